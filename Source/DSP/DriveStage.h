@@ -1,0 +1,209 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <vector>
+
+//==============================================================================
+// Shared DSP context of the analog models: the sample rate and the clients that
+// must follow it.
+namespace stk
+{
+class DSPClient
+{
+public:
+    virtual ~DSPClient() = default;
+    virtual void sampleRateChanged (double newRate, double oldRate) { juce::ignoreUnused (newRate, oldRate); }
+};
+
+class Stk
+{
+public:
+    double getSampleRate() const noexcept { return sampleRate; }
+    void setSampleRate (double newRate);
+    unsigned int getOversampleRatio() const noexcept { return oversampleRatio; }
+    void setOversampleRatio (unsigned int r) noexcept { oversampleRatio = r; }
+
+    void registerClient (DSPClient* c);
+    void unregisterClient (DSPClient* c);
+    const std::vector<DSPClient*>& getClients() const noexcept { return clients; }
+
+private:
+    double sampleRate = 44100.0;
+    unsigned int oversampleRatio = 1;
+    std::vector<DSPClient*> clients;
+};
+} // namespace stk
+
+//==============================================================================
+// One-pole low-pass: y = p*y + (1-p)*x with the product (1-p)*x in double and the
+// state in single precision. Used as smoother and as DC blocker.
+class OnePoleLP : public stk::DSPClient
+{
+public:
+    explicit OnePoleLP (stk::Stk& ctx) : context (ctx) {}
+
+    inline float step (double x) noexcept
+    {
+        y = (float) ((double) (p * y) + (1.0 - (double) p) * x);
+        return y;
+    }
+    static float coefficientFor (double cornerHz, double rate) noexcept
+    {
+        return (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / rate);
+    }
+
+    stk::Stk& context;
+    float p = 0.0f;
+    float y = 0.0f;
+};
+
+// One-pole high-pass: the low-pass state subtracted from the input.
+class OnePoleHP : public OnePoleLP
+{
+public:
+    using OnePoleLP::OnePoleLP;
+    inline float highpass (float x) noexcept { step (x); return x - y; }
+};
+
+//==============================================================================
+// Filter-model interface of the Air module.
+class VCFilter : public stk::DSPClient
+{
+public:
+    explicit VCFilter (stk::Stk& ctx) : context (ctx) {}
+    virtual void reset() = 0;
+    virtual void setParameters (double cutoff, double resonance) = 0;
+    virtual float tick (float input) = 0;
+    virtual float highpass() const { return 0.0f; }
+    virtual float bandpass() const { return 0.0f; }
+    virtual float notchpass() const { return 0.0f; }
+
+    stk::Stk& context;
+    float cutoff = 0.0f;
+};
+
+// Trapezoidal (zero-delay-feedback) two-pole Sallen-Key low-pass.
+class SallenKeyFilter : public VCFilter
+{
+public:
+    explicit SallenKeyFilter (stk::Stk& ctx);
+    void reset() override;
+    void setParameters (double cutoff, double resonance) override;
+    float tick (float x) override;
+
+    float s1 = 0.0f, s2 = 0.0f;
+    float g = 0.0f, k = 0.0f, h = 0.0f;
+    float kh = 0.0f, opgh = 0.0f, opghg = 0.0f, hg = 0.0f, hg2 = 0.0f;
+    float lastInput = 0.0f, y1 = 0.0f, y2 = 0.0f;
+
+private:
+    // The design is a pure function of these; identical calls skip the tangent.
+    double lastCutoff = -1.0, lastResonance = -1.0;
+    float lastRate = -1.0f;
+};
+
+// Base of a graph module; this plug-in uses none of the port interface.
+class AbsModule : public stk::DSPClient
+{
+public:
+    virtual void reset() = 0;
+    virtual void setOversampleRatio (unsigned int) {}
+};
+
+// The Air filter module: input attenuation, 10 Hz DC blocker, 10 Hz smoothing of
+// cutoff and resonance, and the Sallen-Key model.
+class MultiModeVCF : public AbsModule
+{
+public:
+    explicit MultiModeVCF (stk::Stk& ctx);
+    ~MultiModeVCF() override;
+
+    void reset() override;
+    void selectModel (int index) noexcept { block.modelIndex = index; }
+
+    // Per-sample step.
+    inline double process (double s) noexcept
+    {
+        auto& b = block;
+        const float cut = b.cutoffSmoother.step (b.cutoffTarget);
+        const float res = b.resonanceSmoother.step (b.resonanceTarget);
+        b.model->setParameters (cut, res);
+        const float x = (float) (b.inputGain * s);
+        b.dcBlocker.step (x);
+        const float in = x - b.dcBlocker.y;
+        const float out = b.model->tick (in) / b.inputGain;
+        return (double) out;
+    }
+
+    void setCutoffTarget (float hz) noexcept { block.cutoffTarget = hz; }
+    void setResonanceTarget (float r) noexcept { block.resonanceTarget = r; }
+    void clearState() noexcept;
+
+    class FilterBlock : public stk::DSPClient
+    {
+    public:
+        explicit FilterBlock (stk::Stk& ctx);
+        void sampleRateChanged (double newRate, double oldRate) override;
+        void updateCoefficients();
+
+        stk::Stk& context;
+        float inputGain;
+        OnePoleHP dcBlocker;
+        int modelIndex = 0;
+        SallenKeyFilter sallenKey;
+        VCFilter* model = &sallenKey;
+        float cutoffTarget = 0.0f;
+        float resonanceTarget = 0.0f;
+        OnePoleLP cutoffSmoother;
+        OnePoleLP resonanceSmoother;
+    };
+
+    FilterBlock block;
+
+private:
+    stk::Stk& context;
+};
+
+//==============================================================================
+// Per-sample waveshaper blending the dry sample with a shaped copy of itself.
+class DriveStage
+{
+public:
+    enum CascadeMode { ClipCascade = 0, SineCascade = 1 };
+
+    explicit DriveStage (stk::Stk& ctx);
+    virtual ~DriveStage() = default;
+
+    void prepare (double sampleRate);
+    void setVolume (float v) noexcept;
+    void setDCBlockerHpfFreq (float fc) noexcept;
+    void selectCascade (int mode) noexcept;
+    void resetState() noexcept;
+
+    void satRender (double& sample, int channel) noexcept;
+    void cleanRender (double& sample, int channel) noexcept { juce::ignoreUnused (sample, channel); }
+    double satClipCascade (double input, int channel) noexcept;
+    double satStageCascade (double input, int channel) noexcept;
+
+    // Runs the current render over a run of samples of one channel.
+    void processChannel (double* samples, int numSamples, int channel) noexcept;
+
+    bool isRendering() const noexcept { return render == &DriveStage::satRender; }
+    float getDCBlockerCoefficient (int ch) const noexcept { return dcBlockers[(size_t) ch].p; }
+    const juce::SmoothedValue<double>& getVolumeSmoother (int ch) const noexcept { return volume[(size_t) ch]; }
+
+    void (DriveStage::*render) (double&, int) = &DriveStage::cleanRender;
+    double (DriveStage::*cascade) (double, int) = &DriveStage::satClipCascade;
+    int cascadeMode = ClipCascade;
+
+    static const float kGainCompensate;
+    static const float kAltGainCompensate;
+    static constexpr float dcBlockerStartState = -0.25904271f; // the sine cascade's output for silence
+
+private:
+    stk::Stk& context;
+    std::array<OnePoleLP, 2> dcBlockers;
+    int integerSampleRate = 44100;
+    float dcBlockerFrequency = 10.0f;
+    std::array<juce::SmoothedValue<double>, 2> volume;
+};

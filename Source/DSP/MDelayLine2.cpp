@@ -1,0 +1,73 @@
+#include "MDelayLine2.h"
+
+void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec)
+{
+    capacity = juce::jmax (1, (int) spec.sampleRate);
+    ring.setSize ((int) spec.numChannels, capacity, false, false, true);
+    ring.clear();
+    writePositions.assign (spec.numChannels, 0);
+    readPositions.assign (spec.numChannels, 0);
+    sampleRate = spec.sampleRate;
+    for (int side = 0; side < 2; ++side)
+        rampCurrent[side] = (double) lastWholeDelay[side];
+}
+
+void MDelayLine2::clear() noexcept
+{
+    ring.clear();
+}
+
+void MDelayLine2::setDelayTimeMs (int side, double ms) noexcept
+{
+    const double d = juce::jlimit (0.0, (double) (capacity - 1), ms / 1000.0 * sampleRate);
+    delayLength[side] = d;
+    rampTarget[side] = std::floor (d);
+}
+
+void MDelayLine2::setDelaySamples (int samples) noexcept
+{
+    const int d = juce::jmin (samples, capacity - 1);
+    for (int side = 0; side < 2; ++side)
+    {
+        delayLength[side] = (double) d;
+        rampTarget[side] = (double) d;
+    }
+}
+
+void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    buffer.setNotClear();
+    const int n = buffer.getNumSamples();
+    const int chans = juce::jmin (2, buffer.getNumChannels(), ring.getNumChannels());
+    if (n == 0 || chans == 0)
+        return;
+
+    const int K = capacity;
+    for (int ch = 0; ch < chans; ++ch)
+    {
+        if (bypass[ch])
+            continue;
+
+        auto* data = buffer.getWritePointer (ch);
+        auto* store = ring.getWritePointer (ch);
+        int w = writePositions[(size_t) ch];
+        int r = readPositions[(size_t) ch];
+        double& current = rampCurrent[ch];
+        const double target = rampTarget[ch];
+        int D = 0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            store[w] = data[i];
+            w = (w + K - 1) % K;
+            stepRamp (current, target);
+            D = (int) (useRamp ? current : delayLength[ch]);
+            data[i] = store[(D + r) % K];
+            r = (r + K - 1) % K;
+        }
+
+        lastWholeDelay[ch] = D;
+        writePositions[(size_t) ch] = w;
+        readPositions[(size_t) ch] = r;
+    }
+}

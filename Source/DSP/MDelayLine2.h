@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+#include <vector>
+
+// Two-channel integer delay line with an optional stepped ramp of the delay time.
+// Channel 0 is "left", channel 1 "right"; further channels pass unchanged.
+class MDelayLine2
+{
+public:
+    explicit MDelayLine2 (int initialCapacity = 44101) : capacity (initialCapacity) {}
+
+    void prepare (const juce::dsp::ProcessSpec& spec);
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    void clear() noexcept;
+
+    // One ramp step: up by 0.05 while below the target, then down while above it.
+    static inline void stepRamp (double& current, double target) noexcept
+    {
+        if (current < target)
+            current += 0.05;
+        if (current > target)
+            current -= 0.05;
+    }
+
+    // Sets a side's length and target from a time in milliseconds.
+    void setDelayTimeMs (int side, double ms) noexcept;
+    // Sets both sides to a whole number of samples (the latency delays).
+    void setDelaySamples (int samples) noexcept;
+    int getCapacity() const noexcept { return capacity; }
+
+    double sampleRate = 44100.0;
+    juce::AudioBuffer<double> ring;
+    std::vector<int> writePositions, readPositions;
+    double delayLength[2] { 0.0, 0.0 };
+    int lastWholeDelay[2] { 0, 0 };
+    int capacity;
+    bool bypass[2] { false, false };
+    double rampCurrent[2] { 0.0, 0.0 };
+    double rampTarget[2] { 0.0, 0.0 };
+    bool useRamp = false;
+};

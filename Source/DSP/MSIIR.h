@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SMACore.h"
+
+// Two-channel biquad designed from frequency, Q and gain, whose coefficients glide
+// to each new design. Channels beyond the second pass unchanged.
+class MSIIR
+{
+public:
+    enum FilterType
+    {
+        LowPass = 1,
+        NoDesign2 = 2,
+        HighPass = 3,
+        Peaking = 4,
+        BandPass = 5,
+        NoDesign6 = 6,
+        LowShelf = 7,
+        HighShelf = 8
+    };
+
+    MSIIR (FilterType type, int unused = 0);
+
+    void prepare (juce::dsp::ProcessSpec spec, int unused = 0);
+    void updateCoefficients() noexcept;
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    void reset() noexcept;
+
+    void setFrequency (float hz) noexcept { frequency = { hz, hz }; }
+    void setQ (float q) noexcept { Q = { q, q }; }
+    void setGain (float linear) noexcept { gain = { linear, linear }; }
+
+    // Designs one channel's {b0, b1, b2, a0, a1, a2}; false when the type has no design.
+    bool designChannel (int ch, double* out) const noexcept;
+
+    bool bypass = false;
+    double sampleRate = 44100.0;
+    juce::uint32 maximumBlockSize = 512;
+    juce::uint32 numChannels = 1;
+    std::array<float, 2> frequency { 100.0f, 100.0f };
+    std::array<float, 2> Q { 0.707f, 0.707f };
+    std::array<float, 2> gain { 1.0f, 1.0f };
+    std::array<float, 2> frequencyOffset {}, qOffset {}, gainOffset {};
+    FilterType type;
+    std::array<smacore::Filter, 2> filters;
+};

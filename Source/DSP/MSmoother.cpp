@@ -1,0 +1,9 @@
+#include "MSmoother.h"
+
+void MSmoother::prepare (const juce::dsp::ProcessSpec& newSpec) noexcept
+{
+    spec = newSpec;
+    const auto t = (double) (float) juce::jlimit (minimumTime, maximumTime, time);
+    // 11289600 = 44100 * 256: k is 0.001 at 44.1 kHz with 256-sample blocks.
+    k = t * spec.sampleRate * (double) spec.maximumBlockSize / 11289600.0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "DriveStage.h"
+#include <memory>
+
+// The "Density" saturation: two clip stages, the second only for amounts above 1.
+class MainSaturator
+{
+public:
+    explicit MainSaturator (stk::Stk& ctx);
+    ~MainSaturator();
+
+    void prepare (double sampleRate);
+    void update (float amount) noexcept;
+    void setDCBlockerFreq (float fc) noexcept;
+
+    stk::Stk& context;
+    float preparationFrequency = 15.0f;
+    std::unique_ptr<DriveStage> first;
+    std::unique_ptr<DriveStage> second;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "MSmoother.h"
+#include <array>
+
+namespace smacore
+{
+// A normalised coefficient set: {b0, b1, a1}, {b0, b1, b2, a1, a2} or
+// {b0, b1, b2, b3, a1, a2, a3}; a0 is divided out. Fixed capacity, so assigning
+// a new set never allocates.
+class Coefficients
+{
+public:
+    Coefficients() { values = { 1.0, 0.0, 0.0 }; count = 3; }
+
+    // values: {b0, b1, b2, a0, a1, a2}
+    template <int N>
+    void assignImpl (const double* v) noexcept;
+
+    void setIdentity() noexcept { values = { 1.0, 0.0, 0.0 }; count = 3; }
+    int size() const noexcept { return count; }
+    int getOrder() const noexcept { return (count - 1) / 2; }
+    double operator[] (int i) const noexcept { return values[(size_t) i]; }
+    const double* data() const noexcept { return values.data(); }
+
+private:
+    std::array<double, 7> values {};
+    int count = 0;
+};
+
+template <>
+inline void Coefficients::assignImpl<6> (const double* v) noexcept
+{
+    const double a0 = v[3];
+    // A NaN a0 fails the comparison and yields NaN; an exact zero silences the filter.
+    const double k = (a0 != 0.0 || a0 != a0) ? 1.0 / a0 : 0.0;
+    values = { v[0] * k, v[1] * k, v[2] * k, v[4] * k, v[5] * k, 0.0, 0.0 };
+    count = 5;
+}
+
+// Transposed-direct-form-II IIR whose applied coefficients glide towards the
+// target set sample by sample, one MSmoother per coefficient position.
+class Filter
+{
+public:
+    Filter();
+
+    void prepare (const juce::dsp::ProcessSpec& spec) noexcept;
+    void processInternal (const double* input, double* output, int numSamples, const double* targets) noexcept;
+    void process (const double* input, double* output, int numSamples) noexcept
+    {
+        processInternal (input, output, numSamples, coefficients.data());
+    }
+
+    void setCoefficients (const Coefficients& c) noexcept { coefficients = c; settled = false; }
+    const Coefficients& getCoefficients() const noexcept { return coefficients; }
+    void resetState() noexcept;
+    void snapStateToZero() noexcept;
+    double getAppliedCoefficient (int position) const noexcept { return smoothers[(size_t) position].getValue(); }
+    double getSmootherK() const noexcept { return smoothers[0].getK(); }
+
+    bool bypass = false;
+
+private:
+    enum Position { b0, b1, b2, b3, a1, a2, a3 };
+
+    void matchStateToOrder() noexcept;
+
+    Coefficients coefficients;
+    std::array<double, 3> state {};
+    int stateSize = 0;
+    std::array<MSmoother, 7> smoothers;
+    bool settled = false; // every applied coefficient equals its target: stepping would change nothing
+};
+} // namespace smacore

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Globals.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <array>
+
+// Coefficient designs of the twelve band chains: each band is a fixed-skirt
+// band-pass (Q 1/sqrt 2) followed by a band-pass with the selected table's Q.
+namespace FilterBankDesign
+{
+struct Biquad
+{
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+};
+
+struct BandCoefficients
+{
+    Biquad skirt, sharpness;
+};
+
+BandCoefficients designBand (float frequency, float q, double sampleRate) noexcept;
+
+// Per-branch tilt gains for a "Focus" value: index 0 low shelf, 1..12 bands, 13 high shelf.
+std::array<double, Globals::numFilterSlots> tiltGains (float focus) noexcept;
+} // namespace FilterBankDesign
+
+// The twelve band chains of the bank, run sample by sample for both channels at
+// once. Each band: level ramp, skirt biquad, sharpness biquad (transposed direct
+// form II, states snapped to zero below 1e-8 after each block).
+class BandBank
+{
+public:
+    static constexpr int numBands = Globals::numBands;
+
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    void setGainLinear (int band, double gain) noexcept { gains[(size_t) band].setTargetValue (gain); }
+    void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept { coefficients[(size_t) band] = c; }
+    const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
+    double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
+
+    // Adds each routed band into sum: for every sample i and channel c,
+    // sum[c][i] += band_k(input[c][i] * tilt[k + 1]) for k in order where route[k][c] is 1.
+    // Bands not routed are still run so their filters stay in step.
+    void processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
+                        const double* tilt, const std::array<std::array<double, 2>, numBands>& route) noexcept;
+
+private:
+    struct State
+    {
+        double s0 = 0.0, s1 = 0.0;
+    };
+
+    std::array<juce::SmoothedValue<double>, numBands> gains;
+    std::array<FilterBankDesign::BandCoefficients, numBands> coefficients;
+    std::array<std::array<State, 2>, numBands> skirtState {}, sharpState {};
+};

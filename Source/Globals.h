@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <array>
+#include <atomic>
+
+// Process-wide constants and tables. The Q tables are shared by every instance of
+// the plug-in loaded into one host process.
+namespace Globals
+{
+extern const juce::String ProjectName;
+extern const juce::String PluginFolderName;
+extern const juce::String MakerFolderName;
+extern const juce::String PluginNameInPresetFile;
+extern const juce::String PresetExtention;
+extern const juce::String pJuceTree;
+extern const juce::String pEXTRATree;
+extern const juce::String pVersionTree;
+extern const juce::String pInValidTree;
+extern const juce::String VersionText;
+
+extern const juce::String pPresetName;
+extern const juce::String pRedDotState;
+extern const juce::String pVersion;
+extern const juce::String pWindowWidth;
+extern const juce::String pWindowHeight;
+extern const juce::String pQValuePrefix;
+
+constexpr int numFilterSlots = 14; // low shelf, twelve bands, high shelf
+constexpr int numBands = 12;
+
+// A table of 14 Q values that any thread may read or rewrite. Entries are atomics
+// so an audio thread designing coefficients never reads a half-written float.
+class QTable
+{
+public:
+    QTable() = default;
+    explicit QTable (const std::array<float, numFilterSlots>& values) { assign (values); }
+
+    float operator[] (int i) const noexcept
+    {
+        return (i >= 0 && i < numFilterSlots) ? values_[(size_t) i].load (std::memory_order_relaxed) : 0.0f;
+    }
+    void set (int i, float v) noexcept
+    {
+        if (i >= 0 && i < numFilterSlots)
+            values_[(size_t) i].store (v, std::memory_order_relaxed);
+    }
+    int size() const noexcept { return numFilterSlots; }
+
+    void assign (const std::array<float, numFilterSlots>& values) noexcept
+    {
+        for (int i = 0; i < numFilterSlots; ++i)
+            set (i, values[(size_t) i]);
+    }
+    void copyFrom (const QTable& other) noexcept
+    {
+        for (int i = 0; i < numFilterSlots; ++i)
+            set (i, other[i]);
+    }
+    std::array<float, numFilterSlots> snapshot() const noexcept
+    {
+        std::array<float, numFilterSlots> out {};
+        for (int i = 0; i < numFilterSlots; ++i)
+            out[(size_t) i] = (*this)[i];
+        return out;
+    }
+
+private:
+    std::array<std::atomic<float>, numFilterSlots> values_ {};
+};
+
+// Centre frequencies: index 0 low shelf, 1..12 the bands, 13 high shelf.
+extern const std::array<float, numFilterSlots> freqArray;
+
+extern const QTable qValuesForBtnA;
+extern const QTable qValuesForBtnB;
+extern const QTable qValuesForBtnC;
+extern QTable qValuesForBtnR; // "RND": rewritten by the editor
+extern QTable qArray;         // the table currently in use
+} // namespace Globals

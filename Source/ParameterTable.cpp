@@ -1,0 +1,199 @@
+#include "ParameterTable.h"
+#include "PluginProcessor.h"
+
+// The IDs are stored in host projects and preset files: they never change.
+const juce::String PluginProcessor::pInfoDump ("vt_fb12_dumpinfo_btn");
+const juce::String PluginProcessor::pBypassBtn ("vt_fb12_bypass_btn");
+const juce::String PluginProcessor::pLpfResSldr ("vt_fb12_lpfres_sldr");
+const juce::String PluginProcessor::pLpfFreqSldr ("vt_fb12_lpffreq_sldr");
+const juce::String PluginProcessor::pHpfResSldr ("vt_fb12_hpfres_sldr");
+const juce::String PluginProcessor::pHpfFreqSldr ("vt_fb12_hpffreq_sldr");
+const juce::String PluginProcessor::pLSGainSldr ("vt_fb12_lpfgain_sldr");
+const juce::String PluginProcessor::pHSGainSldr ("vt_fb12_hpfgain_sldr");
+const juce::String PluginProcessor::p125HzGainSldr ("vt_fb12_125hz_sldr");
+const juce::String PluginProcessor::p175HzGainSldr ("vt_fb12_175hz_sldr");
+const juce::String PluginProcessor::p250HzGainSldr ("vt_fb12_250hz_sldr");
+const juce::String PluginProcessor::p350HzGainSldr ("vt_fb12_350hz_sldr");
+const juce::String PluginProcessor::p500HzGainSldr ("vt_fb12_500hz_sldr");
+const juce::String PluginProcessor::p750HzGainSldr ("vt_fb12_750hz_sldr"); // the 700 Hz band keeps its historic ID
+const juce::String PluginProcessor::p1000HzGainSldr ("vt_fb12_1000hz_sldr");
+const juce::String PluginProcessor::p1400HzGainSldr ("vt_fb12_1400hz_sldr");
+const juce::String PluginProcessor::p2000HzGainSldr ("vt_fb12_2000hz_sldr");
+const juce::String PluginProcessor::p2800HzGainSldr ("vt_fb12_2800hz_sldr");
+const juce::String PluginProcessor::p4000HzGainSldr ("vt_fb12_4000hz_sldr");
+const juce::String PluginProcessor::p5600HzGainSldr ("vt_fb12_5600hz_sldr");
+const juce::String PluginProcessor::pSplitBtn ("vt_fb12_split_btn");
+const juce::String PluginProcessor::pMixSldr ("vt_fb12_mix_sldr");
+const juce::String PluginProcessor::pABtn ("vt_fb12_a_btn");
+const juce::String PluginProcessor::pBBtn ("vt_fb12_b_btn");
+const juce::String PluginProcessor::pCBtn ("vt_fb12_c_btn");
+const juce::String PluginProcessor::pRandBtn ("vt_fb12_rand_btn");
+const juce::String PluginProcessor::pWetVolSldr ("vt_fb12_outgain_sldr");
+const juce::String PluginProcessor::pMainOutSldr ("vt_fb12_mainout_sldr");
+const juce::String PluginProcessor::pLeftDelaySldr ("vt_fb12_ldelay_sldr");
+const juce::String PluginProcessor::pRightDelaySldr ("vt_fb12_rdelay_sldr");
+const juce::String PluginProcessor::pFloorNoiseBtn ("vt_fb12_noise_btn");
+const juce::String PluginProcessor::pTiltSldr ("vt_fb12_tilt_sldr");
+const juce::String PluginProcessor::pMute125HzBtn ("vt_fb12_125_btn");
+const juce::String PluginProcessor::pMute175HzBtn ("vt_fb12_175_btn");
+const juce::String PluginProcessor::pMute250HzBtn ("vt_fb12_250_btn");
+const juce::String PluginProcessor::pMute350HzBtn ("vt_fb12_350_btn");
+const juce::String PluginProcessor::pMute500HzBtn ("vt_fb12_500_btn");
+const juce::String PluginProcessor::pMute750HzBtn ("vt_fb12_700_btn");
+const juce::String PluginProcessor::pMute1000HzBtn ("vt_fb12_1000_btn");
+const juce::String PluginProcessor::pMute1400HzBtn ("vt_fb12_1400_btn");
+const juce::String PluginProcessor::pMute2000HzBtn ("vt_fb12_2000_btn");
+const juce::String PluginProcessor::pMute2800HzBtn ("vt_fb12_2800_btn");
+const juce::String PluginProcessor::pMute4000HzBtn ("vt_fb12_4000_btn");
+const juce::String PluginProcessor::pMute5600HzBtn ("vt_fb12_5600_btn");
+const juce::String PluginProcessor::pOsBtn ("vt_fb12_os_btn");
+const juce::String PluginProcessor::pOsTypeSldr ("vt_fb12_ostype_sldr");
+const juce::String PluginProcessor::pPhaseFlipBtn ("vt_fb12_phaseflip_btn");
+const juce::String PluginProcessor::pDriveSldr ("vt_fb12_drive_sldr");
+const juce::String PluginProcessor::pLeftDelayActBtn ("vt_fb12_ldelayact_btn");
+const juce::String PluginProcessor::pRightDelayActBtn ("vt_fb12_rdelayact_btn");
+const juce::String PluginProcessor::pTXSldr ("vt_fb12_tx_sldr");
+const juce::String PluginProcessor::pLpfActBtn ("vt_fb12_lpfact_btn");
+const juce::String PluginProcessor::pHpfActBtn ("vt_fb12_hpfact_btn");
+const juce::String PluginProcessor::pSumBtn ("vt_fb12_sum_btn");
+
+namespace
+{
+using P = PluginProcessor;
+using T = TextRule;
+using R = ParseRule;
+
+ParameterInfo sw (const juce::String& id, const char* name, bool on, T text = T::OnOff)
+{
+    return { &id, name, true, 0.0f, 1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f, text, R::Number };
+}
+
+ParameterInfo knob (const juce::String& id, const char* name, float lo, float hi, float interval, float skew, float def,
+                    T text, R parse = R::Number)
+{
+    return { &id, name, false, lo, hi, interval, skew, def, text, parse };
+}
+
+ParameterInfo band (const juce::String& id, const char* name)
+{
+    return knob (id, name, 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent);
+}
+
+std::array<ParameterInfo, numParameters> buildTable()
+{
+    return { {
+        sw (P::pInfoDump, "InfoDump", false, T::Empty),
+        sw (P::pBypassBtn, "Bypass SW", false),
+        knob (P::pLpfResSldr, "Edge Air", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
+        knob (P::pLpfFreqSldr, "Air", 6500.0f, 20000.0f, 1.0f, 1.0f, 20000.0f, T::FrequencyKHz, R::Kilo),
+        knob (P::pHpfResSldr, "Edge Depth", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
+        knob (P::pHpfFreqSldr, "Depth", 10.0f, 180.0f, 1.0f, 1.0f, 10.0f, T::FrequencyHz, R::Kilo),
+        knob (P::pLSGainSldr, "Foundation", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent),
+        knob (P::pHSGainSldr, "High Bloom", 0.0f, 1.0f, 0.0001f, 0.75f, 0.0f, T::PercentOneDecimal, R::Percent),
+        band (P::p125HzGainSldr, "125 Hz"),
+        band (P::p175HzGainSldr, "175 Hz"),
+        band (P::p250HzGainSldr, "250 Hz"),
+        band (P::p350HzGainSldr, "350 Hz"),
+        band (P::p500HzGainSldr, "500 Hz"),
+        band (P::p750HzGainSldr, "700 Hz"),
+        band (P::p1000HzGainSldr, "1000 Hz"),
+        band (P::p1400HzGainSldr, "1400 Hz"),
+        band (P::p2000HzGainSldr, "2000 Hz"),
+        band (P::p2800HzGainSldr, "2800 Hz"),
+        band (P::p4000HzGainSldr, "4000 Hz"),
+        band (P::p5600HzGainSldr, "5600 Hz"),
+        sw (P::pSplitBtn, "Split SW", true),
+        knob (P::pMixSldr, "Blend", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f, T::Percent, R::Percent),
+        sw (P::pABtn, "A", true),
+        sw (P::pBBtn, "B", false),
+        sw (P::pCBtn, "C", false),
+        sw (P::pRandBtn, "RND", false),
+        knob (P::pWetVolSldr, "Delta Vol", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal),
+        knob (P::pMainOutSldr, "Main Out", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal),
+        knob (P::pLeftDelaySldr, "Time L", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal),
+        knob (P::pRightDelaySldr, "Time R", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal),
+        sw (P::pFloorNoiseBtn, "Floor Noise", false),
+        knob (P::pTiltSldr, "Focus", -100.0f, 100.0f, 1.0f, 1.0f, 0.0f, T::Tilt),
+        sw (P::pMute125HzBtn, "M 125", false),
+        sw (P::pMute175HzBtn, "M 175", false),
+        sw (P::pMute250HzBtn, "M 250", false),
+        sw (P::pMute350HzBtn, "M 350", false),
+        sw (P::pMute500HzBtn, "M 500", false),
+        sw (P::pMute750HzBtn, "M 700", false),
+        sw (P::pMute1000HzBtn, "M 1000", false),
+        sw (P::pMute1400HzBtn, "M 1400", false),
+        sw (P::pMute2000HzBtn, "M 2000", false),
+        sw (P::pMute2800HzBtn, "M 2800", false),
+        sw (P::pMute4000HzBtn, "M 4000", false),
+        sw (P::pMute5600HzBtn, "M 5600", false),
+        sw (P::pOsBtn, "OS SW", false),
+        knob (P::pOsTypeSldr, "OS Type", 0.0f, 2.0f, 1.0f, 1.0f, 0.0f, T::TwoDecimals),
+        sw (P::pPhaseFlipBtn, "Polarity Flip", false),
+        knob (P::pDriveSldr, "Density", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f, T::Percent, R::Percent),
+        sw (P::pLeftDelayActBtn, "Time L SW", false),
+        sw (P::pRightDelayActBtn, "Time R SW", false),
+        knob (P::pTXSldr, "TX", 0.0f, 4.0f, 1.0f, 1.0f, 1.0f, T::TransformerNames),
+        sw (P::pLpfActBtn, "Air SW", false),
+        sw (P::pHpfActBtn, "Depth SW", false),
+        sw (P::pSumBtn, "PAR/DELTA", false),
+    } };
+}
+} // namespace
+
+const std::array<ParameterInfo, numParameters>& parameterTable()
+{
+    static const auto table = buildTable();
+    return table;
+}
+
+int parameterIndexOf (const juce::String& id) noexcept
+{
+    const auto& table = parameterTable();
+    for (int i = 0; i < numParameters; ++i)
+        if (*table[(size_t) i].id == id)
+            return i;
+    return -1;
+}
+
+juce::String parameterValueToText (TextRule rule, float v)
+{
+    const auto general = [] (double x) { return juce::String (x); };
+
+    switch (rule)
+    {
+        case TextRule::Empty: return {};
+        case TextRule::OnOff: return v > 0.5f ? "ON" : "OFF";
+        case TextRule::ThreeDecimals: return std::abs (v) < 0.000001f ? juce::String ("0.000") : juce::String (v, 3);
+        case TextRule::FrequencyKHz:
+            return v >= 1000.0f ? juce::String (v / 1000.0f, 1) + " kHz" : general (v) + " Hz";
+        case TextRule::FrequencyHz: return general (v) + " Hz";
+        case TextRule::Percent: return general ((double) (v * 100.0f)) + "  ";
+        case TextRule::PercentOneDecimal: return juce::String (v * 100.0f, 1) + "  ";
+        case TextRule::OneDecimal: return juce::String (v, 1);
+        case TextRule::TwoDecimals: return juce::String (v, 2);
+        case TextRule::Tilt:
+            if (v == 0.0f)
+                return "C";
+            return (v > 0.0f ? "H " : "L ") + general (v);
+        case TextRule::TransformerNames:
+        {
+            static const char* names[] { "TX : Low", "TX : LM", "TX : Mid", "TX : MH", "TX : High" };
+            return names[juce::jlimit (0, 4, juce::roundToInt (v))];
+        }
+    }
+    return {};
+}
+
+float parameterTextToValue (ParseRule rule, const juce::String& text)
+{
+    switch (rule)
+    {
+        case ParseRule::Number: return text.getFloatValue();
+        case ParseRule::Percent: return text.getFloatValue() / 100.0f;
+        case ParseRule::Kilo:
+            if (text.endsWithIgnoreCase ("k"))
+                return text.dropLastCharacters (1).getFloatValue() * 1000.0f;
+            return text.getFloatValue();
+    }
+    return 0.0f;
+}

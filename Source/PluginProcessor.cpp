@@ -1,0 +1,326 @@
+#include "PluginProcessor.h"
+#include "PlatformPaths.h"
+
+namespace
+{
+juce::String describeSystem()
+{
+   #if JUCE_MAC
+    return "Mac OSX " + juce::SystemStats::getOperatingSystemName().fromFirstOccurrenceOf ("Mac OSX ", false, false);
+   #else
+    // On Linux the framework names the kernel ("Linux 6.1..."): keep that.
+    return juce::SystemStats::getOperatingSystemName();
+   #endif
+}
+
+constexpr int latencyReportTimerID = 1;
+} // namespace
+
+PluginProcessor::PluginProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameterState (*this, &undoManager, Globals::PluginNameInPresetFile, createParameterLayout())
+{
+    pmUtils.presetFolder = PlatformPaths::presetRootFolder();
+
+    formatText = getWrapperTypeDescription (wrapperType);
+    systemText = describeSystem();
+
+    // DSP objects, built for a nominal 44.1 kHz until prepareToPlay.
+    wetDelay = std::make_unique<MDelayLine2> (44101);
+    sineColourStage = std::make_unique<DriveStage> (dspContext);
+    clipColourStage = std::make_unique<DriveStage> (dspContext);
+    const auto inputChannels = (size_t) juce::jmax (1, getMainBusNumInputChannels());
+    for (size_t i = 0; i < oversamplers.size(); ++i)
+        oversamplers[i] = std::make_unique<juce::dsp::Oversampling<double>> (
+            inputChannels, i, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
+    customOversampler = std::make_unique<OverSampling>();
+    noiseSource = std::make_unique<WhiteNoise>();
+    airFilterL = std::make_unique<MultiModeVCF> (dspContext);
+    airFilterR = std::make_unique<MultiModeVCF> (dspContext);
+    airFilterL->selectModel (4); // the Sallen-Key model
+    airFilterR->selectModel (4);
+    depthFilter = std::make_unique<MSIIR> (MSIIR::HighPass);
+    dryWetMixer = std::make_unique<DSPMixer>();
+
+    for (auto& id : parameterIDs)
+        parameterState.addParameterListener (id, this);
+
+    if (! formatText.equalsIgnoreCase ("AAX"))
+    {
+        pmUtils.parameterState = &parameterState;
+        pmUtils.undoManager = &undoManager;
+        pmUtils.loadDefaultPreset (*this);
+    }
+
+    setProcessingPrecision (doublePrecision);
+    startTimer (latencyReportTimerID, 25);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    stopTimer (0);
+    stopTimer (latencyReportTimerID);
+    for (auto& id : parameterIDs)
+        parameterState.removeParameterListener (id, this);
+}
+
+//==============================================================================
+juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    const auto& table = parameterTable();
+
+    for (size_t i = 0; i < table.size(); ++i)
+        mirrors[i] = table[i].defaultValue;
+
+    for (size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& info = table[i];
+        parameterIDs.add (*info.id);
+        const auto name = juce::translate (info.name);
+        const float defaultValue = mirrors[i].get();
+        const auto textRule = info.textRule;
+        const auto parseRule = info.parseRule;
+
+        if (info.isSwitch)
+        {
+            auto attributes = juce::AudioParameterBoolAttributes()
+                                  .withStringFromValueFunction ([textRule] (bool on, int) {
+                                      return parameterValueToText (textRule, on ? 1.0f : 0.0f);
+                                  })
+                                  .withValueFromStringFunction ([parseRule] (const juce::String& text) {
+                                      return parameterTextToValue (parseRule, text) != 0.0f;
+                                  });
+            layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { *info.id, 1 }, name,
+                                                                    defaultValue != 0.0f, attributes));
+        }
+        else
+        {
+            auto attributes = juce::AudioParameterFloatAttributes()
+                                  .withStringFromValueFunction ([textRule] (float v, int) {
+                                      return parameterValueToText (textRule, v);
+                                  })
+                                  .withValueFromStringFunction ([parseRule] (const juce::String& text) {
+                                      return parameterTextToValue (parseRule, text);
+                                  });
+            juce::NormalisableRange<float> range (info.minimum, info.maximum, info.interval, info.skew, false);
+            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { *info.id, 1 }, name, range,
+                                                                     defaultValue, attributes));
+        }
+    }
+    return layout;
+}
+
+//==============================================================================
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return parameterState.getParameter (pBypassBtn);
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto out = layouts.getMainOutputChannelSet();
+    if (out != juce::AudioChannelSet::mono() && out != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == out;
+}
+
+//==============================================================================
+void PluginProcessor::processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed)
+{
+    const int total = buffer.getNumSamples();
+    const int chunk = preparedBlockSize > 0 ? preparedBlockSize : total;
+    for (int start = 0; start < total; start += chunk)
+    {
+        const int len = juce::jmin (chunk, total - start);
+        juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
+        if (bypassed)
+            dryDelay.process (view);
+        else
+            processBlockInDouble (view);
+    }
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() < 1)
+        return;
+    processInChunks (buffer, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() < 1)
+        return;
+    processInChunks (buffer, true);
+}
+
+namespace
+{
+// Runs fn over a double copy of the float buffer, chunk by chunk through a
+// preallocated scratch buffer, and writes the result back.
+template <typename Fn>
+void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<double>& scratch, int chunk, Fn&& fn)
+{
+    const int total = buffer.getNumSamples();
+    const int chans = juce::jmin (buffer.getNumChannels(), scratch.getNumChannels());
+    chunk = juce::jmin (chunk > 0 ? chunk : total, scratch.getNumSamples() > 0 ? scratch.getNumSamples() : total);
+    if (chans == 0 || chunk <= 0)
+        return;
+
+    for (int start = 0; start < total; start += chunk)
+    {
+        const int len = juce::jmin (chunk, total - start);
+        juce::AudioBuffer<double> view (scratch.getArrayOfWritePointers(), chans, 0, len);
+        for (int ch = 0; ch < chans; ++ch)
+        {
+            const float* src = buffer.getReadPointer (ch, start);
+            double* dst = view.getWritePointer (ch);
+            for (int i = 0; i < len; ++i)
+                dst[i] = (double) src[i];
+        }
+        fn (view);
+        for (int ch = 0; ch < chans; ++ch)
+        {
+            const double* src = view.getReadPointer (ch);
+            float* dst = buffer.getWritePointer (ch, start);
+            for (int i = 0; i < len; ++i)
+                dst[i] = (float) src[i];
+        }
+    }
+}
+} // namespace
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() < 1)
+        return;
+    processFloatThroughDouble (buffer, doubleScratch, preparedBlockSize,
+                               [this] (juce::AudioBuffer<double>& b) { processBlockInDouble (b); });
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() < 1)
+        return;
+    processFloatThroughDouble (buffer, doubleScratch, preparedBlockSize,
+                               [this] (juce::AudioBuffer<double>& b) { dryDelay.process (b); });
+}
+
+//==============================================================================
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = parameterState.copyState();
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 9)
+        return;
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+    parameterState.replaceState (tree);
+    undoManager.clearUndoHistory();
+}
+
+void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)
+{
+    auto& state = parameterState.state;
+    bool matched = false;
+    for (auto child : state)
+    {
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, &undoManager);
+            matched = true;
+        }
+    }
+
+    if (! matched)
+    {
+        juce::ValueTree child ((juce::Identifier (treeType)));
+        child.setProperty ("id", key, &undoManager);
+        child.setProperty ("value", value, &undoManager);
+        state.appendChild (child, &undoManager);
+    }
+}
+
+juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeType)
+{
+    auto& state = parameterState.state;
+    if (! state.getChildWithName (juce::Identifier (treeType)).isValid())
+        return Globals::pInValidTree;
+
+    for (auto child : state)
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+            return child.getPropertyAsValue ("value", &undoManager).getValue();
+
+    return Globals::pInValidTree;
+}
+
+bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
+{
+    return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
+}
+
+void PluginProcessor::setMirror (ParamIndex p, float v) noexcept
+{
+    mirrors[(size_t) p] = v;
+}
+
+//==============================================================================
+void PluginProcessor::startModificationWatch()
+{
+    modificationWatch = true;
+    startTimer (0, 1000);
+}
+
+void PluginProcessor::stopModificationWatch()
+{
+    stopTimer (0);
+    modificationWatch = false;
+}
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    if (timerID == 0)
+    {
+        if (redDotPending.exchange (false))
+        {
+            setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+            redDotState = true;
+        }
+    }
+    else if (timerID == latencyReportTimerID)
+    {
+        if (latencyReportPending.exchange (false))
+            reportLatencyIfChanged();
+    }
+}
+
+void PluginProcessor::reportLatencyIfChanged()
+{
+    const int latency = computeLatency();
+    if (latency != getLatencySamples())
+        setLatencySamples (latency);
+}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

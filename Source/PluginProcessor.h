@@ -1,0 +1,184 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include "DSP/DriveStage.h"
+#include "DSP/MDelayLine2.h"
+#include "DSP/MSIIR.h"
+#include "DSP/MainSaturator.h"
+#include "DSP/MixUtil.h"
+#include "DSP/OverSampling.h"
+#include "DSP/WhiteNoise.h"
+#include "FilterBank.h"
+#include "Globals.h"
+#include "ParameterTable.h"
+#include "PresetManager/PMUtils.h"
+
+#include <atomic>
+
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer
+{
+public:
+    PluginProcessor();
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return Globals::ProjectName; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void timerCallback (int timerID) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // Parameter IDs, in table order.
+    static const juce::String pInfoDump, pBypassBtn, pLpfResSldr, pLpfFreqSldr, pHpfResSldr, pHpfFreqSldr,
+        pLSGainSldr, pHSGainSldr, p125HzGainSldr, p175HzGainSldr, p250HzGainSldr, p350HzGainSldr, p500HzGainSldr,
+        p750HzGainSldr, p1000HzGainSldr, p1400HzGainSldr, p2000HzGainSldr, p2800HzGainSldr, p4000HzGainSldr,
+        p5600HzGainSldr, pSplitBtn, pMixSldr, pABtn, pBBtn, pCBtn, pRandBtn, pWetVolSldr, pMainOutSldr,
+        pLeftDelaySldr, pRightDelaySldr, pFloorNoiseBtn, pTiltSldr, pMute125HzBtn, pMute175HzBtn, pMute250HzBtn,
+        pMute350HzBtn, pMute500HzBtn, pMute750HzBtn, pMute1000HzBtn, pMute1400HzBtn, pMute2000HzBtn,
+        pMute2800HzBtn, pMute4000HzBtn, pMute5600HzBtn, pOsBtn, pOsTypeSldr, pPhaseFlipBtn, pDriveSldr,
+        pLeftDelayActBtn, pRightDelayActBtn, pTXSldr, pLpfActBtn, pHpfActBtn, pSumBtn;
+
+    //==============================================================================
+    // Keyed extra values of the state tree.
+    void setEXTRAState (juce::var value, juce::String key, juce::String treeType);
+    juce::var getEXTRAState (juce::String key, juce::String treeType);
+    static bool valueTreeHasExtra (const juce::ValueTree& tree);
+
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
+    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
+    const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
+
+    // Live value of a parameter in real units, as the signal path reads it.
+    float getMirror (ParamIndex p) const noexcept { return mirrors[(size_t) p].get(); }
+    // Overrides the live value without touching the parameter (the editor's mute-row inversion).
+    void setMirror (ParamIndex p, float v) noexcept;
+    bool isOn (ParamIndex p) const noexcept { return getMirror (p) != 0.0f; }
+
+    //==============================================================================
+    // Signal path (SignalPath.cpp).
+    void processBlockInDouble (juce::AudioBuffer<double>& buffer);
+    void processWet (juce::AudioBuffer<double>& buffer);
+
+    // Preparation and oversampling (Preparation.cpp).
+    void updateOS();
+    int computeLatency() const noexcept;
+    static int oversamplerIndexFor (bool osOn, float osType, double sampleRate) noexcept;
+
+    // Filter bank (ParameterHandling.cpp).
+    enum QType { QTableA = 0, QTableB = 1, QTableC = 2, QTableRnd = 3 };
+    void updateQ (int type) noexcept;
+    void updateCoefficients() noexcept;
+
+    // Applies every derived setting marked stale by parameterChanged. Runs on the
+    // audio thread at the start of each block, and at the end of prepareToPlay.
+    void applyPendingSettings() noexcept;
+
+    // The modification watch behind the preset-modified mark (timer 0).
+    void startModificationWatch();
+    void stopModificationWatch();
+
+    //==============================================================================
+    juce::String storedVersion;
+    const float airResMin = 0.0f, airResMax = 1.0f, airFreqMin = 6500.0f, airFreqMax = 20000.0f;
+    const float depthResMin = 0.0f, depthResMax = 1.0f, depthFreqMin = 10.0f, depthFreqMax = 180.0f;
+
+private:
+    juce::StringArray parameterIDs;
+    int numPrograms = 1;
+    std::array<juce::Atomic<float>, numParameters> mirrors;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameterState;
+
+public:
+    PMUtils pmUtils;
+    std::atomic<bool> redDotPending { false };
+    bool hostNotifyPending = false;
+
+    //==============================================================================
+    // DSP members.
+    stk::Stk dspContext;
+    juce::AudioBuffer<double> wetSum;
+    std::array<juce::AudioBuffer<double>, 2> shelfBranches; // low-shelf and high-shelf differences
+    MSIIR lowShelf { MSIIR::LowShelf };
+    BandBank bandChains;
+    MSIIR highShelf { MSIIR::HighShelf };
+    std::unique_ptr<MDelayLine2> wetDelay;
+    std::unique_ptr<DriveStage> sineColourStage, clipColourStage;
+    MainSaturator mainSaturator { dspContext };
+    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    int oversamplerIndex = 0;
+    std::unique_ptr<OverSampling> customOversampler;
+    juce::AudioBuffer<double> oversampledBuffer;
+    juce::AudioBuffer<float> singlePrecisionCopy;
+    std::unique_ptr<WhiteNoise> noiseSource;
+    std::unique_ptr<MultiModeVCF> airFilterL, airFilterR;
+    std::unique_ptr<MSIIR> depthFilter;
+    MDelayLine2 latencyDelay { 4 };
+    MDelayLine2 dryDelay { 4 };
+    std::unique_ptr<DSPMixer> dryWetMixer;
+
+    bool redDotState = false;
+
+    juce::String formatText;
+    juce::String systemText;
+    juce::MemoryBlock compareSlotA, compareSlotB;
+    int activeCompareSlot = 0;
+
+    double getDesignSampleRate() const noexcept { return designSampleRate.load(); }
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void resetDspState() noexcept;
+    void runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept;
+    void runOversampledSaturation (int numSamples) noexcept;
+    void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
+    void processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed);
+    void reportLatencyIfChanged();
+
+    enum DirtyBits : uint32_t
+    {
+        dirtyAir = 1u << 0, dirtyDepth = 1u << 1, dirtyLowShelf = 1u << 2, dirtyHighShelf = 1u << 3,
+        dirtyBandGains = 1u << 4, dirtyBandCoefficients = 1u << 5, dirtyMix = 1u << 6, dirtyOS = 1u << 7,
+        dirtyDelayL = 1u << 8, dirtyDelayR = 1u << 9, dirtyDensity = 1u << 10, dirtyTX = 1u << 11,
+        dirtyAll = 0xffffffffu
+    };
+    void markDirty (uint32_t bits) noexcept { pendingSettings.fetch_or (bits, std::memory_order_acq_rel); }
+
+    std::atomic<uint32_t> pendingSettings { dirtyAll };
+    std::atomic<bool> modificationWatch { false };
+    std::atomic<bool> latencyReportPending { false };
+    std::atomic<double> designSampleRate { 48000.0 };
+    std::atomic<double> specSampleRate { 44100.0 };
+    bool oversamplersReady = false;
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    juce::AudioBuffer<double> doubleScratch; // the float callback's double copy
+    juce::AudioBuffer<double> dryBuffer;
+    int preparedBlockSize = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,140 @@
+#include "PluginProcessor.h"
+
+namespace
+{
+constexpr float sineColourAmount = 0.00849919859f; // about -41.41 dB
+constexpr float clipColourAmount = 0.00641919998f; // about -43.85 dB
+constexpr int customOversamplerLatency = 20;        // the decimator's 40-sample group delay at 2x
+} // namespace
+
+void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
+{
+    maxBlock = juce::jmax (1, maxBlock);
+    const int N = getMainBusNumInputChannels();
+    const int outChannels = getMainBusNumOutputChannels();
+    processSpec = { sampleRate, (juce::uint32) maxBlock, (juce::uint32) N };
+    preparedBlockSize = maxBlock;
+    specSampleRate = sampleRate;
+
+    dspContext.setSampleRate (sampleRate);
+    dspContext.setOversampleRatio (1);
+
+    sineColourStage->prepare (sampleRate);
+    sineColourStage->selectCascade (DriveStage::SineCascade);
+    clipColourStage->prepare (sampleRate);
+    clipColourStage->selectCascade (DriveStage::ClipCascade);
+    sineColourStage->setVolume (sineColourAmount);
+    clipColourStage->setVolume (clipColourAmount);
+
+    customOversampler->prepare (sampleRate, maxBlock, N);
+    oversampledBuffer.setSize (juce::jmax (N, outChannels), 2 * maxBlock);
+    singlePrecisionCopy.setSize (juce::jmax (1, N), maxBlock);
+
+    for (auto* d : { &latencyDelay, &dryDelay })
+    {
+        d->prepare (processSpec);
+        d->useRamp = false;
+    }
+
+    for (auto& os : oversamplers)
+    {
+        os->initProcessing ((size_t) maxBlock);
+        os->numChannels = (size_t) juce::jmax (1, N);
+        os->reset();
+    }
+    oversamplersReady = true;
+
+    updateOS();
+
+    depthFilter->prepare (processSpec);
+    wetDelay->prepare (processSpec);
+    wetDelay->useRamp = true;
+
+    const ParamIndex qSwitches[] { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd };
+    for (int i = 0; i < 4; ++i)
+        if (getMirror (qSwitches[i]) > 0.5f)
+        {
+            updateQ (i);
+            break;
+        }
+
+    designSampleRate = sampleRate;
+
+    lowShelf.prepare (processSpec);
+    lowShelf.setQ (1.0f);
+    lowShelf.updateCoefficients();
+    lowShelf.setFrequency (Globals::freqArray[0] > 0.0f ? Globals::freqArray[0] : 5.0f);
+    lowShelf.updateCoefficients();
+
+    bandChains.prepare (sampleRate);
+
+    highShelf.prepare (processSpec);
+    highShelf.setQ (0.5f);
+    highShelf.updateCoefficients();
+    highShelf.setFrequency (Globals::freqArray[13] > 0.0f ? Globals::freqArray[13] : 5.0f);
+    highShelf.updateCoefficients();
+
+    updateCoefficients();
+
+    dryWetMixer->prepare ({ sampleRate, (juce::uint32) maxBlock, (juce::uint32) juce::jmax (1, N) },
+                          (double) getMirror (ParamIndex::Blend));
+
+    const int bufferChannels = juce::jmax (1, N, outChannels);
+    wetSum.setSize (bufferChannels, maxBlock);
+    wetSum.clear();
+    for (auto& b : shelfBranches)
+    {
+        b.setSize (bufferChannels, maxBlock);
+        b.clear();
+    }
+    dryBuffer.setSize (bufferChannels, maxBlock);
+    doubleScratch.setSize (bufferChannels, maxBlock);
+
+    mainSaturator.prepare (sampleRate);
+
+    // Replaying every parameter makes all derived settings consistent with the new rate.
+    for (auto& id : parameterIDs)
+        if (auto* value = parameterState.getRawParameterValue (id))
+            parameterChanged (id, value->load());
+    applyPendingSettings();
+
+    setLatencySamples (computeLatency());
+}
+
+int PluginProcessor::computeLatency() const noexcept
+{
+    const bool osOn = getMirror (ParamIndex::OsOn) != 0.0f;
+    const float type = getMirror (ParamIndex::OsType);
+    if (! osOn)
+        return 0;
+    if (type == 0.0f)
+        return customOversamplerLatency;
+    if (type == 1.0f || type == 2.0f)
+        return (int) oversamplers[(size_t) oversamplerIndexFor (osOn, type, specSampleRate.load())]->getLatencyInSamples();
+    return 0;
+}
+
+int PluginProcessor::oversamplerIndexFor (bool osOn, float type, double fs) noexcept
+{
+    if (! osOn)
+        return 0;
+    if (type == 1.0f)
+        return 1;
+    if (type == 2.0f)
+    {
+        if (fs <= 48000.0)
+            return 3;
+        if (fs >= 88200.0 && fs <= 96000.0)
+            return 2;
+        return 1;
+    }
+    return 0;
+}
+
+void PluginProcessor::updateOS()
+{
+    oversamplerIndex = oversamplerIndexFor (isOn (ParamIndex::OsOn), getMirror (ParamIndex::OsType), specSampleRate.load());
+    const int latency = computeLatency();
+    latencyDelay.setDelaySamples (latency);
+    dryDelay.setDelaySamples (latency);
+}

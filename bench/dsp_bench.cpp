@@ -1,0 +1,139 @@
+// Cost of each DSP block in nanoseconds per sample (one channel unless noted).
+#include "DSP/DriveStage.h"
+#include "DSP/MDelayLine2.h"
+#include "DSP/MSIIR.h"
+#include "DSP/MainSaturator.h"
+#include "FilterBank.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+
+juce::AudioBuffer<double> noiseBlock (int channels)
+{
+    juce::Random r (7);
+    juce::AudioBuffer<double> b (channels, blockSize);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            b.setSample (ch, i, r.nextDouble() - 0.5);
+    return b;
+}
+
+void reportPerSample (benchmark::State& state, int samplesPerIteration)
+{
+    state.SetItemsProcessed (state.iterations() * samplesPerIteration);
+    state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration,
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = state.counters["ns_per_sample"] * 1e9;
+}
+
+void shelf (benchmark::State& state, MSIIR::FilterType type, float freq, float q, float gain)
+{
+    MSIIR f (type);
+    f.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    f.setFrequency (freq);
+    f.setQ (q);
+    f.setGain (gain);
+    f.updateCoefficients();
+    auto b = noiseBlock (2);
+    for (auto _ : state)
+    {
+        f.process (b);
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+    reportPerSample (state, 2 * blockSize);
+}
+
+void BM_LowShelf (benchmark::State& s) { shelf (s, MSIIR::LowShelf, 88.0f, 1.0f, 2.2f); }
+void BM_HighShelf (benchmark::State& s) { shelf (s, MSIIR::HighShelf, 7600.0f, 0.5f, 7.0f); }
+
+void BM_AirFilter (benchmark::State& state)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (sampleRate);
+    MultiModeVCF air (ctx);
+    air.selectModel (4);
+    air.setCutoffTarget (9000.0f);
+    air.setResonanceTarget (0.6f);
+    auto b = noiseBlock (1);
+    for (auto _ : state)
+    {
+        double* d = b.getWritePointer (0);
+        for (int i = 0; i < blockSize; ++i)
+            d[i] = air.process (d[i]);
+        benchmark::DoNotOptimize (d);
+    }
+    reportPerSample (state, blockSize);
+}
+
+void driveStage (benchmark::State& state, int cascade, float volume)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (sampleRate);
+    DriveStage stage (ctx);
+    stage.prepare (sampleRate);
+    stage.selectCascade (cascade);
+    stage.setVolume (volume);
+    auto b = noiseBlock (1);
+    for (auto _ : state)
+    {
+        stage.processChannel (b.getWritePointer (0), blockSize, 0);
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+    reportPerSample (state, blockSize);
+}
+
+void BM_ClipStage (benchmark::State& s) { driveStage (s, DriveStage::ClipCascade, 0.7f); }
+void BM_SineStage (benchmark::State& s) { driveStage (s, DriveStage::SineCascade, 0.0085f); }
+
+void BM_Delay (benchmark::State& state)
+{
+    MDelayLine2 d;
+    d.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
+    d.useRamp = true;
+    d.setDelayTimeMs (0, 12.0);
+    d.setDelayTimeMs (1, 30.0);
+    auto b = noiseBlock (2);
+    for (auto _ : state)
+    {
+        d.process (b);
+        benchmark::DoNotOptimize (b.getReadPointer (0));
+    }
+    reportPerSample (state, 2 * blockSize);
+}
+
+void BM_BandBank (benchmark::State& state)
+{
+    BandBank bank;
+    bank.prepare (sampleRate);
+    for (int k = 0; k < BandBank::numBands; ++k)
+    {
+        bank.setGainLinear (k, 0.7);
+        bank.setCoefficients (k, FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], 4.0f, sampleRate));
+    }
+    auto in = noiseBlock (2);
+    juce::AudioBuffer<double> sum (2, blockSize);
+    const auto tilt = FilterBankDesign::tiltGains (20.0f);
+    std::array<std::array<double, 2>, BandBank::numBands> route {};
+    for (auto& r : route)
+        r = { 1.0, 1.0 };
+    for (auto _ : state)
+    {
+        sum.clear();
+        bank.processAndSum (in.getArrayOfReadPointers(), sum.getArrayOfWritePointers(), 2, blockSize, tilt.data(), route);
+        benchmark::DoNotOptimize (sum.getReadPointer (0));
+    }
+    reportPerSample (state, 2 * blockSize);
+}
+} // namespace
+
+BENCHMARK (BM_LowShelf);
+BENCHMARK (BM_HighShelf);
+BENCHMARK (BM_AirFilter);
+BENCHMARK (BM_ClipStage);
+BENCHMARK (BM_SineStage);
+BENCHMARK (BM_Delay);
+BENCHMARK (BM_BandBank);

@@ -1,0 +1,65 @@
+# The plug-in: one shared-code library (processor, DSP, editor, presets) that the
+# format wrappers, the tests, the benchmarks and the command-line tool all link.
+
+set(FB12_LV2_URI "https://vantorra.com/plugins/fb12-tesselon")
+
+juce_add_binary_data(fb12_binary_data
+  HEADER_NAME "BinaryData.h"
+  NAMESPACE FB12Binary
+  SOURCES "${CMAKE_SOURCE_DIR}/Resources/Inter-Regular.otf")
+set_target_properties(fb12_binary_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+juce_add_plugin(FB12Tesselon
+  PRODUCT_NAME "FB12 Tesselon"
+  COMPANY_NAME "Vantorra"
+  COMPANY_WEBSITE "https://vantorra.com"
+  BUNDLE_ID "com.vantorra.fb12tesselon"
+  PLUGIN_MANUFACTURER_CODE Vant
+  PLUGIN_CODE Fb12
+  FORMATS AU VST3 LV2 Standalone
+  AU_EXPORT_PREFIX FB12TesselonAU
+  LV2URI "${FB12_LV2_URI}"
+  IS_SYNTH FALSE
+  NEEDS_MIDI_INPUT FALSE
+  NEEDS_MIDI_OUTPUT FALSE
+  IS_MIDI_EFFECT FALSE
+  EDITOR_WANTS_KEYBOARD_FOCUS TRUE
+  COPY_PLUGIN_AFTER_BUILD FALSE
+  VST3_CATEGORIES Fx EQ
+  AU_MAIN_TYPE kAudioUnitType_Effect)
+
+file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/Source/*.cpp")
+target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})
+target_include_directories(FB12Tesselon PUBLIC "${CMAKE_SOURCE_DIR}/Source")
+
+target_compile_definitions(FB12Tesselon
+  PUBLIC
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_VST3_CAN_REPLACE_VST2=0
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JucePlugin_LV2URI="${FB12_LV2_URI}"
+    FB12_VERSION_STRING="${PROJECT_VERSION}")
+
+target_link_libraries(FB12Tesselon
+  PRIVATE
+    juce::juce_audio_utils
+    juce::juce_dsp
+    fb12_binary_data
+  PUBLIC
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
+
+# Everything that links the shared code (tests, tools, benchmarks) needs the same
+# JUCE headers and module flags without compiling the modules a second time.
+add_library(fb12_core INTERFACE)
+target_link_libraries(fb12_core INTERFACE FB12Tesselon)
+target_include_directories(fb12_core INTERFACE
+  $<TARGET_PROPERTY:FB12Tesselon,INCLUDE_DIRECTORIES>)
+target_compile_definitions(fb12_core INTERFACE
+  $<TARGET_PROPERTY:FB12Tesselon,COMPILE_DEFINITIONS>)
+add_dependencies(fb12_core FB12Tesselon)

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "PluginProcessor.h"
+#include "PlatformPaths.h"
+
+#include <juce_events/juce_events.h>
+#include <gtest/gtest.h>
+
+namespace testsupport
+{
+// Points the shared documents and settings folders at a fresh sandbox folder.
+inline juce::File& sandboxRoot()
+{
+    static juce::File root;
+    return root;
+}
+
+inline void setSandbox (const juce::File& root)
+{
+    sandboxRoot() = root;
+    const auto docs = root.getChildFile ("CommonDocuments");
+    const auto settings = root.getChildFile ("UserSettings");
+    docs.createDirectory();
+    settings.createDirectory();
+    PlatformPaths::setCommonDocumentsOverride (docs);
+    PlatformPaths::setUserSettingsOverride (settings);
+    setenv ("FB12_COMMON_DOCUMENTS", docs.getFullPathName().toRawUTF8(), 1);
+    setenv ("FB12_USER_SETTINGS", settings.getFullPathName().toRawUTF8(), 1);
+}
+
+// A fresh temporary folder for one test, removed with the object.
+struct TempFolder
+{
+    TempFolder() : file (juce::File::createTempFile ("fb12")) { file.createDirectory(); }
+    ~TempFolder() { file.deleteRecursively(); }
+    juce::File file;
+};
+
+inline void setParameter (PluginProcessor& p, const juce::String& id, float realValue)
+{
+    auto* param = p.getParameterState().getParameter (id);
+    ASSERT_NE (param, nullptr) << id;
+    param->setValueNotifyingHost (param->convertTo0to1 (realValue));
+}
+
+inline juce::AudioBuffer<double> makeSine (int channels, int n, double freq, double fs, double amp = 0.5)
+{
+    juce::AudioBuffer<double> b (channels, n);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < n; ++i)
+            b.setSample (ch, i, amp * std::sin (2.0 * juce::MathConstants<double>::pi * freq * i / fs));
+    return b;
+}
+
+inline juce::AudioBuffer<double> makeNoise (int channels, int n, int seed = 1, double amp = 0.5)
+{
+    juce::Random r (seed);
+    juce::AudioBuffer<double> b (channels, n);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < n; ++i)
+            b.setSample (ch, i, amp * (2.0 * r.nextDouble() - 1.0));
+    return b;
+}
+
+// Processes a whole buffer in blocks of blockSize through the double callback.
+inline void processInBlocks (PluginProcessor& p, juce::AudioBuffer<double>& buffer, int blockSize)
+{
+    juce::MidiBuffer midi;
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        const int len = juce::jmin (blockSize, buffer.getNumSamples() - start);
+        juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
+        p.processBlock (view, midi);
+    }
+}
+
+inline double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b, int from = 0)
+{
+    double worst = 0.0;
+    for (int ch = 0; ch < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++ch)
+        for (int i = from; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
+            worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return worst;
+}
+} // namespace testsupport
