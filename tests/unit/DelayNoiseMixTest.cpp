@@ -1,0 +1,138 @@
+// Delay line, noise source and dry/wet mixer.
+#include "TestSupport.h"
+#include "DSP/MDelayLine2.h"
+#include "DSP/MixUtil.h"
+#include "DSP/WhiteNoise.h"
+
+namespace
+{
+juce::AudioBuffer<double> impulse (int channels, int n)
+{
+    juce::AudioBuffer<double> b (channels, n);
+    b.clear();
+    for (int ch = 0; ch < channels; ++ch)
+        b.setSample (ch, 0, 1.0);
+    return b;
+}
+
+int impulsePosition (const juce::AudioBuffer<double>& b, int ch)
+{
+    for (int i = 0; i < b.getNumSamples(); ++i)
+        if (b.getSample (ch, i) == 1.0)
+            return i;
+    return -1;
+}
+} // namespace
+
+TEST (MDelayLine2, FixedLengthsPutTheImpulseWhereExpected)
+{
+    for (int length : { 0, 1, 20, 300 })
+    {
+        MDelayLine2 d;
+        d.prepare ({ 48000.0, 512, 2 });
+        d.setDelaySamples (length);
+        auto b = impulse (2, 512);
+        d.process (b);
+        EXPECT_EQ (impulsePosition (b, 0), length);
+        EXPECT_EQ (impulsePosition (b, 1), length);
+    }
+}
+
+TEST (MDelayLine2, RampsSettleJustBelowTheirTargets)
+{
+    double current = 0.0;
+    for (int i = 0; i < 5000; ++i)
+        MDelayLine2::stepRamp (current, 44.0);
+    EXPECT_DOUBLE_EQ (current, 43.99999999999964);
+    EXPECT_EQ ((int) current, 43);
+
+    current = 44.0;
+    for (int i = 0; i < 5000; ++i)
+        MDelayLine2::stepRamp (current, 10.0);
+    EXPECT_NEAR (current, 9.95, 1.0e-9);
+    EXPECT_EQ ((int) current, 9);
+}
+
+TEST (MDelayLine2, BypassedSideIsUntouchedAndKeepsItsStaleRing)
+{
+    MDelayLine2 d;
+    d.prepare ({ 1000.0, 16, 2 });
+    d.setDelaySamples (4);
+    auto first = testsupport::makeNoise (2, 16, 3);
+    d.process (first);
+
+    d.bypass[0] = true;
+    auto second = testsupport::makeNoise (2, 16, 4);
+    const auto in = second;
+    d.process (second);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ (second.getSample (0, i), in.getSample (0, i));
+    EXPECT_GT (testsupport::maxAbsDifference (second, in), 0.0); // right side still delayed
+
+    // Re-enabled, the first four samples come from before the bypass.
+    const auto firstIn = testsupport::makeNoise (2, 16, 3);
+    d.bypass[0] = false;
+    juce::AudioBuffer<double> third (2, 4);
+    third.clear();
+    d.process (third);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (third.getSample (0, i), firstIn.getSample (0, 12 + i));
+}
+
+TEST (MDelayLine2, LengthsFromMillisecondsAndPrepareKeepsTargets)
+{
+    MDelayLine2 d;
+    d.prepare ({ 44100.0, 512, 2 });
+    d.setDelayTimeMs (0, 99.0);
+    EXPECT_NEAR (d.delayLength[0], 4365.9, 1.0e-9);
+    EXPECT_EQ (d.rampTarget[0], 4365.0);
+    d.setDelayTimeMs (1, 5000.0);
+    EXPECT_EQ (d.delayLength[1], 44099.0);
+
+    d.useRamp = true;
+    juce::AudioBuffer<double> b (2, 512);
+    b.clear();
+    d.process (b);
+    const int used = d.lastWholeDelay[0];
+    d.prepare ({ 44100.0, 256, 2 });
+    EXPECT_EQ (d.rampTarget[0], 4365.0);
+    EXPECT_EQ (d.rampCurrent[0], (double) used);
+}
+
+TEST (WhiteNoise, StaysInRangeAndInstancesDiffer)
+{
+    WhiteNoise a, b;
+    EXPECT_EQ (a.getLevel(), 0.0025f);
+    int same = 0;
+    for (int i = 0; i < 10000; ++i)
+    {
+        const float x = a.draw(), y = b.draw();
+        EXPECT_GE (x, 0.0f);
+        EXPECT_LT (x, 1.0f);
+        same += x == y ? 1 : 0;
+    }
+    EXPECT_LT (same, 10);
+}
+
+TEST (DSPMixer, SineLawAfterTheRamp)
+{
+    for (double blend : { 0.0, 0.5, 1.0 })
+    {
+        DSPMixer m;
+        m.prepare ({ 48000.0, 480, 2 }, 1.0 - blend); // start elsewhere so the ramp runs
+        m.setWetProportion (blend);
+        juce::AudioBuffer<double> dry (2, 480), wet (2, 480);
+        for (int block = 0; block < 6; ++block) // 60 ms > 50 ms ramp
+        {
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                juce::FloatVectorOperations::fill (dry.getWritePointer (ch), 1.0, 480);
+                juce::FloatVectorOperations::fill (wet.getWritePointer (ch), 0.25, 480);
+            }
+            m.mix (dry, wet);
+        }
+        const double expected = std::sin (juce::MathConstants<double>::halfPi * (1.0 - blend))
+                                + 0.25 * std::sin (juce::MathConstants<double>::halfPi * blend);
+        EXPECT_NEAR (dry.getSample (1, 479), expected, 1.0e-12) << blend;
+    }
+}

@@ -1,0 +1,187 @@
+// The parameter set hosts and presets depend on: order, IDs, names, ranges, texts.
+#include "TestSupport.h"
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* id;
+    const char* name;
+    float minimum, maximum, interval, skew, defaultValue;
+    const char* defaultText;
+};
+
+// Written out independently of the table in the code, so a typo in either shows up.
+const ExpectedParameter expected[] = {
+    { "vt_fb12_dumpinfo_btn", "InfoDump", 0, 1, 1, 1, 0, "" },
+    { "vt_fb12_bypass_btn", "Bypass SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_lpfres_sldr", "Edge Air", 0, 1, 0.001f, 0.5f, 0, "0.000" },
+    { "vt_fb12_lpffreq_sldr", "Air", 6500, 20000, 1, 1, 20000, "20.0 kHz" },
+    { "vt_fb12_hpfres_sldr", "Edge Depth", 0, 1, 0.001f, 0.5f, 0, "0.000" },
+    { "vt_fb12_hpffreq_sldr", "Depth", 10, 180, 1, 1, 10, "10 Hz" },
+    { "vt_fb12_lpfgain_sldr", "Foundation", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_hpfgain_sldr", "High Bloom", 0, 1, 0.0001f, 0.75f, 0, "0.0  " },
+    { "vt_fb12_125hz_sldr", "125 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_175hz_sldr", "175 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_250hz_sldr", "250 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_350hz_sldr", "350 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_500hz_sldr", "500 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_750hz_sldr", "700 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_1000hz_sldr", "1000 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_1400hz_sldr", "1400 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_2000hz_sldr", "2000 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_2800hz_sldr", "2800 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_4000hz_sldr", "4000 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_5600hz_sldr", "5600 Hz", 0, 1, 0.01f, 1, 0, "0  " },
+    { "vt_fb12_split_btn", "Split SW", 0, 1, 1, 1, 1, "ON" },
+    { "vt_fb12_mix_sldr", "Blend", 0, 1, 0.01f, 1, 0.5f, "50  " },
+    { "vt_fb12_a_btn", "A", 0, 1, 1, 1, 1, "ON" },
+    { "vt_fb12_b_btn", "B", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_c_btn", "C", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_rand_btn", "RND", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_outgain_sldr", "Delta Vol", -12, 12, 0.1f, 1, 0, "0.0" },
+    { "vt_fb12_mainout_sldr", "Main Out", -12, 12, 0.1f, 1, 0, "0.0" },
+    { "vt_fb12_ldelay_sldr", "Time L", 0, 99, 0.1f, 1, 1, "1.0" },
+    { "vt_fb12_rdelay_sldr", "Time R", 0, 99, 0.1f, 1, 1, "1.0" },
+    { "vt_fb12_noise_btn", "Floor Noise", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_tilt_sldr", "Focus", -100, 100, 1, 1, 0, "C" },
+    { "vt_fb12_125_btn", "M 125", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_175_btn", "M 175", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_250_btn", "M 250", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_350_btn", "M 350", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_500_btn", "M 500", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_700_btn", "M 700", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_1000_btn", "M 1000", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_1400_btn", "M 1400", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_2000_btn", "M 2000", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_2800_btn", "M 2800", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_4000_btn", "M 4000", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_5600_btn", "M 5600", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_os_btn", "OS SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_ostype_sldr", "OS Type", 0, 2, 1, 1, 0, "0.00" },
+    { "vt_fb12_phaseflip_btn", "Polarity Flip", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_drive_sldr", "Density", 0, 1, 0.001f, 1, 0, "0  " },
+    { "vt_fb12_ldelayact_btn", "Time L SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_rdelayact_btn", "Time R SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_tx_sldr", "TX", 0, 4, 1, 1, 1, "TX : LM" },
+    { "vt_fb12_lpfact_btn", "Air SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_hpfact_btn", "Depth SW", 0, 1, 1, 1, 0, "OFF" },
+    { "vt_fb12_sum_btn", "PAR/DELTA", 0, 1, 1, 1, 0, "OFF" },
+};
+} // namespace
+
+TEST (ParameterSet, HostSeesEveryParameterInTableOrderWithItsRangeAndDefault)
+{
+    PluginProcessor p;
+    const auto& params = p.getParameters();
+    ASSERT_EQ (params.size(), 54);
+    ASSERT_EQ ((int) std::size (expected), 54);
+
+    for (int i = 0; i < 54; ++i)
+    {
+        const auto& e = expected[i];
+        SCOPED_TRACE (e.id);
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (ranged->getParameterID(), e.id);
+        EXPECT_EQ (ranged->getName (100), e.name);
+        EXPECT_EQ (ranged->getVersionHint(), 1);
+        EXPECT_EQ (p.getParameterIDs()[i], e.id);
+
+        const auto& range = ranged->getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, e.minimum);
+        EXPECT_FLOAT_EQ (range.end, e.maximum);
+        const bool isSwitch = dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr;
+        if (! isSwitch)
+        {
+            EXPECT_FLOAT_EQ (range.interval, e.interval);
+            EXPECT_FLOAT_EQ (range.skew, e.skew);
+            EXPECT_FALSE (range.symmetricSkew);
+        }
+        EXPECT_FLOAT_EQ (range.convertFrom0to1 (ranged->getDefaultValue()), e.defaultValue);
+        EXPECT_FLOAT_EQ (p.getMirror ((ParamIndex) i), e.defaultValue);
+        EXPECT_EQ (ranged->getCurrentValueAsText(), e.defaultText);
+        EXPECT_TRUE (ranged->isAutomatable());
+        EXPECT_FALSE (ranged->isMetaParameter());
+    }
+}
+
+namespace
+{
+struct TextCase
+{
+    const char* id;
+    float value;
+    const char* text;
+};
+
+const TextCase textCases[] = {
+    { "vt_fb12_lpffreq_sldr", 6500.0f, "6.5 kHz" },
+    { "vt_fb12_lpffreq_sldr", 20000.0f, "20.0 kHz" },
+    { "vt_fb12_hpffreq_sldr", 10.0f, "10 Hz" },
+    { "vt_fb12_hpffreq_sldr", 125.0f, "125 Hz" },
+    { "vt_fb12_mix_sldr", 0.5f, "50  " },
+    { "vt_fb12_mix_sldr", 0.29f, "29  " },
+    { "vt_fb12_hpfgain_sldr", 0.1234f, "12.3  " },
+    { "vt_fb12_tilt_sldr", -40.0f, "L -40" },
+    { "vt_fb12_tilt_sldr", 40.0f, "H 40" },
+    { "vt_fb12_tilt_sldr", 0.0f, "C" },
+    { "vt_fb12_ldelay_sldr", 1.0f, "1.0" },
+    { "vt_fb12_lpfres_sldr", 0.5f, "0.500" },
+    { "vt_fb12_lpfres_sldr", 0.0000001f, "0.000" },
+    { "vt_fb12_ostype_sldr", 2.0f, "2.00" },
+    { "vt_fb12_tx_sldr", 0.0f, "TX : Low" },
+    { "vt_fb12_tx_sldr", 1.0f, "TX : LM" },
+    { "vt_fb12_tx_sldr", 2.0f, "TX : Mid" },
+    { "vt_fb12_tx_sldr", 3.0f, "TX : MH" },
+    { "vt_fb12_tx_sldr", 4.0f, "TX : High" },
+    { "vt_fb12_bypass_btn", 1.0f, "ON" },
+    { "vt_fb12_dumpinfo_btn", 1.0f, "" },
+};
+} // namespace
+
+TEST (ParameterSet, ValueToTextFollowsEachRule)
+{
+    PluginProcessor p;
+    for (const auto& c : textCases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " = " + juce::String (c.value));
+        auto* param = p.getParameterState().getParameter (c.id);
+        EXPECT_EQ (param->getText (param->convertTo0to1 (c.value), 100), c.text);
+    }
+}
+
+namespace
+{
+struct ParseCase
+{
+    const char* id;
+    const char* text;
+    float expected;
+};
+
+const ParseCase parseCases[] = {
+    { "vt_fb12_lpffreq_sldr", "7k", 7000.0f },
+    { "vt_fb12_lpffreq_sldr", "7K", 7000.0f },
+    { "vt_fb12_lpffreq_sldr", "7000", 7000.0f },
+    { "vt_fb12_lpffreq_sldr", "6.5 kHz", 6500.0f }, // read as 6.5, raised to the minimum
+    { "vt_fb12_hpffreq_sldr", "0.1k", 100.0f },
+    { "vt_fb12_mix_sldr", "25", 0.25f },
+    { "vt_fb12_tilt_sldr", "-40", -40.0f },
+    { "vt_fb12_outgain_sldr", "  3.5dB", 3.5f },
+    { "vt_fb12_bypass_btn", "ON", 0.0f }, // text without a number reads as 0
+    { "vt_fb12_bypass_btn", "1", 1.0f },
+};
+} // namespace
+
+TEST (ParameterSet, TextToValueParsesAndSnapsToTheRange)
+{
+    PluginProcessor p;
+    for (const auto& c : parseCases)
+    {
+        SCOPED_TRACE (juce::String (c.id) + " <- " + c.text);
+        auto* param = p.getParameterState().getParameter (c.id);
+        const float normalised = param->getValueForText (c.text);
+        EXPECT_NEAR (param->convertFrom0to1 (normalised), c.expected, 1.0e-4f);
+    }
+}

@@ -1,0 +1,111 @@
+// The host-facing frame: buses, programs, callbacks.
+#include "TestSupport.h"
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+struct LayoutCase
+{
+    Set in, out;
+    bool accepted;
+};
+} // namespace
+
+TEST (ProcessorFrame, AcceptsOnlyMatchingMonoOrStereoLayouts)
+{
+    PluginProcessor p;
+    const LayoutCase cases[] = {
+        { Set::mono(), Set::mono(), true },     { Set::stereo(), Set::stereo(), true },
+        { Set::stereo(), Set::mono(), false },  { Set::mono(), Set::stereo(), false },
+        { Set::create5point1(), Set::create5point1(), false },
+        { Set::disabled(), Set::stereo(), false },
+    };
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p.checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST (ProcessorFrame, IdentityProgramsAndTail)
+{
+    PluginProcessor p;
+    EXPECT_EQ (p.getName(), "FB12 Tesselon");
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    p.setCurrentProgram (3);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
+    EXPECT_TRUE (p.isUsingDoublePrecision());
+    EXPECT_EQ (p.getBypassParameter(), p.getParameterState().getParameter (PluginProcessor::pBypassBtn));
+    EXPECT_TRUE (p.systemText.startsWith (juce::SystemStats::getOperatingSystemName().substring (0, 5)));
+}
+
+TEST (ProcessorFrame, EmptyBlocksLeaveTheBufferUntouchedInEveryCallback)
+{
+    PluginProcessor p;
+    p.prepareToPlay (48000.0, 64);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> f (2, 0);
+    juce::AudioBuffer<double> d (2, 0);
+    p.processBlock (f, midi);
+    p.processBlock (d, midi);
+    p.processBlockBypassed (f, midi);
+    p.processBlockBypassed (d, midi);
+    EXPECT_EQ (f.getNumSamples(), 0);
+    EXPECT_EQ (d.getNumSamples(), 0);
+}
+
+TEST (ProcessorFrame, FloatAndDoubleCallbacksAgreeWithinFloatRounding)
+{
+    const int n = 4096;
+    auto input = testsupport::makeNoise (2, n, 5, 0.3);
+
+    auto run = [&] (bool useDouble) {
+        PluginProcessor p;
+        testsupport::setParameter (p, PluginProcessor::p1000HzGainSldr, 0.8f);
+        testsupport::setParameter (p, PluginProcessor::pDriveSldr, 0.6f);
+        testsupport::setParameter (p, PluginProcessor::pLpfActBtn, 1.0f);
+        p.prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<double> out (2, n);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < n; start += 256)
+        {
+            if (useDouble)
+            {
+                juce::AudioBuffer<double> block (2, 256);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        block.setSample (ch, i, (double) (float) input.getSample (ch, start + i));
+                p.processBlock (block, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    out.copyFrom (ch, start, block, ch, 0, 256);
+            }
+            else
+            {
+                juce::AudioBuffer<float> block (2, 256);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        block.setSample (ch, i, (float) input.getSample (ch, start + i));
+                p.processBlock (block, midi);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 256; ++i)
+                        out.setSample (ch, start + i, block.getSample (ch, i));
+            }
+        }
+        return out;
+    };
+
+    const auto viaFloat = run (false);
+    const auto viaDouble = run (true);
+    // Identical processing; only the final rounding to float differs.
+    EXPECT_LT (testsupport::maxAbsDifference (viaFloat, viaDouble), 1.0e-6);
+}

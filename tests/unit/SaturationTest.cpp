@@ -1,0 +1,95 @@
+// Drive stages and the Density saturator.
+#include "TestSupport.h"
+#include "DSP/MainSaturator.h"
+
+TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
+{
+    stk::Stk ctx;
+    DriveStage s (ctx);
+    for (double x : { 1.0, 1.5, 10.0 })
+    {
+        EXPECT_FLOAT_EQ ((float) s.satClipCascade (x, 0), 0.630957365f);
+        EXPECT_FLOAT_EQ ((float) s.satClipCascade (-x, 0), -0.630957365f);
+    }
+    EXPECT_NEAR (s.satClipCascade (1.0e-4, 0) / 1.0e-4, 3.375 * 0.630957365, 1.0e-3);
+}
+
+TEST (DriveStage, SineCascadeStartsSilentAndBlocksDc)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (48000.0);
+    DriveStage s (ctx);
+    s.setDCBlockerHpfFreq (10.0f);
+    EXPECT_NEAR (s.satStageCascade (0.0, 0), 0.0, 1.0e-6);
+
+    // A constant input settles to no DC after the blocker.
+    double y = 1.0;
+    for (int i = 0; i < 48000 * 2; ++i)
+        y = s.satStageCascade (0.2, 1);
+    EXPECT_NEAR (y, 0.0, 1.0e-4);
+}
+
+TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (48000.0);
+    DriveStage s (ctx);
+    s.prepare (48000.0);
+    s.setVolume (0.5f);
+    EXPECT_TRUE (s.isRendering());
+    EXPECT_EQ (s.getVolumeSmoother (0).getTargetValue(), 0.5);
+
+    std::vector<double> samples (2400, 0.3);
+    s.processChannel (samples.data(), 1200, 0);
+    EXPECT_NEAR (s.getVolumeSmoother (0).getCurrentValue(), 0.25, 1.0e-9); // halfway through 2400 steps
+
+    for (float v : { 0.0001f, 0.0f, -1.0f })
+    {
+        s.setVolume (v);
+        EXPECT_FALSE (s.isRendering()) << v;
+    }
+    std::vector<double> untouched (64, 0.3);
+    s.processChannel (untouched.data(), 64, 0);
+    EXPECT_EQ (untouched[10], 0.3);
+
+    // Raising it again resumes from the smoother's current value.
+    const double from = s.getVolumeSmoother (0).getCurrentValue();
+    s.setVolume (2.0f);
+    EXPECT_EQ (s.getVolumeSmoother (0).getTargetValue(), 1.0);
+    s.processChannel (samples.data(), 1, 0);
+    EXPECT_NEAR (s.getVolumeSmoother (0).getCurrentValue(), from + (1.0 - from) / 2400.0, 1.0e-12);
+
+    // A third channel is never touched.
+    std::vector<double> third (16, 0.4);
+    s.processChannel (third.data(), 16, 2);
+    EXPECT_EQ (third[0], 0.4);
+}
+
+TEST (DriveStage, DcBlockerCoefficientForEachTxCorner)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (44100.0);
+    DriveStage s (ctx);
+    for (float fc : { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f })
+    {
+        s.setDCBlockerHpfFreq (fc);
+        EXPECT_EQ (s.getDCBlockerCoefficient (0), (float) std::exp (-2.0 * juce::MathConstants<double>::pi * fc / 44100.0));
+        EXPECT_EQ (s.getDCBlockerCoefficient (1), s.getDCBlockerCoefficient (0));
+    }
+}
+
+TEST (MainSaturator, UpdateSplitsTheAmountAcrossItsStages)
+{
+    stk::Stk ctx;
+    MainSaturator m (ctx);
+    m.prepare (48000.0);
+    struct Case { float amount; double first, second; };
+    for (const auto& c : { Case { 0.0f, 0.0, 0.0 }, Case { 0.5f, 0.5, 0.0 }, Case { 1.0f, 1.0, 0.0 }, Case { 1.5f, 1.0, 0.5 } })
+    {
+        m.update (c.amount);
+        EXPECT_EQ (m.first->getVolumeSmoother (0).getTargetValue(), c.first) << c.amount;
+        EXPECT_EQ (m.second->getVolumeSmoother (0).getTargetValue(), c.second) << c.amount;
+        EXPECT_EQ (m.first->isRendering(), c.first > 0.0);
+        EXPECT_EQ (m.second->isRendering(), c.second > 0.0);
+    }
+}

@@ -1,0 +1,181 @@
+// The state document: byte layout, round trips, and malformed input.
+#include "TestSupport.h"
+
+namespace
+{
+juce::MemoryBlock saveState (PluginProcessor& p)
+{
+    juce::MemoryBlock m;
+    p.getStateInformation (m);
+    return m;
+}
+
+// Wraps XML text in the binary form: magic, length, text, zero byte.
+juce::MemoryBlock wrap (const juce::String& xmlText, juce::uint32 storedLength, bool useRealLength = true)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    const auto utf8 = xmlText.toUTF8();
+    const auto length = (juce::uint32) strlen (utf8);
+    out.writeInt ((int) (useRealLength ? length : storedLength));
+    out.write (utf8, length);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String stateXml (PluginProcessor& p)
+{
+    auto bytes = saveState (p);
+    return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+}
+} // namespace
+
+TEST (PluginState, ByteLayoutIsTheWrappedSingleLineXml)
+{
+    PluginProcessor p;
+    const auto bytes = saveState (p);
+    const auto* b = static_cast<const juce::uint8*> (bytes.getData());
+    ASSERT_GT (bytes.getSize(), 9u);
+    EXPECT_EQ (b[0], 0x56);
+    EXPECT_EQ (b[1], 0x43);
+    EXPECT_EQ (b[2], 0x32);
+    EXPECT_EQ (b[3], 0x21);
+    const auto length = juce::ByteOrder::littleEndianInt (b + 4);
+    EXPECT_EQ (length + 9, bytes.getSize());
+    EXPECT_EQ (b[bytes.getSize() - 1], 0);
+
+    const auto text = juce::String::fromUTF8 ((const char*) b + 8, (int) length);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <FB12"));
+    EXPECT_FALSE (text.containsChar ('\n'));
+    EXPECT_TRUE (text.contains ("<PARAM id=\"vt_fb12_mix_sldr\" value=\"0.5\"/>"));
+}
+
+TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
+{
+    PluginProcessor source;
+    juce::Random r (11);
+    for (const auto& info : parameterTable())
+    {
+        const float v = info.isSwitch ? (float) r.nextInt (2) : info.minimum + r.nextFloat() * (info.maximum - info.minimum);
+        testsupport::setParameter (source, *info.id, v);
+    }
+    source.setEXTRAState (juce::var ("Drums/Punchy"), Globals::pPresetName, Globals::pEXTRATree);
+    source.setEXTRAState (juce::var (1400), Globals::pWindowWidth, Globals::pEXTRATree);
+    source.setEXTRAState (juce::var (3.25), Globals::pQValuePrefix + "7", Globals::pEXTRATree);
+    source.setEXTRAState (juce::var ("2.0.2"), "ver", "VERSION");
+    const auto bytes = saveState (source);
+
+    PluginProcessor restored;
+    restored.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto& id = *parameterTable()[(size_t) i].id;
+        SCOPED_TRACE (id);
+        EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(),
+                   source.getParameterState().getParameter (id)->getValue());
+        if (i != (int) ParamIndex::InfoDump)
+            EXPECT_EQ (restored.getMirror ((ParamIndex) i), source.getMirror ((ParamIndex) i));
+    }
+    EXPECT_EQ (restored.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Drums/Punchy");
+    EXPECT_EQ ((int) restored.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((double) restored.getEXTRAState (Globals::pQValuePrefix + "7", Globals::pEXTRATree), 3.25);
+    EXPECT_EQ (restored.getEXTRAState ("ver", "VERSION").toString(), "2.0.2");
+    EXPECT_EQ (saveState (restored), bytes);
+}
+
+namespace
+{
+enum class Outcome { Unchanged, Accepted };
+
+struct MalformedCase
+{
+    const char* label;
+    std::function<juce::MemoryBlock (const juce::String& validXml)> make;
+    Outcome outcome;
+};
+} // namespace
+
+TEST (PluginState, MalformedInputLeavesTheStateExactlyAsItWas)
+{
+    PluginProcessor reference;
+    testsupport::setParameter (reference, PluginProcessor::pMixSldr, 0.9f);
+    testsupport::setParameter (reference, PluginProcessor::pTiltSldr, -30.0f);
+    const auto validXml = stateXml (reference);
+
+    const MalformedCase cases[] = {
+        { "shorter than 9 bytes", [] (const juce::String&) { return juce::MemoryBlock ("\x56\x43\x32\x21\x01", 5); }, Outcome::Unchanged },
+        { "wrong magic", [] (const juce::String& x) { auto m = wrap (x, 0); static_cast<char*> (m.getData())[0] = 0x11; return m; }, Outcome::Unchanged },
+        { "zero length", [] (const juce::String& x) { return wrap (x, 0, false); }, Outcome::Unchanged },
+        { "length past the end is cut to what is there", [] (const juce::String& x) { return wrap (x, 1000000, false); }, Outcome::Accepted },
+        { "broken XML", [] (const juce::String& x) { return wrap (x.dropLastCharacters (20), 0); }, Outcome::Unchanged },
+        { "another root tag", [] (const juce::String& x) { return wrap (x.replace ("<FB12", "<FB13").replace ("</FB12>", "</FB13>"), 0); }, Outcome::Unchanged },
+        { "lower-case root tag", [] (const juce::String& x) { return wrap (x.replace ("<FB12", "<fb12").replace ("</FB12>", "</fb12>"), 0); }, Outcome::Accepted },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        PluginProcessor p;
+        testsupport::setParameter (p, PluginProcessor::pMixSldr, 0.2f);
+        const auto before = saveState (p);
+        const auto data = c.make (validXml);
+        p.setStateInformation (data.getData(), (int) data.getSize());
+
+        if (c.outcome == Outcome::Unchanged)
+        {
+            EXPECT_EQ (saveState (p), before);
+            EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.2f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.9f);
+            EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), -30.0f);
+        }
+    }
+}
+
+TEST (PluginState, MissingChildTakesItsDefaultAndUnknownChildrenSurvive)
+{
+    PluginProcessor reference;
+    testsupport::setParameter (reference, PluginProcessor::pTiltSldr, 25.0f);
+    auto xml = stateXml (reference);
+    xml = xml.replace ("<PARAM id=\"vt_fb12_mix_sldr\" value=\"0.5\"/>", "<CUSTOM id=\"future\" value=\"7\"/>");
+    ASSERT_FALSE (xml.contains ("vt_fb12_mix_sldr"));
+
+    PluginProcessor p;
+    testsupport::setParameter (p, PluginProcessor::pMixSldr, 0.8f);
+    const auto data = wrap (xml, 0);
+    p.setStateInformation (data.getData(), (int) data.getSize());
+
+    EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f);
+    EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), 25.0f);
+    EXPECT_TRUE (stateXml (p).contains ("<CUSTOM id=\"future\" value=\"7\"/>"));
+}
+
+TEST (PluginState, ExtraValuesAreKeyedCaseInsensitivelyOneChildPerKey)
+{
+    PluginProcessor p;
+    auto& tree = p.getParameterState().state;
+    auto countExtra = [&] (const juce::String& key) {
+        int n = 0;
+        for (auto c : tree)
+            n += c.hasType ("EXTRA") && c["id"].toString().equalsIgnoreCase (key) ? 1 : 0;
+        return n;
+    };
+
+    EXPECT_EQ (p.getEXTRAState ("never_written", Globals::pEXTRATree).toString(), "InvalidTree");
+    p.setEXTRAState (juce::var ("First"), Globals::pPresetName, Globals::pEXTRATree);
+    p.setEXTRAState (juce::var ("Second"), Globals::pPresetName, Globals::pEXTRATree);
+    p.setEXTRAState (juce::var ("Third"), Globals::pPresetName.toUpperCase(), Globals::pEXTRATree);
+    EXPECT_EQ (countExtra (Globals::pPresetName), 1);
+    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Third");
+    EXPECT_TRUE (PluginProcessor::valueTreeHasExtra (tree));
+
+    // A state with no EXTRA child at all answers InvalidTree for any key.
+    juce::ValueTree bare ("FB12");
+    EXPECT_FALSE (PluginProcessor::valueTreeHasExtra (bare));
+    juce::MemoryBlock m;
+    juce::AudioProcessor::copyXmlToBinary (*bare.createXml(), m);
+    p.setStateInformation (m.getData(), (int) m.getSize());
+    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "InvalidTree");
+}
