@@ -151,6 +151,10 @@ public:
 
     double getDesignSampleRate() const noexcept { return designSampleRate.load(); }
 
+    // Inspection point for tests: sees the summed branches of each block before the
+    // delay. Set only while audio is stopped; never set by the plug-in itself.
+    std::function<void (const juce::AudioBuffer<double>&, int numSamples)> branchSumTap;
+
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void resetDspState() noexcept;

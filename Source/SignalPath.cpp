@@ -101,6 +101,9 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     for (int ch = 0; ch < numChannels; ++ch)
         wetSum.addFrom (ch, 0, shelfBranches[1], ch, 0, n);
 
+    if (branchSumTap)
+        branchSumTap (wetSum, n);
+
     wetDelay->process (wetSum);
 
     // Saturation, plain or oversampled.

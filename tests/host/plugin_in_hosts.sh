@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The built VST3 and LV2 in a host made of the framework's own hosting classes:
+# parameters, rendering against `fb12 render`, state round trip and latency.
+set -euo pipefail
+BIN="$1"          # folder with fb12 and fb12_host
+VST3="$2"         # the .vst3 bundle
+LV2_BUNDLE="$3"   # the .lv2 bundle
+URI="$4"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export FB12_COMMON_DOCUMENTS="$work/docs" HOME="$work"
+mkdir -p "$HOME/.lv2"
+# The framework's LV2 host only scans the system and user folders: link ours in.
+ln -s "$LV2_BUNDLE" "$HOME/.lv2/"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$BIN/fb12" params > "$work/params.tsv"
+[ "$(wc -l < "$work/params.tsv")" -eq 54 ] || fail "fb12 params does not list 54 parameters"
+cut -f3 "$work/params.tsv" > "$work/names.txt"
+cut -f2 "$work/params.tsv" | sort > "$work/ids.txt"
+
+# VST3: 54 parameters in table order with their names (VST3 identifies them by hashed numbers).
+"$BIN/fb12_host" VST3 "$VST3" params > "$work/vst3.tsv"
+cut -f3 "$work/vst3.tsv" | diff - "$work/names.txt" > /dev/null || fail "VST3 parameter names differ"
+echo "VST3 lists the 54 parameters in order"
+
+# LV2: every parameter ID appears (ports are listed by URI), plus the wrapper's own enable port.
+"$BIN/fb12_host" LV2 "$URI" params > "$work/lv2.tsv"
+grep -o 'vt_fb12_[a-z0-9_]*' "$work/lv2.tsv" | sort | diff - "$work/ids.txt" > /dev/null || fail "LV2 parameter IDs differ"
+echo "LV2 lists all 54 parameter IDs"
+
+# The same settings rendered by both hosts and by the command-line tool.
+sox -n -r 48000 -c 2 -b 24 "$work/in.wav" synth 1.5 sine 220 sine 1800 gain -8
+names=("Focus=-35" "TX=3" "Time L=12.5" "Time L SW=1" "Air SW=1" "Air=9000" "Edge Air=0.3" "Depth SW=1" "Depth=60" "Delta Vol=3" "OS SW=1" "OS Type=0")
+ids=(vt_fb12_tilt_sldr=-35 vt_fb12_tx_sldr=3 vt_fb12_ldelay_sldr=12.5 vt_fb12_ldelayact_btn=1 vt_fb12_lpfact_btn=1
+     vt_fb12_lpffreq_sldr=9000 vt_fb12_lpfres_sldr=0.3 vt_fb12_hpfact_btn=1 vt_fb12_hpffreq_sldr=60 vt_fb12_outgain_sldr=3
+     vt_fb12_os_btn=1 vt_fb12_ostype_sldr=0)
+cli_args=(); for s in "${ids[@]}"; do cli_args+=(--set "$s"); done
+host_args=(); for s in "${names[@]}"; do host_args+=(--set "$s"); done
+
+"$BIN/fb12" render "$work/in.wav" "$work/cli.wav" "${cli_args[@]}" | tee "$work/cli.log"
+for format in VST3 LV2; do
+  plugin="$VST3"; [ "$format" = LV2 ] && plugin="$URI"
+  "$BIN/fb12_host" "$format" "$plugin" render "$work/in.wav" "$work/$format.wav" "${host_args[@]}" | tee "$work/$format.log"
+  diff <(grep latency "$work/cli.log") <(grep latency "$work/$format.log") || fail "$format reports another latency"
+  "$BIN/fb12_host" compare "$work/cli.wav" "$work/$format.wav" 1e-6 0.25 || fail "$format output differs from fb12 render"
+  "$BIN/fb12_host" "$format" "$plugin" roundtrip || fail "$format state round trip"
+  "$BIN/fb12_host" "$format" "$plugin" latency || fail "$format latency change not seen by the host"
+done
+echo "PASS"

@@ -1,0 +1,154 @@
+// The audio thread allocates nothing, survives non-finite input and stays stable
+// at every rate and extreme setting.
+#include "AllocationCounter.h"
+#include "TestSupport.h"
+
+using namespace testsupport;
+
+namespace
+{
+struct Configuration
+{
+    const char* name;
+    std::vector<std::pair<juce::String, float>> settings;
+};
+
+std::vector<Configuration> configurations()
+{
+    using P = PluginProcessor;
+    return {
+        { "defaults", {} },
+        { "bypass", { { P::pBypassBtn, 1.0f } } },
+        { "os type 0", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 0.0f }, { P::pDriveSldr, 0.8f } } },
+        { "os type 1", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 1.0f }, { P::pDriveSldr, 0.8f } } },
+        { "os type 2", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f }, { P::pDriveSldr, 0.8f } } },
+        { "noise", { { P::pFloorNoiseBtn, 1.0f } } },
+        { "air and depth", { { P::pLpfActBtn, 1.0f }, { P::pLpfResSldr, 1.0f }, { P::pHpfActBtn, 1.0f }, { P::pHpfResSldr, 1.0f } } },
+        { "delays", { { P::pLeftDelayActBtn, 1.0f }, { P::pRightDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 99.0f } } },
+        { "parallel", { { P::pSumBtn, 1.0f }, { P::pPhaseFlipBtn, 1.0f }, { P::pTiltSldr, -100.0f } } },
+    };
+}
+
+void apply (PluginProcessor& p, const Configuration& c)
+{
+    for (auto& [id, v] : c.settings)
+        setParameter (p, id, v);
+}
+} // namespace
+
+TEST (RealTimeSafety, ProcessBlockNeverAllocates)
+{
+    for (const auto& config : configurations())
+    {
+        SCOPED_TRACE (config.name);
+        PluginProcessor p;
+        apply (p, config);
+        p.prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> f (2, 512);
+        juce::AudioBuffer<double> d (2, 512);
+        juce::MidiBuffer midi;
+        auto input = makeNoise (2, 512, 1, 0.5);
+
+        allocation::ScopedAllocationCount counter;
+        for (int block = 0; block < 20; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    f.setSample (ch, i, (float) input.getSample (ch, i));
+            p.processBlock (f, midi);
+            d.makeCopyOf (input, true);
+            p.processBlock (d, midi);
+            // Smaller blocks, and a parameter change handled on this thread.
+            juce::AudioBuffer<double> view (d.getArrayOfWritePointers(), 2, 0, 100 + block);
+            p.processBlock (view, midi);
+            p.parameterChanged (PluginProcessor::pTiltSldr, (float) block);
+            p.parameterChanged (PluginProcessor::pBBtn, (float) (block % 2));
+            p.parameterChanged (PluginProcessor::pOsTypeSldr, (float) (block % 3));
+        }
+        EXPECT_EQ (counter.count(), 0u);
+    }
+}
+
+TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
+{
+    for (const auto& config : configurations())
+    {
+        for (double poison : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+        {
+            SCOPED_TRACE (juce::String (config.name) + (std::isnan (poison) ? " NaN" : " inf"));
+            PluginProcessor p;
+            apply (p, config);
+            setParameter (p, PluginProcessor::pSumBtn, 1.0f); // keep the dry path audible
+            p.prepareToPlay (48000.0, 256);
+
+            auto burst = makeNoise (2, 256, 3);
+            burst.setSample (0, 17, poison);
+            processInBlocks (p, burst, 256);
+
+            auto clean = makeSine (2, 48000, 440.0, 48000.0, 0.3);
+            processInBlocks (p, clean, 256);
+            double worst = 0.0;
+            bool finite = true;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < clean.getNumSamples(); ++i)
+                    finite = finite && std::isfinite (clean.getSample (ch, i));
+            EXPECT_TRUE (finite);
+            worst = clean.getRMSLevel (0, 24000, 24000);
+            EXPECT_GT (worst, 0.1);
+        }
+    }
+}
+
+TEST (RealTimeSafety, EveryRateStaysFiniteWithControlsAtTheirExtremes)
+{
+    const double rates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    for (double rate : rates)
+    {
+        for (bool atMaximum : { false, true })
+        {
+            SCOPED_TRACE (juce::String (rate) + (atMaximum ? " max" : " min"));
+            PluginProcessor p;
+            for (const auto& info : parameterTable())
+                if (*info.id != PluginProcessor::pBypassBtn)
+                    setParameter (p, *info.id, atMaximum ? info.maximum : info.minimum);
+            setParameter (p, PluginProcessor::pOsBtn, 1.0f);
+            p.prepareToPlay (rate, 512);
+            auto in = makeNoise (2, (int) rate, 5, 0.9); // one second
+            processInBlocks (p, in, 512);
+            double peak = 0.0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < in.getNumSamples(); ++i)
+                {
+                    ASSERT_TRUE (std::isfinite (in.getSample (ch, i)));
+                    peak = std::max (peak, std::abs (in.getSample (ch, i)));
+                }
+            EXPECT_LT (peak, 100.0);
+        }
+    }
+}
+
+TEST (RealTimeSafety, EveryBlockSizeGivesTheSameOutputAsOneBigBlock)
+{
+    auto render = [] (int blockSize) {
+        PluginProcessor p;
+        setParameter (p, PluginProcessor::p350HzGainSldr, 0.9f);
+        setParameter (p, PluginProcessor::p4000HzGainSldr, 0.6f);
+        setParameter (p, PluginProcessor::pLSGainSldr, 0.5f);
+        setParameter (p, PluginProcessor::pHSGainSldr, 0.5f);
+        setParameter (p, PluginProcessor::pTiltSldr, 30.0f);
+        setParameter (p, PluginProcessor::pDriveSldr, 0.7f);
+        setParameter (p, PluginProcessor::pLpfActBtn, 1.0f);
+        setParameter (p, PluginProcessor::pLpfResSldr, 0.7f);
+        setParameter (p, PluginProcessor::pHpfActBtn, 1.0f);
+        setParameter (p, PluginProcessor::pOsBtn, 1.0f);
+        p.prepareToPlay (48000.0, 512);
+        auto in = makeNoise (2, 6000, 8, 0.4);
+        processInBlocks (p, in, blockSize);
+        return in;
+    };
+    // Filters snap states below 1e-8 to zero at the end of each block, so tiny
+    // block-size-dependent differences (far below -120 dB) are expected.
+    const auto reference = render (512);
+    for (int blockSize : { 1, 2, 3, 7, 64, 100, 255, 511 })
+        EXPECT_LT (maxAbsDifference (render (blockSize), reference), 1.0e-6) << "block " << blockSize;
+}

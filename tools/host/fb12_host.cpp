@@ -1,0 +1,265 @@
+// fb12_host: loads the built plug-in through the framework's VST3 or LV2 hosting
+// classes, the way a DAW does, and checks what a host sees.
+//
+//   fb12_host FORMAT PLUGIN params
+//   fb12_host FORMAT PLUGIN render IN OUT [--set ID=VALUE]... [--block N]
+//   fb12_host FORMAT PLUGIN roundtrip
+//   fb12_host FORMAT PLUGIN latency
+//   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
+//
+// FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_events/juce_events.h>
+
+#include <iostream>
+
+namespace
+{
+[[noreturn]] void fail (const juce::String& message)
+{
+    std::cerr << "fb12_host: " << message << std::endl;
+    std::exit (2);
+}
+
+std::unique_ptr<juce::AudioPluginInstance> loadPlugin (const juce::String& formatName, const juce::String& where,
+                                                       double sampleRate, int blockSize)
+{
+    juce::AudioPluginFormatManager manager;
+    manager.addDefaultFormats();
+
+    juce::AudioPluginFormat* format = nullptr;
+    for (int i = 0; i < manager.getNumFormats(); ++i)
+        if (manager.getFormat (i)->getName() == formatName)
+            format = manager.getFormat (i);
+    if (format == nullptr)
+        fail ("no " + formatName + " hosting in this build");
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    if (formatName == "LV2")
+    {
+        // The LV2 scanner always looks in the system folders: pick ours by URI.
+        for (const auto& id : format->searchPathsForPlugins ({}, true, true))
+            if (id == where)
+                format->findAllTypesForFile (found, id);
+    }
+    else
+    {
+        format->findAllTypesForFile (found, where);
+    }
+    if (found.isEmpty())
+        fail ("plug-in not found: " + where);
+
+    juce::String error;
+    auto instance = manager.createPluginInstance (*found[0], sampleRate, blockSize, error);
+    if (instance == nullptr)
+        fail ("cannot load " + where + ": " + error);
+    return instance;
+}
+
+juce::HostedAudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin, const juce::String& idOrName)
+{
+    for (auto* p : plugin.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p))
+            if (hosted->getParameterID() == idOrName || hosted->getName (100) == idOrName
+                || hosted->getParameterID().endsWith (":" + idOrName) || hosted->getParameterID().endsWith ("#" + idOrName))
+                return hosted;
+    return nullptr;
+}
+
+void pumpMessages (int ms)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+}
+
+// Runs silent blocks with the message loop turning in between: LV2 plug-ins report
+// parameter values and latency back to the host only while they run.
+void runBlocks (juce::AudioPluginInstance& plugin, int count)
+{
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 256);
+    juce::MidiBuffer midi;
+    for (int i = 0; i < count; ++i)
+    {
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+        pumpMessages (10);
+    }
+}
+
+// Real units to the host's normalised value. The host's text parser does it for
+// continuous parameters; switches are set directly (LV2 hosts show them as ON/OFF).
+void applySetting (juce::AudioPluginInstance& plugin, const juce::String& setting)
+{
+    const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
+    const auto text = setting.fromFirstOccurrenceOf ("=", false, false);
+    auto* p = findParameter (plugin, id);
+    if (p == nullptr)
+        fail ("unknown parameter " + id);
+    const bool isSwitch = p->getText (1.0f, 100) == "ON" && p->getText (0.0f, 100) == "OFF";
+    if (isSwitch && (text == "0" || text == "1"))
+        p->setValueNotifyingHost (text.getFloatValue());
+    else
+        p->setValueNotifyingHost (p->getValueForText (text));
+}
+
+int listParameters (juce::AudioPluginInstance& plugin)
+{
+    int index = 1;
+    for (auto* p : plugin.getParameters())
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (p);
+        std::cout << index++ << '\t' << (hosted != nullptr ? hosted->getParameterID() : juce::String()).toStdString()
+                  << '\t' << p->getName (100).toStdString() << '\n';
+    }
+    return 0;
+}
+
+int render (juce::AudioPluginInstance& plugin, const juce::StringArray& args)
+{
+    if (args.size() < 2)
+        fail ("render needs IN and OUT");
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (juce::File (args[0])));
+    if (reader == nullptr)
+        fail ("cannot read " + args[0]);
+
+    int block = 512;
+    for (int i = 2; i < args.size(); ++i)
+    {
+        if (args[i] == "--set" && i + 1 < args.size())
+            applySetting (plugin, args[++i]);
+        else if (args[i] == "--block" && i + 1 < args.size())
+            block = args[++i].getIntValue();
+    }
+
+    const int channels = (int) reader->numChannels;
+    plugin.setPlayConfigDetails (channels, channels, reader->sampleRate, block);
+    plugin.prepareToPlay (reader->sampleRate, block);
+    pumpMessages (200);
+
+    juce::File out (args[1]);
+    out.deleteFile();
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+        out.createOutputStream().release(), reader->sampleRate, (unsigned int) channels, 32, {}, 0));
+    juce::AudioBuffer<float> buffer (channels, block);
+    juce::MidiBuffer midi;
+    for (juce::int64 pos = 0; pos < reader->lengthInSamples; pos += block)
+    {
+        const int n = (int) juce::jmin ((juce::int64) block, reader->lengthInSamples - pos);
+        buffer.setSize (channels, n, false, false, true);
+        reader->read (&buffer, 0, n, pos, true, true);
+        plugin.processBlock (buffer, midi);
+        writer->writeFromAudioSampleBuffer (buffer, 0, n);
+    }
+    // LV2 plug-ins receive settings and report latency while they run: ask afterwards.
+    pumpMessages (100);
+    plugin.processBlock (buffer, midi);
+    std::cout << "latency: " << plugin.getLatencySamples() << " samples" << std::endl;
+    plugin.releaseResources();
+    return 0;
+}
+
+int roundTrip (const juce::String& format, const juce::String& where)
+{
+    auto first = loadPlugin (format, where, 48000.0, 256);
+    first->prepareToPlay (48000.0, 256);
+    const char* settings[] = { "Focus=-35", "Time L=12.5", "TX=3", "Air SW=1", "Air=9000", "Edge Air=0.25" };
+    for (auto* s : settings)
+        applySetting (*first, s);
+    runBlocks (*first, 5);
+    juce::MemoryBlock state;
+    first->getStateInformation (state);
+
+    auto second = loadPlugin (format, where, 48000.0, 256);
+    second->prepareToPlay (48000.0, 256);
+    second->setStateInformation (state.getData(), (int) state.getSize());
+    runBlocks (*second, 5);
+
+    int mismatches = 0;
+    const auto& a = first->getParameters();
+    const auto& b = second->getParameters();
+    for (int i = 0; i < a.size(); ++i)
+        if (std::abs (a[i]->getValue() - b[i]->getValue()) > 1.0e-6f)
+        {
+            std::cout << "mismatch: " << a[i]->getName (100) << " " << a[i]->getValue() << " vs " << b[i]->getValue() << '\n';
+            ++mismatches;
+        }
+    std::cout << "state bytes: " << state.getSize() << ", parameters compared: " << a.size()
+              << ", mismatches: " << mismatches << std::endl;
+    return mismatches == 0 ? 0 : 1;
+}
+
+int latency (const juce::String& format, const juce::String& where)
+{
+    auto plugin = loadPlugin (format, where, 48000.0, 256);
+    plugin->prepareToPlay (48000.0, 256);
+    runBlocks (*plugin, 10);
+    const int before = plugin->getLatencySamples();
+    applySetting (*plugin, "OS SW=1");
+    applySetting (*plugin, "OS Type=0");
+    int after = plugin->getLatencySamples();
+    for (int tries = 0; tries < 100 && after != 20; ++tries)
+    {
+        runBlocks (*plugin, 1);
+        after = plugin->getLatencySamples();
+    }
+    std::cout << "latency before: " << before << ", after OS on: " << after << std::endl;
+    return before == 0 && after == 20 ? 0 : 1;
+}
+
+int compare (const juce::StringArray& args)
+{
+    if (args.size() < 3)
+        fail ("compare needs A B TOLERANCE");
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> a (formats.createReaderFor (juce::File (args[0])));
+    std::unique_ptr<juce::AudioFormatReader> b (formats.createReaderFor (juce::File (args[1])));
+    if (a == nullptr || b == nullptr)
+        fail ("cannot read both files");
+    if (a->lengthInSamples != b->lengthInSamples || a->numChannels != b->numChannels)
+        fail ("files differ in shape");
+    juce::AudioBuffer<float> x ((int) a->numChannels, (int) a->lengthInSamples), y (x.getNumChannels(), x.getNumSamples());
+    a->read (&x, 0, x.getNumSamples(), 0, true, true);
+    b->read (&y, 0, y.getNumSamples(), 0, true, true);
+    // Hosts prepare a plug-in more than once; the first moments may differ by fades.
+    const int skip = (int) (args[3].getDoubleValue() * a->sampleRate);
+    double worst = 0.0, peak = 0.0;
+    for (int ch = 0; ch < x.getNumChannels(); ++ch)
+        for (int i = skip; i < x.getNumSamples(); ++i)
+        {
+            worst = std::max (worst, (double) std::abs (x.getSample (ch, i) - y.getSample (ch, i)));
+            peak = std::max (peak, (double) std::abs (x.getSample (ch, i)));
+        }
+    std::cout << "max difference: " << worst << " (peak " << peak << ")" << std::endl;
+    return worst <= args[2].getDoubleValue() && peak > 0.0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI init;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+
+    if (args.size() >= 1 && args[0] == "compare")
+        return compare (juce::StringArray (args.begin() + 1, args.size() - 1));
+    if (args.size() < 3)
+        fail ("usage: fb12_host VST3|LV2 PLUGIN params|render|roundtrip|latency ...");
+
+    const auto format = args[0], where = args[1], command = args[2];
+    if (command == "roundtrip")
+        return roundTrip (format, where);
+    if (command == "latency")
+        return latency (format, where);
+
+    auto plugin = loadPlugin (format, where, 48000.0, 512);
+    if (command == "params")
+        return listParameters (*plugin);
+    if (command == "render")
+        return render (*plugin, juce::StringArray (args.begin() + 3, args.size() - 3));
+    fail ("unknown command " + command);
+}
