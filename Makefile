@@ -1,0 +1,30 @@
+# make demo: set up, build, render a generated demo file through the effect.
+# make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
+
+.PHONY: all setup build demo test tsan bench install-user clean
+
+all: build
+
+setup:
+	./scripts/setup.sh
+
+build: setup
+	./scripts/build.sh
+
+demo: build
+	./scripts/demo.sh
+
+test: build
+	./scripts/test.sh
+
+tsan: setup
+	./scripts/tsan.sh
+
+bench: build
+	./build/bin/fb12_bench --benchmark_counters_tabular=true
+
+install-user: build
+	./scripts/install.sh
+
+clean:
+	rm -rf build build-tsan

@@ -1,0 +1,73 @@
+// Built with ThreadSanitizer: one thread automates every parameter while another
+// processes audio. Any data race between parameterChanged and the audio thread is
+// reported by the sanitizer and fails the run.
+#include "PluginProcessor.h"
+#include "PlatformPaths.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <thread>
+
+TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::TemporaryFile docs;
+    docs.getFile().createDirectory();
+    PlatformPaths::setCommonDocumentsOverride (docs.getFile());
+
+    PluginProcessor p;
+    p.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> stop { false };
+    std::atomic<bool> allFinite { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        juce::Random r (1);
+        while (! stop.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    buffer.setSample (ch, i, 0.5f * (r.nextFloat() - 0.5f));
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    if (! std::isfinite (buffer.getSample (ch, i)))
+                        allFinite = false;
+            ++blocks;
+        }
+    });
+
+    std::thread automation ([&] {
+        juce::Random r (2);
+        const auto& params = p.getParameters();
+        for (int round = 0; round < 60; ++round)
+        {
+            for (auto* param : params)
+                param->setValueNotifyingHost (r.nextFloat());
+            // Keep some rounds on the oversampled paths and the Q tables.
+            p.getParameterState().getParameter (PluginProcessor::pOsBtn)->setValueNotifyingHost (round % 2 ? 1.0f : 0.0f);
+            p.getParameterState().getParameter (PluginProcessor::pRandBtn)->setValueNotifyingHost (round % 3 ? 0.0f : 1.0f);
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+    });
+
+    automation.join();
+    while (blocks.load() < 200)
+        std::this_thread::yield();
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (allFinite.load());
+    EXPECT_GE (blocks.load(), 200);
+}
+
+int main (int argc, char** argv)
+{
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
