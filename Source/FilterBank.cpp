@@ -61,18 +61,74 @@ void BandBank::reset() noexcept
 
 namespace
 {
-inline double runBiquad (const FilterBankDesign::Biquad& c, double& s0, double& s1, double x) noexcept
+// Four lanes: {band a left, band a right, band b left, band b right}. Every
+// operation is the scalar one on each lane; the build turns off FMA contraction so
+// the results match the one-band-at-a-time form exactly.
+typedef double Quad __attribute__ ((vector_size (32)));
+typedef double Pair __attribute__ ((vector_size (16)));
+
+struct QuadBiquad
 {
-    const double y = x * c.b0 + s0;
+    Quad b0, b1, b2, a1, a2;
+};
+
+inline Quad runBiquad (const QuadBiquad& c, Quad& s0, Quad& s1, Quad x) noexcept
+{
+    const Quad y = x * c.b0 + s0;
     s0 = x * c.b1 - y * c.a1 + s1;
     s1 = x * c.b2 - y * c.a2;
     return y;
+}
+
+inline QuadBiquad pairOf (const FilterBankDesign::Biquad& a, const FilterBankDesign::Biquad& b) noexcept
+{
+    return { Quad { a.b0, a.b0, b.b0, b.b0 }, Quad { a.b1, a.b1, b.b1, b.b1 }, Quad { a.b2, a.b2, b.b2, b.b2 },
+             Quad { a.a1, a.a1, b.a1, b.a1 }, Quad { a.a2, a.a2, b.a2, b.a2 } };
 }
 
 inline void snap (double& v) noexcept
 {
     if (! (v < -1.0e-8f || v > 1.0e-8f))
         v = 0.0;
+}
+
+constexpr int numPairs = BandBank::numBands / 2;
+
+struct BankLanes
+{
+    Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
+    Quad route[numPairs];
+    Quad tilt[numPairs];
+    QuadBiquad skirt[numPairs], sharp[numPairs];
+};
+
+// The hot loop, compiled for AVX2 too where the platform can pick at load time.
+FB12_HOT_CLONES
+void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double* inL, const double* inR,
+              double* sumL, double* sumR, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const Quad x { inL[i], inR[i], inL[i], inR[i] };
+        // Continue the running sum so the additions happen in band order.
+        Pair acc { sumL[i], sumR != nullptr ? sumR[i] : 0.0 };
+
+        for (int j = 0; j < numPairs; ++j)
+        {
+            const double ga = gains[2 * j].getNextValue();
+            const double gb = gains[2 * j + 1].getNextValue();
+            const Quad in = (x * lanes.tilt[j]) * Quad { ga, ga, gb, gb };
+            const Quad y = runBiquad (lanes.sharp[j], lanes.sharp0[j], lanes.sharp1[j],
+                                      runBiquad (lanes.skirt[j], lanes.skirt0[j], lanes.skirt1[j], in))
+                           * lanes.route[j];
+            acc += Pair { y[0], y[1] };
+            acc += Pair { y[2], y[3] };
+        }
+
+        sumL[i] = acc[0];
+        if (sumR != nullptr)
+            sumR[i] = acc[1];
+    }
 }
 } // namespace
 
@@ -83,50 +139,33 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
     if (numChannels <= 0)
         return;
 
-    // Local copies keep the hot loop free of aliasing with the output buffers.
-    auto skirt = skirtState;
-    auto sharp = sharpState;
-    const auto coeffs = coefficients;
-
-    const double* inL = input[0];
-    const double* inR = numChannels > 1 ? input[1] : input[0];
-    double* sumL = sum[0];
-    double* sumR = numChannels > 1 ? sum[1] : nullptr;
-
-    for (int i = 0; i < numSamples; ++i)
+    BankLanes lanes;
+    for (int j = 0; j < numPairs; ++j)
     {
-        const double xl = inL[i];
-        const double xr = inR[i];
-        // Continue the running sum so the additions happen in branch order.
-        double accL = sumL[i];
-        double accR = sumR != nullptr ? sumR[i] : 0.0;
-
-        for (int k = 0; k < numBands; ++k)
-        {
-            const double g = gains[(size_t) k].getNextValue();
-            const double t = tilt[k + 1];
-            const auto& c = coeffs[(size_t) k];
-            auto& sk = skirt[(size_t) k];
-            auto& sh = sharp[(size_t) k];
-
-            const double yl = runBiquad (c.sharpness, sh[0].s0, sh[0].s1, runBiquad (c.skirt, sk[0].s0, sk[0].s1, (xl * t) * g));
-            const double yr = runBiquad (c.sharpness, sh[1].s0, sh[1].s1, runBiquad (c.skirt, sk[1].s0, sk[1].s1, (xr * t) * g));
-            accL += yl * route[(size_t) k][0];
-            accR += yr * route[(size_t) k][1];
-        }
-
-        sumL[i] = accL;
-        if (sumR != nullptr)
-            sumR[i] = accR;
+        const auto a = (size_t) (2 * j), b = a + 1;
+        lanes.skirt0[j] = Quad { skirtState[a][0].s0, skirtState[a][1].s0, skirtState[b][0].s0, skirtState[b][1].s0 };
+        lanes.skirt1[j] = Quad { skirtState[a][0].s1, skirtState[a][1].s1, skirtState[b][0].s1, skirtState[b][1].s1 };
+        lanes.sharp0[j] = Quad { sharpState[a][0].s0, sharpState[a][1].s0, sharpState[b][0].s0, sharpState[b][1].s0 };
+        lanes.sharp1[j] = Quad { sharpState[a][0].s1, sharpState[a][1].s1, sharpState[b][0].s1, sharpState[b][1].s1 };
+        lanes.route[j] = Quad { route[a][0], route[a][1], route[b][0], route[b][1] };
+        lanes.tilt[j] = Quad { tilt[a + 1], tilt[a + 1], tilt[b + 1], tilt[b + 1] };
+        lanes.skirt[j] = pairOf (coefficients[a].skirt, coefficients[b].skirt);
+        lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
     }
 
-    for (int k = 0; k < numBands; ++k)
-        for (int ch = 0; ch < 2; ++ch)
-        {
-            snap (skirt[(size_t) k][(size_t) ch].s0); snap (skirt[(size_t) k][(size_t) ch].s1);
-            snap (sharp[(size_t) k][(size_t) ch].s0); snap (sharp[(size_t) k][(size_t) ch].s1);
-        }
+    runBank (lanes, gains.data(), input[0], numChannels > 1 ? input[1] : input[0], sum[0],
+             numChannels > 1 ? sum[1] : nullptr, numSamples);
 
-    skirtState = skirt;
-    sharpState = sharp;
+    for (int j = 0; j < numPairs; ++j)
+        for (int half = 0; half < 2; ++half)
+            for (int ch = 0; ch < 2; ++ch)
+            {
+                const int lane = 2 * half + ch;
+                auto& sk = skirtState[(size_t) (2 * j + half)][(size_t) ch];
+                auto& sh = sharpState[(size_t) (2 * j + half)][(size_t) ch];
+                sk = { lanes.skirt0[j][lane], lanes.skirt1[j][lane] };
+                sh = { lanes.sharp0[j][lane], lanes.sharp1[j][lane] };
+                snap (sk.s0); snap (sk.s1);
+                snap (sh.s0); snap (sh.s1);
+            }
 }

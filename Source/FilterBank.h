@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/HotLoops.h"
 #include "Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>

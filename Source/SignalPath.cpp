@@ -133,12 +133,21 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
 
     if (isOn (ParamIndex::AirOn))
     {
-        MultiModeVCF* air[2] { airFilterL.get(), airFilterR.get() };
-        for (int ch = 0; ch < juce::jmin (2, numChannels); ++ch)
+        double* l = wetSum.getWritePointer (0);
+        if (numChannels >= 2)
         {
-            double* d = wetSum.getWritePointer (ch);
+            // One loop for both sides: two independent recursions overlap.
+            double* r = wetSum.getWritePointer (1);
             for (int i = 0; i < n; ++i)
-                d[i] = air[ch]->process (d[i]);
+            {
+                l[i] = airFilterL->process (l[i]);
+                r[i] = airFilterR->process (r[i]);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < n; ++i)
+                l[i] = airFilterL->process (l[i]);
         }
     }
 
@@ -172,6 +181,14 @@ void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> block) 
     const int chans = (int) block.getNumChannels();
     // Each stage keeps per-channel state only, so running a stage over the whole
     // channel before the next equals running the stages sample by sample.
+    if (chans == 2)
+    {
+        double* l = block.getChannelPointer (0);
+        double* r = block.getChannelPointer (1);
+        for (auto* stage : { clipColourStage.get(), sineColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
+            stage->processStereo (l, r, n);
+        return;
+    }
     for (int ch = 0; ch < chans; ++ch)
     {
         double* d = block.getChannelPointer ((size_t) ch);

@@ -25,9 +25,9 @@ juce::AudioBuffer<double> noiseBlock (int channels)
 void reportPerSample (benchmark::State& state, int samplesPerIteration)
 {
     state.SetItemsProcessed (state.iterations() * samplesPerIteration);
-    state.counters["ns_per_sample"] = benchmark::Counter ((double) state.iterations() * samplesPerIteration,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_sample"] = state.counters["ns_per_sample"] * 1e9;
+    // Inverted rate of "samples x 1e-9": nanoseconds per sample.
+    state.counters["ns_per_sample"] = benchmark::Counter (samplesPerIteration * 1.0e-9,
+                                                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void shelf (benchmark::State& state, MSIIR::FilterType type, float freq, float q, float gain)

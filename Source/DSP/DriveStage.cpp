@@ -1,4 +1,5 @@
 #include "DriveStage.h"
+#include "HotLoops.h"
 
 #include <algorithm>
 
@@ -37,42 +38,6 @@ void SallenKeyFilter::reset()
 {
     s1 = s2 = 0.0f;
     cutoff = 0.49f * (float) context.getSampleRate();
-}
-
-void SallenKeyFilter::setParameters (double newCutoff, double resonance)
-{
-    const float fs = (float) context.getSampleRate();
-    if (newCutoff == lastCutoff && resonance == lastResonance && fs == lastRate)
-        return;
-    lastCutoff = newCutoff;
-    lastResonance = resonance;
-    lastRate = fs;
-
-    float fc = (float) newCutoff;
-    if ((double) fc > 0.49 * (double) fs)
-        fc = (float) (0.49 * (double) fs);
-    else if (fc < 20.0f)
-        fc = 20.0f;
-    cutoff = fc;
-
-    g = (float) std::tan (juce::MathConstants<double>::pi * (double) fc / (double) fs);
-    k = (float) (2.0 * resonance);
-    h = 1.0f / ((1.0f + g) * (1.0f + g) - k * g);
-    kh = k * h;
-    opgh = (float) ((1.0 + (double) g) * (double) h);
-    opghg = opgh * g;
-    hg = h * g;
-    hg2 = hg * g;
-}
-
-float SallenKeyFilter::tick (float x)
-{
-    y1 = x * opghg + s1 * opgh + s2 * kh;
-    y2 = x * hg2 + s1 * hg + s2 * opgh;
-    s1 = (float) (2.0 * ((double) y1 - (double) (k * y2)) - (double) s1);
-    s2 = (float) (2.0 * (double) y2 - (double) s2);
-    lastInput = x;
-    return y2;
 }
 
 //==============================================================================
@@ -198,18 +163,24 @@ void DriveStage::satRender (double& sample, int channel) noexcept
     sample = (double) (1.0f - vf) * sample + y;
 }
 
-double DriveStage::satClipCascade (double input, int) noexcept
+namespace
 {
-    float x = juce::jlimit (-1.0f, 1.0f, (float) input);
+// Three cubic soft-clip stages: 1.5x - 0.5x^3, the product and bracket in double.
+inline float clipShape (double input) noexcept
+{
+    float x = (float) input;
+    x = x < -1.0f ? -1.0f : x;
+    x = x > 1.0f ? 1.0f : x;
     for (int i = 0; i < 3; ++i)
     {
         const float x2 = x * x;
         x = (float) ((1.5 * (double) x) * (1.0 - (double) x2 / 3.0));
     }
-    return (double) (x * kGainCompensate);
+    return x;
 }
 
-double DriveStage::satStageCascade (double input, int channel) noexcept
+// Three sine stages, before DC blocking.
+inline float sineShape (double input) noexcept
 {
     float s = std::sin ((float) input);
     const float s2 = s * s;
@@ -221,8 +192,18 @@ double DriveStage::satStageCascade (double input, int channel) noexcept
     const float x2 = s + t2 * t2 - 0.1f;
 
     s = std::sin (x2);
-    float x3 = s * s + s - 0.1f;
+    return s * s + s - 0.1f;
+}
+} // namespace
 
+double DriveStage::satClipCascade (double input, int) noexcept
+{
+    return (double) (clipShape (input) * kGainCompensate);
+}
+
+double DriveStage::satStageCascade (double input, int channel) noexcept
+{
+    float x3 = sineShape (input);
     if (channel == 0 || channel == 1)
     {
         auto& blocker = dcBlockers[(size_t) channel];
@@ -232,10 +213,82 @@ double DriveStage::satStageCascade (double input, int channel) noexcept
     return (double) (x3 * kAltGainCompensate);
 }
 
+namespace
+{
+// Clip rendering at a steady volume: no state, so the compiler can vectorise it.
+FB12_HOT_CLONES
+void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
+{
+    const double dry = (double) (1.0f - vf);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double y = (double) (clipShape ((float) ((double) vf * samples[i])) * gainCompensate);
+        samples[i] = dry * samples[i] + y;
+    }
+}
+} // namespace
+
+void DriveStage::processStereo (double* left, double* right, int numSamples) noexcept
+{
+    if (render == &DriveStage::cleanRender)
+        return;
+    if (cascadeMode == ClipCascade)
+    {
+        processChannel (left, numSamples, 0);
+        processChannel (right, numSamples, 1);
+        return;
+    }
+
+    // Both channels in one loop: their DC blockers form two independent chains.
+    auto& vl = volume[0];
+    auto& vr = volume[1];
+    auto& bl = dcBlockers[0];
+    auto& br = dcBlockers[1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float fl = (float) vl.getNextValue();
+        const float fr = (float) vr.getNextValue();
+        float xl = sineShape ((float) ((double) fl * left[i]));
+        float xr = sineShape ((float) ((double) fr * right[i]));
+        bl.step (xl);
+        br.step (xr);
+        xl = xl - bl.y;
+        xr = xr - br.y;
+        left[i] = (double) (1.0f - fl) * left[i] + (double) (xl * kAltGainCompensate);
+        right[i] = (double) (1.0f - fr) * right[i] + (double) (xr * kAltGainCompensate);
+    }
+}
+
 void DriveStage::processChannel (double* samples, int numSamples, int channel) noexcept
 {
     if (render == &DriveStage::cleanRender || channel < 0 || channel > 1)
         return;
-    for (int i = 0; i < numSamples; ++i)
-        satRender (samples[i], channel);
+
+    // The same arithmetic as satRender, with the cascade chosen once per run.
+    auto& smoother = volume[(size_t) channel];
+    if (cascadeMode == ClipCascade && ! smoother.isSmoothing())
+    {
+        clipAtSteadyVolume (samples, numSamples, (float) smoother.getTargetValue(), kGainCompensate);
+    }
+    else if (cascadeMode == ClipCascade)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float vf = (float) smoother.getNextValue();
+            const double y = (double) (clipShape ((float) ((double) vf * samples[i])) * kGainCompensate);
+            samples[i] = (double) (1.0f - vf) * samples[i] + y;
+        }
+    }
+    else
+    {
+        auto& blocker = dcBlockers[(size_t) channel];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float vf = (float) smoother.getNextValue();
+            float x3 = sineShape ((float) ((double) vf * samples[i]));
+            blocker.step (x3);
+            x3 = x3 - blocker.y;
+            samples[i] = (double) (1.0f - vf) * samples[i] + (double) (x3 * kAltGainCompensate);
+        }
+    }
 }

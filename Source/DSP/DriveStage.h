@@ -88,8 +88,42 @@ class SallenKeyFilter : public VCFilter
 public:
     explicit SallenKeyFilter (stk::Stk& ctx);
     void reset() override;
-    void setParameters (double cutoff, double resonance) override;
-    float tick (float x) override;
+
+    void setParameters (double newCutoff, double resonance) override
+    {
+        const float fs = (float) context.getSampleRate();
+        if (newCutoff == lastCutoff && resonance == lastResonance && fs == lastRate)
+            return;
+        lastCutoff = newCutoff;
+        lastResonance = resonance;
+        lastRate = fs;
+
+        float fc = (float) newCutoff;
+        if ((double) fc > 0.49 * (double) fs)
+            fc = (float) (0.49 * (double) fs);
+        else if (fc < 20.0f)
+            fc = 20.0f;
+        cutoff = fc;
+
+        g = (float) std::tan (juce::MathConstants<double>::pi * (double) fc / (double) fs);
+        k = (float) (2.0 * resonance);
+        h = 1.0f / ((1.0f + g) * (1.0f + g) - k * g);
+        kh = k * h;
+        opgh = (float) ((1.0 + (double) g) * (double) h);
+        opghg = opgh * g;
+        hg = h * g;
+        hg2 = hg * g;
+    }
+
+    float tick (float x) override
+    {
+        y1 = x * opghg + s1 * opgh + s2 * kh;
+        y2 = x * hg2 + s1 * hg + s2 * opgh;
+        s1 = (float) (2.0 * ((double) y1 - (double) (k * y2)) - (double) s1);
+        s2 = (float) (2.0 * (double) y2 - (double) s2);
+        lastInput = x;
+        return y2;
+    }
 
     float s1 = 0.0f, s2 = 0.0f;
     float g = 0.0f, k = 0.0f, h = 0.0f;
@@ -127,11 +161,12 @@ public:
         auto& b = block;
         const float cut = b.cutoffSmoother.step (b.cutoffTarget);
         const float res = b.resonanceSmoother.step (b.resonanceTarget);
-        b.model->setParameters (cut, res);
+        // The Sallen-Key model is the only one built: call it without the virtual hop.
+        b.sallenKey.SallenKeyFilter::setParameters (cut, res);
         const float x = (float) (b.inputGain * s);
         b.dcBlocker.step (x);
         const float in = x - b.dcBlocker.y;
-        const float out = b.model->tick (in) / b.inputGain;
+        const float out = b.sallenKey.SallenKeyFilter::tick (in) / b.inputGain;
         return (double) out;
     }
 
@@ -185,8 +220,9 @@ public:
     double satClipCascade (double input, int channel) noexcept;
     double satStageCascade (double input, int channel) noexcept;
 
-    // Runs the current render over a run of samples of one channel.
+    // Runs the current render over a run of samples of one channel, or of both.
     void processChannel (double* samples, int numSamples, int channel) noexcept;
+    void processStereo (double* left, double* right, int numSamples) noexcept;
 
     bool isRendering() const noexcept { return render == &DriveStage::satRender; }
     float getDCBlockerCoefficient (int ch) const noexcept { return dcBlockers[(size_t) ch].p; }

@@ -56,14 +56,33 @@ void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
         const double target = rampTarget[ch];
         int D = 0;
 
+        const double length = delayLength[ch];
+        if (! useRamp && (int) length == 0)
+        {
+            // No delay: the output is the input; only keep the ring current.
+            for (int i = 0; i < n; ++i)
+            {
+                store[w] = data[i];
+                w = w == 0 ? K - 1 : w - 1;
+                stepRamp (current, target);
+            }
+            lastWholeDelay[ch] = 0;
+            writePositions[(size_t) ch] = w;
+            readPositions[(size_t) ch] = w;
+            continue;
+        }
+
         for (int i = 0; i < n; ++i)
         {
             store[w] = data[i];
-            w = (w + K - 1) % K;
+            w = w == 0 ? K - 1 : w - 1;
             stepRamp (current, target);
-            D = (int) (useRamp ? current : delayLength[ch]);
-            data[i] = store[(D + r) % K];
-            r = (r + K - 1) % K;
+            D = (int) (useRamp ? current : length);
+            int at = D + r; // both below K
+            if (at >= K)
+                at -= K;
+            data[i] = store[at];
+            r = r == 0 ? K - 1 : r - 1;
         }
 
         lastWholeDelay[ch] = D;

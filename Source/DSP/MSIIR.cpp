@@ -133,6 +133,10 @@ void MSIIR::process (juce::AudioBuffer<double>& buffer) noexcept
 
     const int n = buffer.getNumSamples();
     const int chans = juce::jmin (2, buffer.getNumChannels());
+    if (chans == 2
+        && smacore::Filter::processSettledPair (filters[0], filters[1], buffer.getWritePointer (0), buffer.getWritePointer (1), n))
+        return;
+
     for (int ch = 0; ch < chans; ++ch)
     {
         auto& f = filters[(size_t) ch];

@@ -49,6 +49,35 @@ void Filter::snapStateToZero() noexcept
         snap (state[(size_t) i]);
 }
 
+bool Filter::processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept
+{
+    for (auto* f : { &a, &b })
+        if (! f->settled || f->bypass || f->coefficients.getOrder() != 2 || f->stateSize != 2)
+            return false;
+
+    // Settled smoothers hold their targets exactly: use the targets directly.
+    const double* ta = a.coefficients.data();
+    const double* tb = b.coefficients.data();
+    double as0 = a.state[0], as1 = a.state[1], bs0 = b.state[0], bs1 = b.state[1];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double xa = da[i], xb = db[i];
+        const double ya = ta[0] * xa + as0;
+        const double yb = tb[0] * xb + bs0;
+        as0 = ta[1] * xa - ta[3] * ya + as1;
+        bs0 = tb[1] * xb - tb[3] * yb + bs1;
+        as1 = ta[2] * xa - ta[4] * ya;
+        bs1 = tb[2] * xb - tb[4] * yb;
+        da[i] = ya;
+        db[i] = yb;
+    }
+    a.state[0] = as0; a.state[1] = as1;
+    b.state[0] = bs0; b.state[1] = bs1;
+    a.snapStateToZero();
+    b.snapStateToZero();
+    return true;
+}
+
 void Filter::processInternal (const double* input, double* output, int numSamples, const double* t) noexcept
 {
     const int order = coefficients.getOrder();

@@ -53,6 +53,11 @@ public:
     }
 
     void setCoefficients (const Coefficients& c) noexcept { coefficients = c; settled = false; }
+
+    // Runs two settled second-order filters (the two channels of a stereo filter)
+    // in one loop, so their recursions overlap. False, doing nothing, when either
+    // is still gliding, bypassed or of another order.
+    static bool processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept;
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
     void resetState() noexcept;
     void snapStateToZero() noexcept;
