@@ -10,6 +10,8 @@ public:
 
     float draw() noexcept { return random.nextFloat(); }
     float getLevel() const noexcept { return level; }
+    // A fixed sequence, for reproducible renders.
+    void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
 
 private:
     float level = 0.0025f;
