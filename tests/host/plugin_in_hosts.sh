@@ -3,8 +3,8 @@
 # parameters, rendering against `fb12 render`, state round trip and latency.
 set -euo pipefail
 BIN="$1"          # folder with fb12 and fb12_host
-VST3="$2"         # the .vst3 bundle
-LV2_BUNDLE="$3"   # the .lv2 bundle
+VST3="$(realpath "$2")"   # the .vst3 bundle
+LV2_BUNDLE="$(realpath "$3")"   # the .lv2 bundle
 URI="$4"
 
 work=$(mktemp -d)
