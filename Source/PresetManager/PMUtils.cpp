@@ -59,6 +59,14 @@ juce::File PMUtils::fileForPresetKey (const juce::String& key, const juce::File&
     return root.getChildFile (key + Globals::PresetExtention);
 }
 
+juce::String PMUtils::presetNameForKey (const juce::String& key)
+{
+    // A state without the entry reads as the "InvalidTree" marker: that names no preset.
+    if (key.isEmpty() || key == Globals::pInValidTree)
+        return {};
+    return key.fromLastOccurrenceOf ("/", false, false);
+}
+
 bool PMUtils::isDefaultPresetName (const juce::String& nameWithoutExtension)
 {
     return nameWithoutExtension.equalsIgnoreCase ("Default");
@@ -75,6 +83,18 @@ juce::String PMUtils::makeLegalName (const juce::String& text)
     while (name.isNotEmpty() && (name.endsWithChar ('.') || name.endsWithChar (' ')))
         name = name.dropLastCharacters (1);
     return name;
+}
+
+juce::File PMUtils::saveAsTarget (const juce::File& folder, const juce::String& name)
+{
+    return folder.getNonexistentChildFile (name, Globals::PresetExtention, true);
+}
+
+bool PMUtils::savePreset (juce::AudioProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    processor.getStateInformation (bytes);
+    return bytes.getSize() > 0 && writePresetFile (file, bytes);
 }
 
 bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)

@@ -13,9 +13,16 @@ public:
     // "Drums/Punchy" for <root>/Drums/Punchy.FB12preset.
     static juce::String presetKeyFor (const juce::File& presetFile, const juce::File& root);
     static juce::File fileForPresetKey (const juce::String& key, const juce::File& root);
+    // The name a key shows ("B" for "A/B"); empty when the state names no preset.
+    static juce::String presetNameForKey (const juce::String& key);
     static bool isDefaultPresetName (const juce::String& nameWithoutExtension);
     static bool isPresetFile (const juce::File& f);
     static juce::String makeLegalName (const juce::String& text);
+
+    // A new file for "Save as" in folder: name, else name(2), name(3) ... never an existing file.
+    static juce::File saveAsTarget (const juce::File& folder, const juce::String& name);
+    // Writes the processor's whole state to the file (atomically).
+    static bool savePreset (juce::AudioProcessor& processor, const juce::File& file);
 
     // Writes bytes through a temporary file swapped into place: on failure the old
     // file stays as it was. The hook lets tests make the swap fail.

@@ -1,0 +1,210 @@
+#include "MListBox.h"
+#include "../Globals.h"
+#include "PMUtils.h"
+#include "PresetFavorites.h"
+
+namespace
+{
+bool isDefaultPreset (const juce::File& f)
+{
+    return PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
+}
+} // namespace
+
+void MListBoxModel::setDirectory (const juce::File& folder)
+{
+    favoritesMode = false;
+    currentDirectory = folder;
+    files.clear();
+    if (! folder.isDirectory())
+        return;
+
+    const auto listing = folder.findChildFiles (juce::File::findFiles, false, "*");
+    for (const auto& f : listing)
+        if (! isDefaultPreset (f) && ! f.getFileName().startsWith (".") && f.hasFileExtension (Globals::PresetExtention))
+            files.add (f);
+
+    files = sortThePresetsAlphabetically (files);
+
+    // Default always leads; when several qualify, the one listed last comes first.
+    for (const auto& f : listing)
+        if (isDefaultPreset (f) && ! f.getFileName().startsWith (".") && f.hasFileExtension (Globals::PresetExtention))
+            files.insert (0, f);
+}
+
+void MListBoxModel::setFavoritesMode (bool on)
+{
+    favoritesMode = on;
+    files.clear();
+    if (! on)
+    {
+        setDirectory (currentDirectory);
+        return;
+    }
+
+    for (const auto& path : favorites)
+    {
+        const juce::File f (path);
+        if (f.existsAsFile() && f.hasFileExtension (Globals::PresetExtention))
+            files.add (f);
+    }
+    files = sortThePresetsAlphabetically (files);
+    if (listBox != nullptr)
+        listBox->updateContent();
+}
+
+juce::Array<juce::File> MListBoxModel::sortThePresetsAlphabetically (juce::Array<juce::File> list)
+{
+    // An exchange sort with a fixed number of passes, so equal names end in a
+    // repeatable order.
+    const int n = list.size();
+    for (int pass = 0; pass < n - 1; ++pass)
+        for (int j = 1; j < n; ++j)
+            if (list[j - 1].getFileNameWithoutExtension().compareIgnoreCase (list[j].getFileNameWithoutExtension()) >= 0)
+                list.swap (j - 1, j);
+    return list;
+}
+
+int MListBoxModel::indexOfFile (const juce::File& file) const
+{
+    for (int i = 0; i < files.size(); ++i)
+        if (files.getReference (i).getFullPathName() == file.getFullPathName())
+            return i;
+    return -1;
+}
+
+void MListBoxModel::setFavorite (const juce::File& file)
+{
+    PresetFavorites::add (favorites, file);
+    saveFavoritesToSettings();
+}
+
+void MListBoxModel::clearFavorite (const juce::File& file)
+{
+    PresetFavorites::remove (favorites, file);
+    saveFavoritesToSettings();
+}
+
+void MListBoxModel::saveFavoritesToSettings()
+{
+    PresetFavorites::save (settings, favorites);
+}
+
+bool MListBoxModel::isFavorite (const juce::File& file) const
+{
+    return PresetFavorites::containsExactly (favorites, file);
+}
+
+MListBoxModel::RowGeometry MListBoxModel::rowGeometry (int height)
+{
+    RowGeometry g;
+    g.pad = juce::jmax (2, height / 8);
+    g.star = juce::jmax (14, height - 2 * g.pad);
+    g.gap = juce::jmax (6, height / 6);
+    g.textX = g.gap + g.star + g.pad;
+    return g;
+}
+
+void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+{
+    if (selected)
+        g.fillAll (juce::Colours::darkgrey);
+    if (row >= files.size())
+        return;
+
+    const auto geometry = rowGeometry (height);
+    const auto& file = files.getReference (row);
+    const bool favorite = isFavorite (file);
+    g.setColour (favorite ? juce::Colours::yellow : juce::Colours::white);
+    g.setFont ((float) geometry.star * 0.9f);
+    g.drawFittedText (juce::String::fromUTF8 (favorite ? "\xe2\x98\x85" : "\xe2\x98\x86"),
+                      geometry.pad, geometry.pad, geometry.star, geometry.star, juce::Justification::centred, 1);
+
+    g.setColour (juce::Colours::white);
+    g.setFont ((float) height * 0.8f);
+    g.drawText (file.getFileNameWithoutExtension(), geometry.textX, 0, juce::jmax (4, width - geometry.textX) - 4, height,
+                juce::Justification::centredLeft, true);
+}
+
+void MListBoxModel::clickRow (int row, int x, int y)
+{
+    if (row >= files.size() || listBox == nullptr)
+        return;
+
+    const auto file = files[row];
+    if (rowGeometry (listBox->getRowHeight()).starContains (x, y))
+    {
+        if (isFavorite (file))
+            clearFavorite (file);
+        else
+            setFavorite (file);
+        listBox->updateContent();
+        listBox->repaintRow (row);
+        if (onFavoriteToggled)
+            onFavoriteToggled (file);
+        return;
+    }
+
+    listBox->selectRow (row, true, true);
+    if (onClick)
+        onClick (file);
+}
+
+void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
+{
+    if (row >= files.size() || listBox == nullptr)
+        return;
+    const auto e = event.getEventRelativeTo (listBox);
+    auto* viewport = listBox->getViewport();
+    const int x = e.x - viewport->getX();
+    const int y = e.y - viewport->getY() + viewport->getViewPositionY() - row * listBox->getRowHeight();
+    clickRow (row, x, y);
+}
+
+void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+{
+    if (row < files.size() && onDoubleClick)
+        onDoubleClick (files[row]);
+}
+
+juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
+{
+    juce::Array<juce::var> paths;
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        const int row = rows[i];
+        if (row < 0 || row >= files.size())
+            continue;
+        if (! files.getReference (row).hasFileExtension (Globals::PresetExtention))
+            return {};
+        paths.add (files.getReference (row).getFullPathName());
+    }
+    if (paths.isEmpty())
+        return {};
+
+    auto* description = new juce::DynamicObject();
+    description->setProperty ("kind", "files");
+    description->setProperty ("paths", paths);
+    return juce::var (description);
+}
+
+//==============================================================================
+void MListBox::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.fillAll (juce::Colours::darkgrey.withAlpha ((juce::uint8) 0x4c));
+}
+
+void MListBox::paintOverChildren (juce::Graphics& g)
+{
+    // Only the left, top and bottom edges show: the right edge lies outside.
+    g.setColour (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
+    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+}
+
+bool MListBox::keyPressed (const juce::KeyPress& key)
+{
+    if (keyHandler)
+        keyHandler (key);
+    return true;
+}

@@ -1,0 +1,330 @@
+#include "MTreeView.h"
+#include "../Globals.h"
+#include "../PlatformPaths.h"
+#include "PresetDrops.h"
+
+#include <cctype>
+
+std::function<void (const juce::String&, const juce::String&)> MTreeView::showAlert = [] (const juce::String& title,
+                                                                                          const juce::String& message) {
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK");
+};
+
+std::function<bool()> MTreeView::isCopyModifierDown = [] {
+    return juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown();
+};
+
+MTreeView::MTreeView()
+{
+    setIndentSize (-1);
+    setDefaultOpenness (false);
+    setRootItemVisible (true);
+    setMultiSelectEnabled (false);
+    setOpenCloseButtonsVisible (true);
+}
+
+void MTreeView::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+    g.fillAll (juce::Colours::darkgrey.withAlpha ((juce::uint8) 0x80));
+}
+
+void MTreeView::paintOverChildren (juce::Graphics& g)
+{
+    juce::TreeView::paintOverChildren (g);
+    // Only the left, top and bottom edges show: the right edge lies outside.
+    g.setColour (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
+    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+}
+
+bool MTreeView::keyPressed (const juce::KeyPress& key)
+{
+    if (keyHandler)
+        keyHandler (key);
+    return true;
+}
+
+//==============================================================================
+MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback, bool, int)
+    : itemCallback (std::move (callback)), file (folder)
+{
+}
+
+juce::Array<juce::File> MTreeViewItem::visibleSubfolders (const juce::File& folder)
+{
+    juce::Array<juce::File> result;
+    if (! folder.isDirectory())
+        return result;
+    for (const auto& f : folder.findChildFiles (juce::File::findDirectories, false, "*"))
+        if (! f.getFileName().startsWith (".") && ! f.isHidden())
+            result.add (f);
+    return result;
+}
+
+bool MTreeViewItem::mightContainSubItems()
+{
+    return ! visibleSubfolders (file).isEmpty();
+}
+
+juce::String MTreeViewItem::getUniqueName() const
+{
+    return file.getFullPathName();
+}
+
+void MTreeViewItem::reloadSubItems()
+{
+    // Keep the favourites entry (and a real FAV folder's item); rebuild the rest.
+    const auto favoritesName = PlatformPaths::presetRootFolder().getChildFile ("FAV").getFileName();
+    for (int i = getNumSubItems(); --i >= 0;)
+    {
+        auto* sub = dynamic_cast<MTreeViewItem*> (getSubItem (i));
+        const bool keep = sub != nullptr
+                          && (sub->getUniqueName() == "virtual:FAVORITES" || sub->getFile().getFileName() == favoritesName);
+        if (! keep)
+            removeSubItem (i, true);
+    }
+
+    for (const auto& folder : visibleSubfolders (file))
+        addSubItem (new MTreeViewItem (folder, itemCallback));
+
+    if (auto* view = getOwnerView())
+    {
+        juce::Component::SafePointer<juce::TreeView> safeView (view);
+        juce::MessageManager::callAsync ([safeView] {
+            if (safeView != nullptr)
+                safeView->resized();
+        });
+    }
+
+    MTreeItemFoldersFirstNaturalComparator comparator;
+    sortSubItems (comparator);
+}
+
+void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
+{
+    if (isNowOpen)
+        reloadSubItems();
+}
+
+void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
+{
+    auto* view = getOwnerView();
+    int indent = view != nullptr ? view->getIndentSize() : -1;
+    if (indent < 0)
+        indent = 8;
+
+    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x66));
+    g.drawVerticalLine (indent / 2, 0.0f, (float) height);
+    if (isSelected())
+        g.fillAll (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
+    g.setColour (juce::Colours::white);
+    g.setFont ((float) height * 0.9f);
+    g.drawText (file.getFileName(), indent + 5, 0, width, height, juce::Justification::centredLeft, true);
+}
+
+void MTreeViewItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour background,
+                                          bool isMouseOver)
+{
+    auto* view = getOwnerView();
+    const bool open = isOpen() || (getOpenness() == Openness::opennessDefault && view != nullptr && view->areItemsOpenByDefault());
+    if (view != nullptr)
+        view->getLookAndFeel().drawTreeviewPlusMinusBox (g, area, background, open, isMouseOver);
+}
+
+void MTreeViewItem::itemClicked (const juce::MouseEvent&)
+{
+    setSelected (true, true);
+    if (itemCallback)
+        itemCallback (file);
+}
+
+void MTreeViewItem::itemDoubleClicked (const juce::MouseEvent&)
+{
+    if (mightContainSubItems())
+        setOpen (! isOpen());
+}
+
+void MTreeViewItem::itemSelectionChanged (bool isNowSelected)
+{
+    repaintItem();
+    if (isNowSelected && itemCallback)
+        itemCallback (file);
+}
+
+juce::var MTreeViewItem::getDragSourceDescription()
+{
+    return file.isDirectory() ? PresetDrops::describeFolder (file) : juce::var();
+}
+
+bool MTreeViewItem::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return PresetDrops::acceptsFileImport (files, file);
+}
+
+void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
+{
+    if (! file.isDirectory())
+        return;
+    const auto outcome = PresetDrops::importFiles (files, file);
+    refreshWholeTreeAndSelect (file);
+    if (outcome.alertTitle.isNotEmpty() && MTreeView::showAlert)
+        MTreeView::showAlert (outcome.alertTitle, outcome.alertMessage);
+}
+
+bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
+{
+    return PresetDrops::acceptsDrag (details.description, file);
+}
+
+void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
+{
+    const bool copy = MTreeView::isCopyModifierDown && MTreeView::isCopyModifierDown();
+    const auto outcome = PresetDrops::drop (details.description, file, copy);
+    if (outcome.changed || details.description["kind"].toString() == "files")
+    {
+        refreshEntireTreeAsyncSelect (dynamic_cast<MTreeView*> (getOwnerView()), file);
+        if (itemCallback)
+            itemCallback (file);
+    }
+    if (outcome.alertTitle.isNotEmpty() && MTreeView::showAlert)
+        MTreeView::showAlert (outcome.alertTitle, outcome.alertMessage);
+}
+
+MTreeViewItem* MTreeViewItem::findItemFor (MTreeViewItem* start, const juce::File& folder)
+{
+    if (start == nullptr)
+        return nullptr;
+    if (start->getFile() == folder)
+        return start;
+    if (! start->isOpen() && start->mightContainSubItems())
+        start->setOpen (true);
+    for (int i = 0; i < start->getNumSubItems(); ++i)
+        if (auto* found = findItemFor (dynamic_cast<MTreeViewItem*> (start->getSubItem (i)), folder))
+            return found;
+    return nullptr;
+}
+
+void MTreeViewItem::refreshWholeTreeAndSelect (const juce::File& target)
+{
+    auto saved = getOpennessState();
+    setOpen (true);
+    reloadSubItems();
+    if (saved != nullptr)
+        restoreOpennessState (*saved);
+    if (auto* item = findItemFor (this, target))
+    {
+        item->setSelected (true, true);
+        if (auto* view = getOwnerView())
+            view->scrollToKeepItemVisible (item);
+    }
+}
+
+void MTreeViewItem::refreshEntireTreeAsyncSelect (MTreeView* view, const juce::File& folder)
+{
+    juce::Component::SafePointer<MTreeView> safeView (view);
+    juce::MessageManager::callAsync ([safeView, folder] {
+        if (safeView == nullptr || safeView->getRootItem() == nullptr || safeView->getRootItem()->getNumSubItems() < 2)
+            return;
+        auto* presetRoot = dynamic_cast<MTreeViewItem*> (safeView->getRootItem()->getSubItem (1));
+        if (presetRoot == nullptr)
+            return;
+        auto saved = presetRoot->getOpennessState();
+        presetRoot->setOpen (false);
+        presetRoot->clearSubItems();
+        presetRoot->setOpen (true);
+        if (auto* item = findItemFor (presetRoot, folder))
+        {
+            item->setSelected (true, true);
+            safeView->scrollToKeepItemVisible (item);
+        }
+        if (saved != nullptr)
+            presetRoot->restoreOpennessState (*saved);
+        safeView->resized();
+    });
+}
+
+//==============================================================================
+void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
+{
+    if (getOwnerView() != nullptr && isSelected())
+        g.fillAll (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
+    g.setColour (juce::Colours::yellow);
+    g.setFont ((float) height * 0.9f);
+    g.drawText ("Favorites", (int) ((float) width * 0.12f), 0, width, height, juce::Justification::centredLeft, true);
+}
+
+//==============================================================================
+int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, const juce::File& b)
+{
+    const bool aDir = a.isDirectory(), bDir = b.isDirectory();
+    if (aDir != bDir)
+        return aDir ? -1 : 1;
+
+    const auto left = a.getFileName().toStdString();
+    const auto right = b.getFileName().toStdString();
+    size_t p = 0, q = 0;
+    const auto isDigit = [] (char c) { return (unsigned char) c < 256 && std::isdigit ((unsigned char) c) != 0; };
+
+    while (true)
+    {
+        if (p >= left.size())
+            return q >= right.size() ? 0 : -1;
+        if (q >= right.size())
+            return 1;
+
+        if (isDigit (left[p]) && isDigit (right[q]))
+        {
+            while (p < left.size() && left[p] == '0')
+                ++p;
+            while (q < right.size() && right[q] == '0')
+                ++q;
+            juce::int64 x = 0, y = 0;
+            while (p < left.size() && isDigit (left[p]))
+                x = x * 10 + (left[p++] - '0');
+            while (q < right.size() && isDigit (right[q]))
+                y = y * 10 + (right[q++] - '0');
+            if (x != y)
+                return x < y ? -1 : 1;
+            continue;
+        }
+
+        const int cl = std::tolower ((unsigned char) left[p]);
+        const int cr = std::tolower ((unsigned char) right[q]);
+        if (cl != cr)
+            return cl < cr ? -1 : 1;
+        ++p;
+        ++q;
+    }
+}
+
+int MTreeItemFoldersFirstNaturalComparator::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
+{
+    auto* ia = dynamic_cast<MTreeViewItem*> (a);
+    auto* ib = dynamic_cast<MTreeViewItem*> (b);
+    if (ia == nullptr || ib == nullptr)
+        return 0;
+    return compareFiles (ia->getFile(), ib->getFile());
+}
+
+//==============================================================================
+void LookAndFeel_MTree::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour,
+                                                  bool isOpen, bool isMouseOver)
+{
+    const auto c = area.getCentre();
+    const float s = 0.35f * juce::jmin (area.getWidth(), area.getHeight());
+    juce::Path chevron;
+    if (isOpen)
+    {
+        chevron.startNewSubPath (c.x - s, c.y - 0.5f * s);
+        chevron.lineTo (c.x, c.y + 0.6f * s);
+        chevron.lineTo (c.x + s, c.y - 0.5f * s);
+    }
+    else
+    {
+        chevron.startNewSubPath (c.x - 0.4f * s, c.y - s);
+        chevron.lineTo (c.x + 0.6f * s, c.y);
+        chevron.lineTo (c.x - 0.4f * s, c.y + s);
+    }
+    g.setColour (juce::Colours::white.withAlpha (isMouseOver ? (juce::uint8) 255 : (juce::uint8) 230));
+    g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}

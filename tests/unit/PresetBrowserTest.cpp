@@ -1,0 +1,309 @@
+// The preset list with favourites and the folder tree, on temporary folders.
+#include "TestSupport.h"
+#include "PresetManager/MListBox.h"
+#include "PresetManager/MTreeView.h"
+#include "PresetManager/PresetDrops.h"
+#include "PresetManager/PresetFavorites.h"
+
+using namespace testsupport;
+
+namespace
+{
+juce::File touch (const juce::File& f)
+{
+    f.getParentDirectory().createDirectory();
+    f.replaceWithText ("preset");
+    return f;
+}
+
+juce::StringArray names (const juce::Array<juce::File>& files)
+{
+    juce::StringArray out;
+    for (auto& f : files)
+        out.add (f.getFileNameWithoutExtension());
+    return out;
+}
+} // namespace
+
+TEST (Favorites, LoadDropsBlankLinesAndCaseInsensitiveDuplicates)
+{
+    TempFolder dir;
+    juce::PropertiesFile settings (dir.file.getChildFile ("f.settings"), PresetFavorites::settingsOptions());
+    settings.setValue ("favoritePresets", "a\n\nA\n b");
+    const auto list = PresetFavorites::load (&settings);
+    ASSERT_EQ (list.size(), 2);
+    EXPECT_EQ (list[0], "a");
+    EXPECT_EQ (list[1], " b");
+}
+
+TEST (Favorites, SetClearAndPersistAcrossANewStore)
+{
+    TempFolder dir;
+    const auto kick = touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
+    const auto snare = touch (dir.file.getChildFile ("Drums/Snare.FB12preset"));
+    {
+        auto settings = PresetFavorites::openSettings();
+        MListBoxModel model;
+        model.settings = settings.get();
+        model.setFavorite (kick);
+        model.setFavorite (kick);
+        model.setFavorite (snare);
+        model.clearFavorite (snare);
+        EXPECT_EQ (model.favorites.size(), 1);
+        ASSERT_TRUE (settings->saveIfNeeded());
+    }
+    // The store lives under the (redirected) per-user settings folder.
+    EXPECT_TRUE (PlatformPaths::userSettingsFolder().getChildFile ("Vantorra/FB12 Tesselon_Presets.settings").existsAsFile());
+    auto reopened = PresetFavorites::openSettings();
+    const auto list = PresetFavorites::load (reopened.get());
+    ASSERT_EQ (list.size(), 1);
+    EXPECT_EQ (list[0], kick.getFullPathName());
+
+    // Case: an entry differing only in case does not mark the row, and clearing removes both.
+    MListBoxModel model;
+    model.favorites = { kick.getFullPathName().toUpperCase() };
+    EXPECT_FALSE (model.isFavorite (kick));
+    model.setFavorite (kick);
+    EXPECT_EQ (model.favorites.size(), 2);
+    model.clearFavorite (kick);
+    EXPECT_TRUE (model.favorites.isEmpty());
+}
+
+TEST (PresetList, FolderModeListsDefaultFirstThenSortedPresets)
+{
+    TempFolder dir;
+    for (auto* name : { "b.FB12preset", "Default.FB12preset", "A.FB12preset", ".x.FB12preset", "notes.txt", "c10.FB12preset", "c9.FB12preset" })
+        touch (dir.file.getChildFile (name));
+    dir.file.getChildFile ("Sub").createDirectory();
+
+    MListBoxModel model;
+    model.setDirectory (dir.file);
+    EXPECT_EQ (names (model.files), juce::StringArray ({ "Default", "A", "b", "c10", "c9" }));
+    EXPECT_EQ (model.indexOfFile (dir.file.getChildFile ("b.FB12preset")), 2);
+    EXPECT_EQ (model.indexOfFile (dir.file.getChildFile ("B.FB12preset")), -1);
+
+    model.setDirectory (dir.file.getChildFile ("missing"));
+    EXPECT_TRUE (model.files.isEmpty());
+}
+
+TEST (PresetList, FavouritesModeListsExistingFavouritesSortedWithoutPromotingDefault)
+{
+    TempFolder dir;
+    const auto zed = touch (dir.file.getChildFile ("x/Zed.FB12preset"));
+    const auto kickA = touch (dir.file.getChildFile ("a/Kick.FB12preset"));
+    const auto kickB = touch (dir.file.getChildFile ("b/Kick.FB12preset"));
+    const auto def = touch (dir.file.getChildFile ("Default.FB12preset"));
+    MListBoxModel model;
+    model.currentDirectory = dir.file;
+    model.favorites = { zed.getFullPathName(), kickA.getFullPathName(), kickB.getFullPathName(), def.getFullPathName(),
+                        dir.file.getChildFile ("gone.FB12preset").getFullPathName(), dir.file.getChildFile ("a").getFullPathName() };
+    model.setFavoritesMode (true);
+    EXPECT_EQ (names (model.files), juce::StringArray ({ "Default", "Kick", "Kick", "Zed" }));
+    EXPECT_EQ (model.favorites.size(), 6); // entries not shown stay stored
+
+    model.setFavoritesMode (false);
+    EXPECT_EQ (names (model.files), juce::StringArray ({ "Default" }));
+}
+
+TEST (PresetList, RowGeometryAndStarHitBoxForRowHeight19)
+{
+    const auto g = MListBoxModel::rowGeometry (19);
+    EXPECT_EQ (g.pad, 2);
+    EXPECT_EQ (g.star, 15);
+    EXPECT_EQ (g.gap, 6);
+    EXPECT_EQ (g.textX, 23);
+    EXPECT_TRUE (g.starContains (2, 2));
+    EXPECT_TRUE (g.starContains (16, 16));
+    EXPECT_FALSE (g.starContains (17, 8));
+    EXPECT_FALSE (g.starContains (1, 8));
+
+    // Through a real list: a star click toggles without loading; a click beside it loads.
+    TempFolder dir;
+    const auto preset = touch (dir.file.getChildFile ("Pad.FB12preset"));
+    MListBoxModel model;
+    MListBox list ("File List", &model);
+    model.listBox = &list;
+    list.setRowHeight (19);
+    list.setBounds (0, 0, 200, 100);
+    model.setDirectory (dir.file);
+    list.updateContent();
+    int loads = 0, toggles = 0;
+    model.onClick = [&] (const juce::File&) { ++loads; };
+    model.onFavoriteToggled = [&] (const juce::File&) { ++toggles; };
+    model.clickRow (0, 8, 8);
+    EXPECT_TRUE (model.isFavorite (preset));
+    EXPECT_EQ (toggles, 1);
+    EXPECT_EQ (loads, 0);
+    model.clickRow (0, 17, 8);
+    EXPECT_EQ (loads, 1);
+    EXPECT_TRUE (list.isRowSelected (0));
+    model.clickRow (0, 8, 8);
+    EXPECT_FALSE (model.isFavorite (preset));
+}
+
+TEST (PresetList, DragDescriptionCarriesPresetPathsOnly)
+{
+    TempFolder dir;
+    touch (dir.file.getChildFile ("A.FB12preset"));
+    touch (dir.file.getChildFile ("B.FB12preset"));
+    MListBoxModel model;
+    model.setDirectory (dir.file);
+    juce::SparseSet<int> rows;
+    rows.addRange ({ 0, 2 });
+    const auto d = model.getDragSourceDescription (rows);
+    EXPECT_EQ (d["kind"].toString(), "files");
+    ASSERT_EQ (d["paths"].size(), 2);
+    EXPECT_EQ (d["paths"][1].toString(), dir.file.getChildFile ("B.FB12preset").getFullPathName());
+    EXPECT_TRUE (model.getDragSourceDescription ({}).isVoid());
+}
+
+TEST (PresetTree, SubfoldersLoadLazilyInNaturalOrder)
+{
+    TempFolder dir;
+    for (auto* name : { "b", "A", "10", "9", ".hidden", "Folder 10", "Folder 2", "x007" })
+        dir.file.getChildFile (name).createDirectory();
+    dir.file.getChildFile ("only-presets").createDirectory();
+    touch (dir.file.getChildFile ("only-presets/P.FB12preset"));
+
+    MTreeView view;
+    MTreeViewItem root (dir.file, nullptr);
+    view.setRootItem (&root);
+    EXPECT_EQ (root.getNumSubItems(), 0); // nothing listed until opened
+    root.setOpen (true);
+    juce::StringArray order;
+    for (int i = 0; i < root.getNumSubItems(); ++i)
+        order.add (dynamic_cast<MTreeViewItem*> (root.getSubItem (i))->getFile().getFileName());
+    EXPECT_EQ (order, juce::StringArray ({ "9", "10", "A", "b", "Folder 2", "Folder 10", "only-presets", "x007" }));
+
+    auto* presetsOnly = dynamic_cast<MTreeViewItem*> (root.getSubItem (6));
+    EXPECT_FALSE (presetsOnly->mightContainSubItems()); // no chevron
+    const juce::File nowhere ("/nonexistent-fb12");
+    EXPECT_EQ (MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile ("x007"), nowhere.getChildFile ("X7")), 0);
+    EXPECT_LT (MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile ("Folder 2"), nowhere.getChildFile ("folder 10")), 0);
+    EXPECT_LT (MTreeItemFoldersFirstNaturalComparator::compareFiles (dir.file.getChildFile ("b"), nowhere.getChildFile ("a")), 0); // folders first
+    view.setRootItem (nullptr);
+}
+
+namespace
+{
+struct DropCase
+{
+    const char* label;
+    std::function<juce::var (const juce::File& root)> source;
+    const char* target; // relative to root; "" is the root itself
+    bool copy;
+    bool accepted;
+};
+} // namespace
+
+TEST (PresetTree, DragAndDropRules)
+{
+    const DropCase cases[] = {
+        { "folder into itself", [] (const juce::File& r) { return PresetDrops::describeFolder (r.getChildFile ("Drums")); }, "Drums", false, false },
+        { "folder into its subfolder", [] (const juce::File& r) { return PresetDrops::describeFolder (r.getChildFile ("Drums")); }, "Drums/Kits", false, false },
+        { "folder copied into its subfolder", [] (const juce::File& r) { return PresetDrops::describeFolder (r.getChildFile ("Drums")); }, "Drums/Kits", true, false },
+        { "root onto Favorites", [] (const juce::File& r) { return PresetDrops::describeFolder (r); }, "FAV", false, false },
+        { "folder elsewhere", [] (const juce::File& r) { return PresetDrops::describeFolder (r.getChildFile ("Drums/Kits")); }, "Bass", false, true },
+        { "Default preset", [] (const juce::File& r) { return PresetDrops::describeFiles ({ r.getChildFile ("Default.FB12preset").getFullPathName() }); }, "Bass", false, false },
+        { "preset into folder", [] (const juce::File& r) { return PresetDrops::describeFiles ({ r.getChildFile ("Drums/Kick.FB12preset").getFullPathName() }); }, "Bass", false, true },
+        { "non-preset file", [] (const juce::File& r) { return PresetDrops::describeFiles ({ r.getChildFile ("notes.txt").getFullPathName() }); }, "Bass", false, false },
+        { "unknown kind", [] (const juce::File&) { return juce::var ("text"); }, "Bass", false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        TempFolder dir;
+        touch (dir.file.getChildFile ("Drums/Kits/k.FB12preset"));
+        touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
+        touch (dir.file.getChildFile ("Default.FB12preset"));
+        touch (dir.file.getChildFile ("notes.txt"));
+        dir.file.getChildFile ("Bass").createDirectory();
+        EXPECT_EQ (PresetDrops::acceptsDrag (c.source (dir.file), dir.file.getChildFile (c.target)), c.accepted);
+    }
+}
+
+TEST (PresetTree, DropsMoveCopyAndNeverOverwrite)
+{
+    TempFolder dir;
+    const auto kick = touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
+    const auto existing = touch (dir.file.getChildFile ("Bass/Kick.FB12preset"));
+    existing.replaceWithText ("other");
+
+    // An existing destination: both files untouched, failure reported.
+    auto outcome = PresetDrops::drop (PresetDrops::describeFiles ({ kick.getFullPathName() }), dir.file.getChildFile ("Bass"), false);
+    EXPECT_EQ (outcome.alertTitle, "Move Preset");
+    EXPECT_EQ (outcome.alertMessage, "Some files could not be moved.");
+    EXPECT_EQ (kick.loadFileAsString(), "preset");
+    EXPECT_EQ (existing.loadFileAsString(), "other");
+
+    // Copy with Shift keeps the source.
+    const auto lead = dir.file.getChildFile ("Lead");
+    lead.createDirectory();
+    outcome = PresetDrops::drop (PresetDrops::describeFiles ({ kick.getFullPathName() }), lead, true);
+    EXPECT_TRUE (outcome.alertTitle.isEmpty());
+    EXPECT_TRUE (kick.existsAsFile());
+    EXPECT_TRUE (lead.getChildFile ("Kick.FB12preset").existsAsFile());
+
+    // A folder onto a place holding a folder of that name.
+    dir.file.getChildFile ("Lead/Drums").createDirectory();
+    outcome = PresetDrops::drop (PresetDrops::describeFolder (dir.file.getChildFile ("Drums")), lead, false);
+    EXPECT_EQ (outcome.alertTitle, "Move Folder");
+    EXPECT_EQ (outcome.alertMessage, "A folder with the same name already exists here.");
+
+    // Copying a folder onto Favorites makes a real FAV folder; moving there fails.
+    outcome = PresetDrops::drop (PresetDrops::describeFolder (dir.file.getChildFile ("Bass")), dir.file.getChildFile ("FAV"), true);
+    EXPECT_TRUE (dir.file.getChildFile ("FAV/Bass/Kick.FB12preset").existsAsFile());
+    outcome = PresetDrops::drop (PresetDrops::describeFolder (dir.file.getChildFile ("Lead")), dir.file.getChildFile ("FAV2"), false);
+    EXPECT_EQ (outcome.alertMessage, "Move failed. Check permissions or disk.");
+}
+
+TEST (PresetTree, ImportFromTheSystemCopiesOnlyNewFiles)
+{
+    TempFolder outside, library;
+    const auto a = touch (outside.file.getChildFile ("A.FB12preset"));
+    const auto b = touch (outside.file.getChildFile ("B.FB12preset"));
+    touch (library.file.getChildFile ("B.FB12preset")).replaceWithText ("mine");
+    EXPECT_TRUE (PresetDrops::acceptsFileImport ({ a.getFullPathName(), b.getFullPathName() }, library.file));
+    EXPECT_FALSE (PresetDrops::acceptsFileImport ({ outside.file.getFullPathName() }, library.file));
+
+    const auto outcome = PresetDrops::importFiles ({ a.getFullPathName(), b.getFullPathName() }, library.file);
+    EXPECT_TRUE (library.file.getChildFile ("A.FB12preset").existsAsFile());
+    EXPECT_EQ (library.file.getChildFile ("B.FB12preset").loadFileAsString(), "mine");
+    EXPECT_TRUE (a.existsAsFile()); // copied, not moved
+    EXPECT_EQ (outcome.alertTitle, "Import Preset");
+    EXPECT_EQ (outcome.alertMessage, "Some files could not be copied.");
+}
+
+TEST (PresetTree, DroppedFilesReloadTheFolderSelectItAndReportFailures)
+{
+    TempFolder outside, library;
+    library.file.getChildFile ("Bass/Sub").createDirectory();
+    touch (library.file.getChildFile ("Bass/Old.FB12preset"));
+    const auto fresh = touch (outside.file.getChildFile ("New.FB12preset"));
+    const auto clash = touch (outside.file.getChildFile ("Old.FB12preset"));
+
+    juce::StringArray alerts;
+    const auto previous = MTreeView::showAlert;
+    MTreeView::showAlert = [&] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
+
+    juce::Array<juce::File> reported;
+    MTreeView view;
+    MTreeViewItem root (library.file, [&] (const juce::File& f) { reported.add (f); });
+    view.setRootItem (&root);
+    root.setOpen (true);
+    auto* bass = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    ASSERT_NE (bass, nullptr);
+
+    EXPECT_TRUE (bass->isInterestedInFileDrag ({ fresh.getFullPathName() }));
+    bass->filesDropped ({ fresh.getFullPathName(), clash.getFullPathName() }, 0);
+    EXPECT_TRUE (library.file.getChildFile ("Bass/New.FB12preset").existsAsFile());
+    EXPECT_TRUE (bass->isSelected());
+    EXPECT_TRUE (bass->isOpen());
+    EXPECT_EQ (bass->getNumSubItems(), 1);
+    ASSERT_FALSE (reported.isEmpty());
+    EXPECT_EQ (reported.getLast(), library.file.getChildFile ("Bass"));
+    EXPECT_EQ (alerts, juce::StringArray ({ "Import Preset: Some files could not be copied." }));
+
+    MTreeView::showAlert = previous;
+    view.setRootItem (nullptr);
+}

@@ -1,0 +1,117 @@
+// The preset library on disk: the Default preset, keys, names and safe writes.
+#include "TestSupport.h"
+#include "PresetManager/PMUtils.h"
+
+using namespace testsupport;
+
+namespace
+{
+// Points the shared documents folder at a fresh folder for one test.
+struct LibraryFixture : ::testing::Test
+{
+    void SetUp() override { PlatformPaths::setCommonDocumentsOverride (docs.file); }
+    void TearDown() override
+    {
+        PlatformPaths::setCommonDocumentsOverride (sandboxRoot().getChildFile ("CommonDocuments"));
+        PMUtils::replaceHookForTests = nullptr;
+    }
+    juce::File root() const { return PlatformPaths::presetRootFolder(); }
+
+    TempFolder docs;
+};
+
+juce::String readExtra (const juce::MemoryBlock& bytes, const juce::String& key)
+{
+    auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
+    if (xml == nullptr)
+        return "no xml";
+    for (auto* child : xml->getChildWithTagNameIterator ("EXTRA"))
+        if (child->getStringAttribute ("id") == key)
+            return child->getStringAttribute ("value");
+    return "missing";
+}
+} // namespace
+
+TEST_F (LibraryFixture, FirstStartCreatesAndLoadsTheDefaultPreset)
+{
+    PluginProcessor p;
+    const auto file = root().getChildFile ("Default.FB12preset");
+    ASSERT_TRUE (file.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    EXPECT_EQ (readExtra (bytes, "vt_fb12_presetname"), "Default");
+    EXPECT_EQ (readExtra (bytes, "vt_fb12_width").getDoubleValue(), 1167.0);
+    EXPECT_EQ (readExtra (bytes, "vt_fb12_height").getDoubleValue(), 332.5);
+    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f); // the initial state
+}
+
+TEST_F (LibraryFixture, AnExistingDefaultInAnyCaseIsLoadedNotRecreated)
+{
+    {
+        PluginProcessor source; // creates Default.FB12preset on this first start
+        setParameter (source, PluginProcessor::pTiltSldr, 42.0f);
+        ASSERT_TRUE (root().getChildFile ("Default.FB12preset").deleteFile());
+        ASSERT_TRUE (PMUtils::savePreset (source, root().getChildFile ("default.FB12preset")));
+    }
+    PluginProcessor p;
+    EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), 42.0f);
+    EXPECT_EQ (root().findChildFiles (juce::File::findFiles, false, "*.FB12preset").size(), 1);
+}
+
+TEST (PresetKeys, FollowTheFolderPathWithoutExtension)
+{
+    const juce::File root ("/tmp/lib/Presets");
+    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("A/B.FB12preset"), root), "A/B");
+    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("Drums/Kits/Punchy.FB12preset"), root), "Drums/Kits/Punchy");
+    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("Default.FB12preset"), root), "Default");
+    EXPECT_EQ (PMUtils::fileForPresetKey ("A/B", root).getFileNameWithoutExtension(), "B");
+    EXPECT_EQ (PMUtils::fileForPresetKey ("A/B", root), root.getChildFile ("A/B.FB12preset"));
+    EXPECT_EQ (PMUtils::presetNameForKey ("A/B"), "B");
+    EXPECT_EQ (PMUtils::presetNameForKey ("Default"), "Default");
+    EXPECT_TRUE (PMUtils::presetNameForKey ("").isEmpty());            // nothing to show: the box keeps its text
+    EXPECT_TRUE (PMUtils::presetNameForKey ("InvalidTree").isEmpty()); // a state without the entry
+}
+
+TEST (PresetNames, MakeLegalNameTrimsAndCleans)
+{
+    struct Case { const char* typed; const char* legal; };
+    const Case cases[] = {
+        { "  My Preset. . ", "My Preset" },
+        { "Bass", "Bass" },
+        { "Lead...", "Lead" },
+        { "a/b:c*d?", "abcd" },
+        { "Pad <2>", "Pad 2" },
+        { " . . . ", "" },
+        { "...", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (PMUtils::makeLegalName (c.typed), c.legal) << "'" << c.typed << "'";
+}
+
+TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
+{
+    const auto folder = root().getChildFile ("Bass");
+    folder.createDirectory();
+    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass.FB12preset");
+    folder.getChildFile ("Bass.FB12preset").replaceWithText ("x");
+    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass(2).FB12preset");
+    folder.getChildFile ("Bass(2).FB12preset").replaceWithText ("x");
+    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass(3).FB12preset");
+
+    PluginProcessor p;
+    const auto target = folder.getChildFile ("Keep.FB12preset");
+    ASSERT_TRUE (PMUtils::savePreset (p, target));
+    juce::MemoryBlock before;
+    target.loadFileAsData (before);
+
+    // The swap into place fails (a full disk, a vanished folder): the old file stays.
+    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    setParameter (p, PluginProcessor::pTiltSldr, 77.0f);
+    EXPECT_FALSE (PMUtils::savePreset (p, target));
+    juce::MemoryBlock after;
+    target.loadFileAsData (after);
+    EXPECT_EQ (after, before);
+    EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 3); // no temporary left behind
+}
