@@ -3,10 +3,17 @@
 
 set(FB12_LV2_URI "https://vantorra.com/plugins/fb12-tesselon")
 
-juce_add_binary_data(fb12_binary_data
-  HEADER_NAME "BinaryData.h"
-  NAMESPACE FB12Binary
-  SOURCES "${CMAKE_SOURCE_DIR}/Resources/Inter-Regular.otf")
+# The artwork is drawn by the build (tools/artwork), which also writes the embedded
+# resource source (images and font) into the build tree.
+set(FB12_RESOURCE_DIR "${CMAKE_BINARY_DIR}/resources")
+add_custom_command(
+  OUTPUT "${FB12_RESOURCE_DIR}/BinaryData.cpp" "${FB12_RESOURCE_DIR}/BinaryData.h"
+  COMMAND fb12_artwork "${FB12_RESOURCE_DIR}" "${CMAKE_SOURCE_DIR}/Resources/Inter-Regular.otf"
+  DEPENDS fb12_artwork "${CMAKE_SOURCE_DIR}/Resources/Inter-Regular.otf"
+  COMMENT "Drawing the artwork"
+  VERBATIM)
+add_library(fb12_binary_data STATIC "${FB12_RESOURCE_DIR}/BinaryData.cpp")
+target_include_directories(fb12_binary_data PUBLIC "${FB12_RESOURCE_DIR}")
 set_target_properties(fb12_binary_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 juce_add_plugin(FB12Tesselon
@@ -54,8 +61,8 @@ target_link_libraries(FB12Tesselon
   PRIVATE
     juce::juce_audio_utils
     juce::juce_dsp
-    fb12_binary_data
   PUBLIC
+    fb12_binary_data
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)
 

@@ -1,0 +1,187 @@
+#include "ButtonLAF.h"
+#include "Artwork.h"
+
+namespace LAFs
+{
+namespace
+{
+const char* stripNameFor (ButtonLAF::ButtonTypes t)
+{
+    using B = ButtonLAF;
+    switch (t)
+    {
+        case B::MuteBtn: return "btn_mute";
+        case B::BypassBtn: return "btn_bypass";
+        case B::PhaseFlipBtn: return "btn_phase";
+        case B::GrainBtn: return "btn_grain";
+        case B::OsBtn: return "btn_os";
+        case B::AirActBtn: return "btn_air";
+        case B::DepthActBtn: return "btn_depth";
+        case B::RndBtn: return "btn_rnd";
+        case B::ABtn: return "btn_a";
+        case B::BBtn: return "btn_b";
+        case B::CBtn: return "btn_c";
+        case B::MenuBtn: return "btn_menu";
+        case B::SplitBtn: return "btn_split";
+        case B::SumBtn: return "btn_sum";
+        case B::AbSelectBtn: return "btn_abselect";
+        case B::AbCopyBtn: return "btn_abcopy";
+        case B::PrevArrowBtn: return "btn_prev";
+        case B::NextArrowBtn: return "btn_next";
+        case B::TimeLeftActBtn: return "btn_timel";
+        case B::TimeRightActBtn: return "btn_timer";
+        case B::TextBtn: break;
+    }
+    return nullptr;
+}
+} // namespace
+
+ButtonLAF::ButtonLAF (ButtonTypes t, bool isMomentary, bool) : type (t), momentary (isMomentary)
+{
+    frameCount = type == AbCopyBtn ? 4 : 2;
+    loadFrames();
+    disableButtonImage (-1);
+}
+
+ButtonLAF::~ButtonLAF()
+{
+    stopTimer (releaseTimer);
+    if (button != nullptr)
+    {
+        button->removeMouseListener (this);
+        button->removeListener (this);
+    }
+}
+
+void ButtonLAF::loadFrames()
+{
+    if (auto* name = stripNameFor (type))
+        frames = Artwork::cutFrames (Artwork::image (name), frameCount);
+}
+
+void ButtonLAF::changeImageOfLAF (ButtonTypes, int pairIndex)
+{
+    if (type != AbCopyBtn)
+        return;
+    loadFrames();
+    if (frames.size() >= 4)
+    {
+        offImage = frames[pairIndex != 0 ? 2 : 0];
+        onImage = frames[pairIndex != 0 ? 3 : 1];
+    }
+}
+
+void ButtonLAF::disableButtonImage (int suppress)
+{
+    if (suppress != -1)
+        litFrameSuppression = suppress;
+    offImage = frames.isEmpty() ? juce::Image() : frames[0];
+    if (litFrameSuppression != 0)
+        onImage = offImage;
+    else
+        onImage = frames.size() > 1 ? frames[1] : juce::Image();
+}
+
+void ButtonLAF::setGeometry (float w, float h)
+{
+    buttonWidth = imageAreaW = w;
+    buttonHeight = imageAreaH = h;
+    imageCentreX = w / 2.0f;
+    imageCentreY = h / 2.0f;
+    attachPending = true;
+}
+
+juce::Image ButtonLAF::imageFor (bool toggledOn, bool mouseHeld) const
+{
+    if (pressDisplay != 0)
+        return mouseHeld ? onImage : offImage;
+    return toggledOn ? onImage : offImage;
+}
+
+void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool, bool)
+{
+    if (attachPending)
+    {
+        button = &b;
+        b.addMouseListener (this, true);
+        b.addListener (this);
+        attachPending = false;
+    }
+
+    const juce::Rectangle<float> drawRect (imageCentreX - imageAreaW / 2.0f, imageCentreY - imageAreaH / 2.0f, imageAreaW, imageAreaH);
+
+    if (type == TextBtn)
+    {
+        const float w = (float) b.getWidth(), h = (float) b.getHeight();
+        g.setColour (juce::Colour (0xe6d3d3d3));
+        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 0.3f * h);
+        bool enabled = b.isEnabled();
+        for (auto* p = b.getParentComponent(); p != nullptr && enabled; p = p->getParentComponent())
+            enabled = p->isEnabled();
+        g.setColour (enabled ? juce::Colours::black : juce::Colours::black.withAlpha ((juce::uint8) 0x66));
+        g.setFont (0.8f * h);
+        g.drawFittedText (b.getButtonText(), (int) (0.025f * w), 0, (int) (0.95f * w), (int) h, juce::Justification::centred, 1);
+        g.setColour (juce::Colours::black);
+        g.drawRect (b.getLocalBounds(), 1);
+    }
+
+    const auto image = imageFor (b.getToggleState(), b.isMouseButtonDown());
+    if (image.isValid())
+        g.drawImage (image, drawRect, juce::RectanglePlacement::stretchToFit);
+}
+
+void ButtonLAF::mouseDown (const juce::MouseEvent& e)
+{
+    pressPosition = e.getEventRelativeTo (button != nullptr ? (juce::Component*) button.getComponent() : e.eventComponent).getPosition();
+    pressFlag = true;
+}
+
+void ButtonLAF::mouseUp (const juce::MouseEvent&)
+{
+    if (momentary)
+        startTimer (releaseTimer, releaseDelayMs);
+}
+
+void ButtonLAF::timerCallback (int timerID)
+{
+    if (timerID != releaseTimer)
+        return;
+    if (button != nullptr)
+        button->setToggleState (false, juce::dontSendNotification);
+    stopTimer (releaseTimer);
+}
+
+juce::Rectangle<float> ButtonLAF::clickZone() const
+{
+    if (type == MuteBtn)
+        return { 0.225f * buttonWidth, 0.225f * buttonHeight, 0.55f * buttonWidth, 0.55f * buttonHeight };
+    if (type == SplitBtn)
+        return { 0.2f * buttonWidth, 0.225f * buttonHeight, 0.6f * buttonWidth, 0.55f * buttonHeight };
+    return {};
+}
+
+void ButtonLAF::buttonClicked (juce::Button* b)
+{
+    if (! pressFlag)
+        return;
+    const auto zone = clickZone();
+    if (! zone.isEmpty() && b != nullptr)
+    {
+        const float x = (float) pressPosition.x, y = (float) pressPosition.y;
+        const bool outside = x < zone.getX() || x >= zone.getRight() || y < zone.getY() || y >= zone.getBottom();
+        if (outside)
+            b->setToggleState (! b->getToggleState(), juce::dontSendNotification);
+    }
+    pressFlag = false;
+}
+
+//==============================================================================
+bool MToggleButton::hitTest (int x, int y)
+{
+    if (hitMode != 1)
+        return true;
+    const float W = (float) getWidth(), H = (float) getHeight();
+    return (float) x >= relativeHitRect.getX() * W && (float) y >= relativeHitRect.getY() * H
+           && (float) x < relativeHitRect.getRight() * W && (float) y < relativeHitRect.getBottom() * H;
+}
+} // namespace LAFs

@@ -1,0 +1,414 @@
+#include "SliderLAF.h"
+#include "Artwork.h"
+
+namespace LAFs
+{
+namespace
+{
+struct StripInfo
+{
+    const char* image;
+    int frames;
+};
+
+StripInfo stripFor (SliderLAF::SliderTypes t, bool parallel)
+{
+    using S = SliderLAF;
+    switch (t)
+    {
+        case S::BandTopKnob: return { "knob_band_top", 151 };
+        case S::BandBottomKnob: return { "knob_band_bottom", 151 };
+        case S::DensityKnob: return { "knob_density", 131 };
+        case S::FocusStrip: return { "strip_focus", 131 };
+        case S::BlendStrip: return { parallel ? "strip_blend_parallel" : "strip_blend_delta", 131 };
+        case S::WideStrip: return { "strip_wide", 131 };
+        case S::FoundationKnob:
+        case S::HighBloomKnob:
+        case S::EdgeDepthKnob:
+        case S::EdgeAirKnob: return { "knob_small", 131 };
+        case S::DepthKnob:
+        case S::AirKnob: return { "knob_large", 151 };
+        case S::DeltaVolStrip:
+        case S::MainOutStrip: return { "bar_level", 113 };
+        case S::ThreeStepSelect: return { "select_three", 3 };
+        case S::OsTypeSelect: return { "select_ostype", 3 };
+        case S::TxSelect: return { "select_tx", 5 };
+        case S::DelayTime: break;
+    }
+    return { nullptr, 0 };
+}
+
+bool isCircularKnob (SliderLAF::SliderTypes t)
+{
+    using S = SliderLAF;
+    return t == S::BandTopKnob || t == S::BandBottomKnob || t == S::DensityKnob || t == S::FoundationKnob
+           || t == S::HighBloomKnob || t == S::DepthKnob || t == S::EdgeDepthKnob || t == S::AirKnob || t == S::EdgeAirKnob;
+}
+} // namespace
+
+SliderLAF::SliderLAF (SliderTypes t, bool isStepped) : type (t), stepped (isStepped)
+{
+    setupLAF (t);
+}
+
+SliderLAF::~SliderLAF()
+{
+    stopTimer (fadeInTimer);
+    stopTimer (fadeOutTimer);
+    stopTimer (lingerTimer);
+    if (slider != nullptr)
+    {
+        slider->removeListener (this);
+        slider->removeMouseListener (this);
+        slider->removeKeyListener (this);
+    }
+}
+
+void SliderLAF::setupLAF (SliderTypes newType)
+{
+    type = newType;
+    if (type == DelayTime)
+    {
+        textMode = true;
+        return;
+    }
+    const auto info = stripFor (type, parallelMode);
+    frameCount = info.frames;
+    frames = Artwork::cutFrames (Artwork::image (info.image), frameCount);
+}
+
+void SliderLAF::setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY)
+{
+    sliderWidth = sliderW;
+    sliderHeight = sliderH;
+    imageAreaW = areaW;
+    imageAreaH = areaH;
+    imageCentreX = centreX;
+    imageCentreY = centreY;
+    setupPending = true;
+}
+
+int SliderLAF::frameIndexFor (double value, float proportion) const
+{
+    if (stepped)
+        return (int) value;
+    return (int) std::lround ((float) (frameCount - 1) * proportion);
+}
+
+juce::Rectangle<float> SliderLAF::getDrawRectangle() const
+{
+    float w = imageAreaW, h = 0.0f;
+    if (! frames.isEmpty() && frames.getReference (0).getWidth() > 0)
+        h = w * (float) frames.getReference (0).getHeight() / (float) frames.getReference (0).getWidth();
+    if (imageCentreX > 0.0f || imageCentreY > 0.0f || imageAreaW > 0.0f || imageAreaH > 0.0f)
+        return { imageCentreX - w / 2.0f, imageCentreY - h / 2.0f, w, h };
+    return { 0.0f, 0.0f, w, h };
+}
+
+void SliderLAF::attachToSlider (juce::Slider& s)
+{
+    slider = &s;
+    s.addListener (this);
+    s.addMouseListener (this, true);
+    s.addKeyListener (this);
+
+    if (! stepped)
+    {
+        s.setTextBoxStyle (juce::Slider::TextBoxBelow, false, (int) sliderWidth, (int) (0.01f * sliderHeight));
+    }
+    else
+    {
+        // Stepped selectors change only by clicks: a drag switches the slider's own handling off.
+        juce::Component::SafePointer<juce::Slider> safe (&s);
+        s.onDragStart = [safe] {
+            if (safe != nullptr)
+                safe->setEnabled (false);
+        };
+        if (valueBox != nullptr)
+            valueBox->setVisible (false);
+    }
+
+    if (valueBox != nullptr)
+    {
+        if (textMode)
+        {
+            valueBox->setVisible (false);
+            valueBox->addListener (this);
+            s.setDoubleClickReturnValue (false, 0.0);
+        }
+        else
+        {
+            valueBox->setAlpha (0.0f);
+        }
+    }
+    setupPending = false;
+}
+
+void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float sliderPos, float, float,
+                                  juce::Slider& s)
+{
+    if (setupPending)
+        attachToSlider (s);
+
+    if (textMode)
+    {
+        if (valueBox == nullptr || ! valueBox->isBeingEdited())
+        {
+            g.setColour (juce::Colour (0xffadff2f));
+            g.setFont (font.withHorizontalScale (0.7f));
+            g.drawText (delayTimeText (s.getValue()), 0, 0, width, height, juce::Justification::centred, true);
+        }
+        return;
+    }
+
+    const int frame = frameIndexFor (s.getValue(), sliderPos);
+    if (! juce::isPositiveAndBelow (frame, frames.size()))
+        return;
+    const auto& image = frames.getReference (frame);
+    const auto r = getDrawRectangle();
+    g.drawImage (image, r, juce::RectanglePlacement::stretchToFit);
+}
+
+float SliderLAF::valueBoxFontHeight (float w, float h) const
+{
+    switch (type)
+    {
+        case DensityKnob: return 0.21f * w;
+        case FocusStrip:
+        case BlendStrip: return 0.35f * w;
+        case WideStrip: return 0.06f * w;
+        case FoundationKnob:
+        case HighBloomKnob:
+        case EdgeDepthKnob:
+        case EdgeAirKnob: return 0.28f * w;
+        case DeltaVolStrip:
+        case MainOutStrip: return 0.8f * h;
+        case DelayTime: return h;
+        default: return 0.19f * w;
+    }
+}
+
+juce::Rectangle<int> SliderLAF::valueBoxBounds (int sliderW, int sliderH) const
+{
+    const float w = (float) sliderW, h = (float) sliderH;
+    float bw = 0.8f * w, bh = 0.2f * h, fx = 0.5f, fy = 0.9f;
+    switch (type)
+    {
+        case BandTopKnob:
+        case BandBottomKnob:
+        case DensityKnob: bw = 0.7f * w; bh = 0.22f * h; fy = 0.89f; break;
+        case FocusStrip:
+        case BlendStrip: bw = w; bh = (float) (int) (0.08f * h); fy = 0.95f; break;
+        case WideStrip: bw = 0.2f * w; bh = 0.4f * h; fy = 0.8f; break;
+        case DeltaVolStrip:
+        case MainOutStrip: bw = (float) (int) (0.5f * w); bh = h; fx = 0.78f; fy = 0.5f; break;
+        case DelayTime: bw = w; bh = h; fy = 0.5f; break;
+        case FoundationKnob:
+        case HighBloomKnob:
+        case EdgeDepthKnob:
+        case EdgeAirKnob: bw = w; bh = (float) (int) (0.28f * h); fy = 0.86f; break;
+        default: break;
+    }
+    const int boxW = (int) bw, boxH = (int) bh;
+    return { (int) (fx * w) - boxW / 2, (int) (fy * h) - boxH / 2, boxW, boxH };
+}
+
+juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
+{
+    auto* box = juce::LookAndFeel_V4::createSliderTextBox (s);
+    box->setJustificationType (juce::Justification::centred);
+    box->addListener (this);
+    box->setFont (font.withHeight (valueBoxFontHeight (sliderWidth, sliderHeight)));
+
+    if (textMode)
+    {
+        for (auto id : { juce::Label::textColourId, juce::Label::textWhenEditingColourId })
+            box->setColour (id, juce::Colour (0xff32cd32));
+        for (auto id : { juce::Label::backgroundColourId, juce::Label::backgroundWhenEditingColourId,
+                         juce::Label::outlineColourId, juce::Label::outlineWhenEditingColourId })
+            box->setColour (id, juce::Colours::transparentBlack);
+    }
+    else
+    {
+        box->setColour (juce::Label::textColourId, juce::Colours::white);
+        box->setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
+        box->setColour (juce::Label::backgroundColourId, juce::Colour (0x99000000));
+        box->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
+        box->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
+    }
+    valueBox = box;
+    return box;
+}
+
+juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
+{
+    juce::Slider::SliderLayout layout;
+    layout.sliderBounds = { 0, 0, (int) sliderWidth, (int) sliderHeight };
+    layout.textBoxBounds = valueBoxBounds ((int) sliderWidth, (int) sliderHeight);
+    return layout;
+}
+
+void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& editor)
+{
+    editor.setJustification (juce::Justification::centred);
+    if (textMode)
+        editor.applyFontToAllText (font.withHeight (font.getHeight()).withHorizontalScale (0.7f));
+    else
+        editor.applyFontToAllText (font.withHeight (font.getHeight() * 0.94f));
+}
+
+//==============================================================================
+void SliderLAF::mouseMove (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.getPosition();
+    if (! isTimerRunning (fadeInTimer) && ! textMode)
+    {
+        stopTimer (fadeOutTimer);
+        startTimer (fadeInTimer, 25);
+    }
+}
+
+void SliderLAF::mouseEnter (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.getPosition();
+    mouseActivity = true;
+    if (textMode)
+        return;
+    stopTimer (fadeOutTimer);
+    startTimer (fadeInTimer, 25);
+}
+
+void SliderLAF::mouseExit (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.getPosition();
+    mouseActivity = true;
+    if (! textMode)
+        startTimer (lingerTimer, 1000);
+}
+
+void SliderLAF::mouseDrag (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.getPosition();
+    mouseActivity = true;
+}
+
+void SliderLAF::mouseDown (const juce::MouseEvent& e)
+{
+    lastMousePosition = e.getPosition();
+    mouseActivity = true;
+    if (slider == nullptr)
+        return;
+
+    // Plain left drags are absolute; control + left or any right drag uses velocity mode.
+    const auto swap = e.mods.isLeftButtonDown() ? juce::ModifierKeys::ctrlModifier : juce::ModifierKeys::rightButtonModifier;
+    slider->setVelocityModeParameters (0.01, 0, 0.1, true, (juce::ModifierKeys::Flags) swap);
+
+    if (stepped)
+    {
+        const int last = frameCount - 1;
+        int v = (int) slider->getValue();
+        if (e.mods.isRightButtonDown())
+            v = v - 1 < 0 ? last : v - 1;
+        else
+            v = v + 1 > last ? 0 : v + 1;
+        slider->setValue ((double) v, juce::sendNotificationSync);
+    }
+}
+
+void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (! textMode || valueBox == nullptr)
+        return;
+    valueBox->setVisible (true);
+    valueBox->setAlpha (1.0f);
+    valueBox->showEditor();
+}
+
+void SliderLAF::editorHidden (juce::Label*, juce::TextEditor&)
+{
+    if (textMode && valueBox != nullptr)
+        valueBox->setVisible (false);
+    startTimer (lingerTimer, 1000);
+}
+
+bool SliderLAF::keyPressed (const juce::KeyPress&, juce::Component*)
+{
+    juce::ModifierKeys::getCurrentModifiersRealtime(); // refreshes the framework's current modifiers
+    return false;
+}
+
+void SliderLAF::changeBoxAlpha (float delta)
+{
+    if (valueBox != nullptr)
+        valueBox->setAlpha (juce::jlimit (0.0f, 1.0f, valueBox->getAlpha() + delta));
+}
+
+void SliderLAF::timerCallback (int timerID)
+{
+    if (valueBox == nullptr || textMode)
+    {
+        stopTimer (timerID);
+        return;
+    }
+    valueBox->setEditable (valueBox->getAlpha() >= 0.01f, false, false);
+
+    if (timerID == fadeInTimer)
+    {
+        changeBoxAlpha (0.2f);
+        if (valueBox->getAlpha() >= 1.0f)
+            stopTimer (fadeInTimer);
+    }
+    else if (timerID == lingerTimer)
+    {
+        const bool buttonDown = slider != nullptr && slider->isMouseButtonDown (true);
+        const bool overBox = valueBox->isMouseOver (true) || valueBox->isMouseButtonDown (true);
+        if (! buttonDown && ! overBox && ! valueBox->isBeingEdited())
+        {
+            stopTimer (lingerTimer);
+            startTimer (fadeOutTimer, 50);
+        }
+    }
+    else if (timerID == fadeOutTimer)
+    {
+        changeBoxAlpha (-0.1f);
+        if (valueBox->getAlpha() <= 0.0f)
+        {
+            stopTimer (fadeOutTimer);
+            valueBox->hideEditor (true);
+        }
+    }
+}
+
+//==============================================================================
+void MSlider::setCircularHitArea (float cx, float cy, float radius)
+{
+    hitMode = 2;
+    circleCentreX = cx;
+    circleCentreY = cy;
+    circleRadius = radius;
+}
+
+bool MSlider::hitTest (int x, int y)
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+    const float fx = (float) x, fy = (float) y;
+    if (hitMode == 1)
+        return fx >= relativeHitRect.getX() * W && fy >= relativeHitRect.getY() * H
+               && fx < relativeHitRect.getRight() * W && fy < relativeHitRect.getBottom() * H;
+    if (hitMode == 2)
+    {
+        const float r = (float) juce::jmin (getWidth() / 2, getHeight() / 2) * circleRadius;
+        const float cx = W / 2.0f * circleCentreX, cy = H / 2.0f * circleCentreY;
+        if ((fx - cx) * (fx - cx) + (fy - cy) * (fy - cy) <= r * r)
+            return true;
+        return fx >= valueBoxBand.getX() * W && fx < valueBoxBand.getRight() * W && fy >= valueBoxBand.getY() * H && fy < H;
+    }
+    return true;
+}
+
+void MSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (wheelEnabled)
+        juce::Slider::mouseWheelMove (e, wheel);
+}
+} // namespace LAFs

@@ -1,0 +1,311 @@
+// The filmstrip knob and the image buttons.
+#include "TestSupport.h"
+#include "LAFs/ButtonLAF.h"
+#include "LAFs/SliderLAF.h"
+
+using LAFs::ButtonLAF;
+using LAFs::SliderLAF;
+
+namespace
+{
+juce::MouseEvent pressAt (juce::Component& c, float x, float y, juce::ModifierKeys mods)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (source, { x, y }, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &c, &c, now, { x, y }, now, 1, false);
+}
+
+const auto leftButton = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
+
+struct Knob
+{
+    Knob (SliderLAF::SliderTypes type, bool stepped, double lo, double hi, double step, int w = 129, int h = 159)
+        : laf (type, stepped)
+    {
+        slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+        slider.setRange (lo, hi, step);
+        laf.setGeometry ((float) w, (float) h, (float) w, (float) h, (float) w / 2.0f, 0.4f * (float) h);
+        slider.setLookAndFeel (&laf);
+        slider.setBounds (0, 0, w, h);
+    }
+    ~Knob() { slider.setLookAndFeel (nullptr); }
+
+    // Paints once, which attaches the look-and-feel to the slider.
+    juce::Image paint()
+    {
+        return slider.createComponentSnapshot (slider.getLocalBounds(), true, 1.0f);
+    }
+
+    SliderLAF laf;
+    LAFs::MSlider slider;
+};
+
+double imageBrightness (const juce::Image& image)
+{
+    double sum = 0.0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            sum += image.getPixelAt (x, y).getBrightness() * image.getPixelAt (x, y).getFloatAlpha();
+    return sum / (image.getWidth() * image.getHeight());
+}
+} // namespace
+
+TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
+{
+    SliderLAF knob (SliderLAF::BandTopKnob, false);
+    ASSERT_EQ (knob.frameCount, 151);
+    struct Case { float proportion; int frame; };
+    for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 75 }, Case { 0.503f, 75 }, Case { 0.504f, 76 }, Case { 1.0f, 150 } })
+        EXPECT_EQ (knob.frameIndexFor (0.0, c.proportion), c.frame) << c.proportion;
+
+    SliderLAF tx (SliderLAF::TxSelect, true);
+    EXPECT_EQ (tx.frameCount, 5);
+    EXPECT_EQ (tx.frameIndexFor (4.0, 1.0f), 4);
+    EXPECT_EQ (tx.frameIndexFor (2.0, 0.5f), 2);
+
+    EXPECT_EQ (SliderLAF::delayTimeText (0.04), "0.0");
+    EXPECT_EQ (SliderLAF::delayTimeText (12.5), "12.5");
+}
+
+TEST (FilmstripKnob, SteppedSelectorsStepByClicksWrapAndIgnoreDrags)
+{
+    Knob tx (SliderLAF::TxSelect, true, 0.0, 4.0, 1.0, 67, 38);
+    tx.paint();
+    tx.slider.setValue (4.0);
+    tx.laf.mouseDown (pressAt (tx.slider, 10, 10, leftButton));
+    EXPECT_EQ (tx.slider.getValue(), 0.0);
+    tx.laf.mouseDown (pressAt (tx.slider, 10, 10, rightButton));
+    EXPECT_EQ (tx.slider.getValue(), 4.0);
+    tx.laf.mouseDown (pressAt (tx.slider, 10, 10, rightButton));
+    EXPECT_EQ (tx.slider.getValue(), 3.0);
+
+    // A drag starts the slider's own handling, which the selector switches off.
+    tx.slider.mouseDown (pressAt (tx.slider, 10, 10, leftButton));
+    auto drag = pressAt (tx.slider, 10, -200, leftButton);
+    tx.slider.mouseDrag (drag);
+    EXPECT_EQ (tx.slider.getValue(), 3.0);
+    EXPECT_FALSE (tx.slider.isEnabled());
+    tx.laf.mouseDown (pressAt (tx.slider, 10, 10, leftButton)); // clicks still step
+    EXPECT_EQ (tx.slider.getValue(), 4.0);
+}
+
+TEST (FilmstripKnob, HitAreaIsTheCircleAndTheValueBoxBand)
+{
+    LAFs::MSlider s;
+    s.setBounds (0, 0, 129, 159);
+    s.setCircularHitArea (1.0f, 0.8f, 1.0f);
+    EXPECT_TRUE (s.hitTest (64, 63));   // centre at (W/2, 0.4 H)
+    EXPECT_FALSE (s.hitTest (2, 2));    // corner, outside the circle and above the band
+    EXPECT_TRUE (s.hitTest (64, 150));  // the value-box band
+    EXPECT_FALSE (s.hitTest (5, 150));  // left of the band
+    EXPECT_FALSE (s.hitTest (126, 127)); // outside circle, just above the band
+}
+
+TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
+{
+    struct Case { SliderLAF::SliderTypes type; int w, h; juce::Rectangle<int> box; float fontHeight; };
+    const Case cases[] = {
+        { SliderLAF::BandTopKnob, 129, 159, { 64 - 45, 141 - 17, 90, 34 }, 0.19f * 129 },
+        { SliderLAF::DensityKnob, 119, 155, { 59 - 41, 137 - 17, 83, 34 }, 0.21f * 119 },
+        { SliderLAF::FocusStrip, 85, 400, { 0, 380 - 16, 85, 32 }, 0.35f * 85 },
+        { SliderLAF::FoundationKnob, 90, 130, { 0, 111 - 18, 90, 36 }, 0.28f * 90 },
+        { SliderLAF::DepthKnob, 131, 162, { 65 - 52, 145 - 16, 104, 32 }, 0.19f * 131 },
+        { SliderLAF::DeltaVolStrip, 116, 38, { 90 - 29, 19 - 19, 58, 38 }, 0.8f * 38 },
+        { SliderLAF::DelayTime, 43, 26, { 0, 0, 43, 26 }, 26.0f },
+        { SliderLAF::TxSelect, 67, 38, { 33 - 26, 34 - 3, 53, 7 }, 0.19f * 67 },
+    };
+    for (const auto& c : cases)
+    {
+        SliderLAF laf (c.type, c.type == SliderLAF::TxSelect);
+        EXPECT_EQ (laf.valueBoxBounds (c.w, c.h), c.box) << (int) c.type;
+        EXPECT_FLOAT_EQ (laf.valueBoxFontHeight ((float) c.w, (float) c.h), c.fontHeight) << (int) c.type;
+    }
+}
+
+TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
+{
+    Knob knob (SliderLAF::BandTopKnob, false, 0.0, 1.0, 0.01);
+    knob.paint();
+    auto* box = knob.laf.getValueBox();
+    ASSERT_NE (box, nullptr);
+    EXPECT_EQ (box->getAlpha(), 0.0f);
+    for (int tick = 0; tick < 5; ++tick)
+        knob.laf.timerCallback (SliderLAF::fadeInTimer);
+    EXPECT_EQ (box->getAlpha(), 1.0f);
+    EXPECT_TRUE (box->isEditableOnSingleClick());
+
+    for (int tick = 0; tick < 10; ++tick)
+        knob.laf.timerCallback (SliderLAF::fadeOutTimer);
+    EXPECT_EQ (box->getAlpha(), 0.0f);
+    knob.laf.timerCallback (SliderLAF::fadeOutTimer);
+    EXPECT_FALSE (box->isEditableOnSingleClick());
+}
+
+TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
+{
+    const auto outDir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("fb12-control-snapshots");
+    outDir.createDirectory();
+    struct Case { SliderLAF::SliderTypes type; const char* name; bool stepped; double lo, hi, step; int w, h; };
+    const Case cases[] = {
+        { SliderLAF::BandTopKnob, "band_top", false, 0, 1, 0.01, 129, 159 },
+        { SliderLAF::BandBottomKnob, "band_bottom", false, 0, 1, 0.01, 129, 159 },
+        { SliderLAF::DensityKnob, "density", false, 0, 1, 0.001, 119, 155 },
+        { SliderLAF::FocusStrip, "focus", false, -100, 100, 1, 85, 400 },
+        { SliderLAF::BlendStrip, "blend", false, 0, 1, 0.01, 85, 400 },
+        { SliderLAF::FoundationKnob, "foundation", false, 0, 1, 0.01, 90, 130 },
+        { SliderLAF::AirKnob, "air", false, 6500, 20000, 1, 131, 162 },
+        { SliderLAF::MainOutStrip, "main_out", false, -12, 12, 0.1, 116, 38 },
+        { SliderLAF::TxSelect, "tx", true, 0, 4, 1, 67, 38 },
+        { SliderLAF::OsTypeSelect, "os_type", true, 0, 2, 1, 89, 38 },
+        { SliderLAF::DelayTime, "delay_time", false, 0, 99, 0.1, 43, 26 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Knob knob (c.type, c.stepped, c.lo, c.hi, c.step, c.w, c.h);
+        knob.slider.setValue (c.lo);
+        const auto low = knob.paint();
+        knob.slider.setValue (c.hi);
+        const auto high = knob.paint();
+        EXPECT_EQ (low.getWidth(), c.w);
+        EXPECT_EQ (low.getHeight(), c.h);
+        EXPECT_GT (imageBrightness (high), 0.0);
+        EXPECT_NE (imageBrightness (low), imageBrightness (high));
+        for (auto [image, suffix] : { std::pair { low, "min" }, std::pair { high, "max" } })
+        {
+            juce::FileOutputStream out (outDir.getChildFile (juce::String (c.name) + "_" + suffix + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
+}
+
+//==============================================================================
+namespace
+{
+struct Key
+{
+    Key (ButtonLAF::ButtonTypes type, bool momentary = false, int w = 93, int h = 93) : laf (type, momentary)
+    {
+        button.setClickingTogglesState (true);
+        button.setLookAndFeel (&laf);
+        button.setBounds (0, 0, w, h);
+        laf.setGeometry ((float) w, (float) h);
+        snapshot();
+    }
+    ~Key() { button.setLookAndFeel (nullptr); }
+    juce::Image snapshot() { return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f); }
+
+    ButtonLAF laf;
+    LAFs::MToggleButton button;
+};
+} // namespace
+
+TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
+{
+    Key key (ButtonLAF::MuteBtn);
+    const auto frames = key.laf.frames;
+    ASSERT_EQ (frames.size(), 2);
+    EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[1].getPixelAt (46, 46));
+    EXPECT_TRUE (key.laf.imageFor (false, false).getPixelAt (46, 46) == frames[0].getPixelAt (46, 46));
+    const auto off = key.snapshot();
+    key.button.setToggleState (true, juce::dontSendNotification);
+    const auto on = key.snapshot();
+    EXPECT_NE (imageBrightness (off), imageBrightness (on));
+
+    key.laf.disableButtonImage (1);
+    EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[0].getPixelAt (46, 46));
+    key.laf.disableButtonImage (-1); // keeps the stored suppression
+    EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[0].getPixelAt (46, 46));
+    key.laf.disableButtonImage (0);
+    EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[1].getPixelAt (46, 46));
+}
+
+TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
+{
+    ButtonLAF arrow (ButtonLAF::NextArrowBtn, false);
+    arrow.pressDisplay = 1;
+    EXPECT_TRUE (arrow.imageFor (true, false).getPixelAt (11, 19) == arrow.frames[0].getPixelAt (11, 19));
+    EXPECT_TRUE (arrow.imageFor (false, true).getPixelAt (11, 19) == arrow.frames[1].getPixelAt (11, 19));
+}
+
+TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
+{
+    ButtonLAF copy (ButtonLAF::AbCopyBtn, false);
+    ASSERT_EQ (copy.frames.size(), 4);
+    copy.changeImageOfLAF (ButtonLAF::AbCopyBtn, 1);
+    EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[2].getPixelAt (32, 19));
+    EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[3].getPixelAt (32, 19));
+    copy.changeImageOfLAF (ButtonLAF::AbCopyBtn, 0);
+    EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[0].getPixelAt (32, 19));
+    EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[1].getPixelAt (32, 19));
+}
+
+TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
+{
+    Key menu (ButtonLAF::MenuBtn, true, 62, 38);
+    int notifications = 0;
+    menu.button.onClick = [&] { ++notifications; };
+    menu.button.setToggleState (true, juce::dontSendNotification);
+    menu.laf.mouseUp (pressAt (menu.button, 5, 5, leftButton));
+    EXPECT_TRUE (menu.laf.isTimerRunning (ButtonLAF::releaseTimer));
+    EXPECT_EQ (menu.laf.getTimerInterval (ButtonLAF::releaseTimer), 100);
+    menu.laf.timerCallback (ButtonLAF::releaseTimer);
+    EXPECT_FALSE (menu.button.getToggleState());
+    EXPECT_FALSE (menu.laf.isTimerRunning (ButtonLAF::releaseTimer));
+    EXPECT_EQ (notifications, 0);
+}
+
+TEST (ImageButton, ClickZonesAndHitAreas)
+{
+    // The split key: a press at 10 % height is outside the zone and flips back.
+    Key split (ButtonLAF::SplitBtn, false, 85, 65);
+    split.button.setToggleState (false, juce::dontSendNotification);
+    split.laf.mouseDown (pressAt (split.button, 42, 6.5f, leftButton));
+    split.button.setToggleState (true, juce::dontSendNotification); // the click's own flip
+    split.laf.buttonClicked (&split.button);
+    EXPECT_FALSE (split.button.getToggleState());
+
+    split.laf.mouseDown (pressAt (split.button, 42, 32, leftButton));
+    split.button.setToggleState (true, juce::dontSendNotification);
+    split.laf.buttonClicked (&split.button);
+    EXPECT_TRUE (split.button.getToggleState());
+
+    ButtonLAF mute (ButtonLAF::MuteBtn, false);
+    mute.setGeometry (93.0f, 93.0f);
+    EXPECT_EQ (mute.clickZone(), juce::Rectangle<float> (0.225f * 93, 0.225f * 93, 0.55f * 93, 0.55f * 93));
+
+    LAFs::MToggleButton b;
+    b.setBounds (0, 0, 100, 100);
+    EXPECT_TRUE (b.hitTest (1, 1));
+    b.setRelativeHitArea ({ 0.2f, 0.2f, 0.6f, 0.6f });
+    EXPECT_FALSE (b.hitTest (19, 50));
+    EXPECT_TRUE (b.hitTest (20, 20));
+    EXPECT_TRUE (b.hitTest (79, 79));
+    EXPECT_FALSE (b.hitTest (80, 50));
+}
+
+TEST (ImageButton, DisabledTextButtonDrawsItsLabelAt40PercentBlack)
+{
+    auto darkestPixel = [] (bool enabled) {
+        ButtonLAF laf (ButtonLAF::TextBtn, false);
+        juce::ToggleButton b ("Save");
+        b.setLookAndFeel (&laf);
+        b.setBounds (0, 0, 120, 30);
+        laf.setGeometry (120.0f, 30.0f);
+        b.setEnabled (enabled);
+        const auto image = b.createComponentSnapshot (b.getLocalBounds(), true, 1.0f);
+        b.setLookAndFeel (nullptr);
+        float darkest = 1.0f;
+        for (int y = 4; y < 26; ++y)
+            for (int x = 10; x < 110; ++x)
+                darkest = std::min (darkest, image.getPixelAt (x, y).getBrightness());
+        return darkest;
+    };
+    const float enabled = darkestPixel (true), disabled = darkestPixel (false);
+    EXPECT_LT (enabled, 0.05f);
+    // 40 % black over light grey (0xd3): about 0.6 x 0.83 brightness.
+    EXPECT_NEAR (disabled, 0.6f * (float) 0xd3 / 255.0f, 0.06f);
+}
