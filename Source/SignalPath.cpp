@@ -253,13 +253,16 @@ void PluginProcessor::addNoiseFloor (const juce::AudioBuffer<double>& input, int
     const float amplitude = 2.0f * noiseGain * follow;
     const float level = noiseSource->getLevel();
 
+    float draws[256];
     for (int ch = 0; ch < wetSum.getNumChannels(); ++ch)
     {
         double* d = wetSum.getWritePointer (ch);
-        for (int i = 0; i < n; ++i)
+        for (int start = 0; start < n; start += 256)
         {
-            const float r = noiseSource->draw();
-            d[i] += (double) ((2.0f * r - 1.0f) * level * amplitude);
+            const int m = juce::jmin (256, n - start);
+            noiseSource->drawBlock (draws, m);
+            for (int i = 0; i < m; ++i)
+                d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude);
         }
     }
 }

@@ -179,20 +179,67 @@ inline float clipShape (double input) noexcept
     return x;
 }
 
+// Single-precision sine: a double-precision polynomial (accurate far below half a
+// float ulp for |x| <= pi/4) rounded to float, so it is the correctly rounded sine
+// on every platform, whatever the system library does. Larger arguments, which
+// only very loud input reaches, take the double-precision library sine.
+constexpr float sineKernelLimit = 0.785398f;
+
+inline float sineKernel (float xf) noexcept
+{
+    constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
+                     s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
+                     s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
+    const double x = xf, z = x * x, v = z * x;
+    const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
+    return (float) (x + v * (s1 + z * r));
+}
+
+inline float sineF (float x) noexcept
+{
+    return std::abs (x) <= sineKernelLimit ? sineKernel (x) : (float) std::sin ((double) x);
+}
+
 // Three sine stages, before DC blocking.
 inline float sineShape (double input) noexcept
 {
-    float s = std::sin ((float) input);
+    float s = sineF ((float) input);
     const float s2 = s * s;
     const float s4 = s2 * s2;
     const float x1 = s + s4 * s4 - 0.1f;
 
-    s = std::sin (x1);
+    s = sineF (x1);
     const float t2 = s * s;
     const float x2 = s + t2 * t2 - 0.1f;
 
-    s = std::sin (x2);
+    s = sineF (x2);
     return s * s + s - 0.1f;
+}
+
+// sineShape over a run of inputs: the in-range case runs as straight vector code,
+// the rare out-of-range element is redone one by one.
+FB12_HOT_CLONES
+void sineShapeBlock (const float* in, float* out, int n) noexcept
+{
+    int outOfRange = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = in[i];
+        float s = sineKernel (a);
+        const float s2 = s * s;
+        const float s4 = s2 * s2;
+        const float x1 = s + s4 * s4 - 0.1f;
+        s = sineKernel (x1);
+        const float t2 = s * s;
+        const float x2 = s + t2 * t2 - 0.1f;
+        s = sineKernel (x2);
+        out[i] = s * s + s - 0.1f;
+        outOfRange |= (int) (std::abs (a) > sineKernelLimit) | (int) (std::abs (x1) > sineKernelLimit)
+                      | (int) (std::abs (x2) > sineKernelLimit);
+    }
+    if (outOfRange != 0)
+        for (int i = 0; i < n; ++i)
+            out[i] = sineShape (in[i]);
 }
 } // namespace
 
@@ -239,23 +286,38 @@ void DriveStage::processStereo (double* left, double* right, int numSamples) noe
         return;
     }
 
-    // Both channels in one loop: their DC blockers form two independent chains.
-    auto& vl = volume[0];
-    auto& vr = volume[1];
-    auto& bl = dcBlockers[0];
-    auto& br = dcBlockers[1];
-    for (int i = 0; i < numSamples; ++i)
+    double* channels[2] { left, right };
+    renderSineCascade (channels, 0, 2, numSamples);
+}
+
+void DriveStage::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
+{
+    // The shaping has no state: run it as vector code over chunks, then the DC
+    // blockers of the channels in one loop, where their chains overlap.
+    constexpr int chunk = 128;
+    float vol[2][chunk], in[2][chunk], shaped[2][chunk];
+    for (int start = 0; start < numSamples; start += chunk)
     {
-        const float fl = (float) vl.getNextValue();
-        const float fr = (float) vr.getNextValue();
-        float xl = sineShape ((float) ((double) fl * left[i]));
-        float xr = sineShape ((float) ((double) fr * right[i]));
-        bl.step (xl);
-        br.step (xr);
-        xl = xl - bl.y;
-        xr = xr - br.y;
-        left[i] = (double) (1.0f - fl) * left[i] + (double) (xl * kAltGainCompensate);
-        right[i] = (double) (1.0f - fr) * right[i] + (double) (xr * kAltGainCompensate);
+        const int m = juce::jmin (chunk, numSamples - start);
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            double* d = channels[ch] + start;
+            for (int i = 0; i < m; ++i)
+            {
+                vol[ch][i] = (float) volume[(size_t) (firstChannel + ch)].getNextValue();
+                in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
+            }
+            sineShapeBlock (in[ch], shaped[ch], m);
+        }
+        for (int i = 0; i < m; ++i)
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                auto& blocker = dcBlockers[(size_t) (firstChannel + ch)];
+                blocker.step (shaped[ch][i]);
+                const float y = shaped[ch][i] - blocker.y;
+                double& sample = channels[ch][start + i];
+                sample = (double) (1.0f - vol[ch][i]) * sample + (double) (y * kAltGainCompensate);
+            }
     }
 }
 
@@ -281,14 +343,7 @@ void DriveStage::processChannel (double* samples, int numSamples, int channel) n
     }
     else
     {
-        auto& blocker = dcBlockers[(size_t) channel];
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float vf = (float) smoother.getNextValue();
-            float x3 = sineShape ((float) ((double) vf * samples[i]));
-            blocker.step (x3);
-            x3 = x3 - blocker.y;
-            samples[i] = (double) (1.0f - vf) * samples[i] + (double) (x3 * kAltGainCompensate);
-        }
+        double* one[1] { samples };
+        renderSineCascade (one, channel, 1, numSamples);
     }
 }

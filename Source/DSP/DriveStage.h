@@ -237,6 +237,9 @@ public:
     static constexpr float dcBlockerStartState = -0.25904271f; // the sine cascade's output for silence
 
 private:
+    // The sine cascade over runs of channels firstChannel .. firstChannel + numChannels - 1.
+    void renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept;
+
     stk::Stk& context;
     std::array<OnePoleLP, 2> dcBlockers;
     int integerSampleRate = 44100;

@@ -57,32 +57,56 @@ void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
         int D = 0;
 
         const double length = delayLength[ch];
-        if (! useRamp && (int) length == 0)
+
+        // A ramp that one step leaves unchanged is settled (it sits at, or just
+        // below, its target): the delay is constant for the whole block.
+        double probe = current;
+        stepRamp (probe, target);
+        const bool settled = probe == current;
+
+        if (settled || ! useRamp)
         {
-            // No delay: the output is the input; only keep the ring current.
+            D = (int) (useRamp ? current : length);
+            if (D == 0)
+            {
+                // No delay: the output is the input; only keep the ring current.
+                for (int i = 0; i < n; ++i)
+                {
+                    store[w] = data[i];
+                    w = w == 0 ? K - 1 : w - 1;
+                }
+            }
+            else
+            {
+                for (int i = 0; i < n; ++i)
+                {
+                    store[w] = data[i];
+                    int at = D + w; // both below K
+                    if (at >= K)
+                        at -= K;
+                    data[i] = store[at];
+                    w = w == 0 ? K - 1 : w - 1;
+                }
+            }
+            r = w;
+            if (! settled)
+                for (int i = 0; i < n; ++i)
+                    stepRamp (current, target);
+        }
+        else
+        {
             for (int i = 0; i < n; ++i)
             {
                 store[w] = data[i];
                 w = w == 0 ? K - 1 : w - 1;
                 stepRamp (current, target);
+                D = (int) current;
+                int at = D + r; // both below K
+                if (at >= K)
+                    at -= K;
+                data[i] = store[at];
+                r = r == 0 ? K - 1 : r - 1;
             }
-            lastWholeDelay[ch] = 0;
-            writePositions[(size_t) ch] = w;
-            readPositions[(size_t) ch] = w;
-            continue;
-        }
-
-        for (int i = 0; i < n; ++i)
-        {
-            store[w] = data[i];
-            w = w == 0 ? K - 1 : w - 1;
-            stepRamp (current, target);
-            D = (int) (useRamp ? current : length);
-            int at = D + r; // both below K
-            if (at >= K)
-                at -= K;
-            data[i] = store[at];
-            r = r == 0 ? K - 1 : r - 1;
         }
 
         lastWholeDelay[ch] = D;

@@ -112,6 +112,15 @@ TEST (WhiteNoise, StaysInRangeAndInstancesDiffer)
         same += x == y ? 1 : 0;
     }
     EXPECT_LT (same, 10);
+
+    // Block draws are the same sequence as single draws.
+    WhiteNoise c, d;
+    c.setSeed (99);
+    d.setSeed (99);
+    float block[300];
+    c.drawBlock (block, 300);
+    for (float v : block)
+        ASSERT_EQ (v, d.draw());
 }
 
 TEST (DSPMixer, SineLawAfterTheRamp)
