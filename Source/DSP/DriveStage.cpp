@@ -200,20 +200,27 @@ inline float sineF (float x) noexcept
     return std::abs (x) <= sineKernelLimit ? sineKernel (x) : (float) std::sin ((double) x);
 }
 
-// Three sine stages, before DC blocking.
-inline float sineShape (double input) noexcept
+// Three sine stages, before DC blocking. x1 and x2 receive the inner arguments.
+template <typename Sine>
+inline float sineCascade (float a, Sine&& sine, float& x1, float& x2) noexcept
 {
-    float s = sineF ((float) input);
+    float s = sine (a);
     const float s2 = s * s;
     const float s4 = s2 * s2;
-    const float x1 = s + s4 * s4 - 0.1f;
+    x1 = s + s4 * s4 - 0.1f;
 
-    s = sineF (x1);
+    s = sine (x1);
     const float t2 = s * s;
-    const float x2 = s + t2 * t2 - 0.1f;
+    x2 = s + t2 * t2 - 0.1f;
 
-    s = sineF (x2);
+    s = sine (x2);
     return s * s + s - 0.1f;
+}
+
+inline float sineShape (double input) noexcept
+{
+    float x1, x2;
+    return sineCascade ((float) input, sineF, x1, x2);
 }
 
 // sineShape over a run of inputs: the in-range case runs as straight vector code,
@@ -224,17 +231,9 @@ void sineShapeBlock (const float* in, float* out, int n) noexcept
     int outOfRange = 0;
     for (int i = 0; i < n; ++i)
     {
-        const float a = in[i];
-        float s = sineKernel (a);
-        const float s2 = s * s;
-        const float s4 = s2 * s2;
-        const float x1 = s + s4 * s4 - 0.1f;
-        s = sineKernel (x1);
-        const float t2 = s * s;
-        const float x2 = s + t2 * t2 - 0.1f;
-        s = sineKernel (x2);
-        out[i] = s * s + s - 0.1f;
-        outOfRange |= (int) (std::abs (a) > sineKernelLimit) | (int) (std::abs (x1) > sineKernelLimit)
+        float x1, x2;
+        out[i] = sineCascade (in[i], sineKernel, x1, x2);
+        outOfRange |= (int) (std::abs (in[i]) > sineKernelLimit) | (int) (std::abs (x1) > sineKernelLimit)
                       | (int) (std::abs (x2) > sineKernelLimit);
     }
     if (outOfRange != 0)

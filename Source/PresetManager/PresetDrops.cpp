@@ -56,15 +56,7 @@ bool acceptsDrag (const juce::var& description, const juce::File& target)
         return source.isDirectory() && ! isSameOrInside (target, source);
     }
     if (kind == "files")
-    {
-        const auto paths = pathsOf (description);
-        if (! target.isDirectory() || paths.isEmpty())
-            return false;
-        for (auto& p : paths)
-            if (! juce::File::isAbsolutePath (p) || ! isDraggablePreset (juce::File (p)))
-                return false;
-        return true;
-    }
+        return acceptsFileImport (pathsOf (description), target); // the same rule as files from outside
     return false;
 }
 

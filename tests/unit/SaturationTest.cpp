@@ -93,3 +93,32 @@ TEST (MainSaturator, UpdateSplitsTheAmountAcrossItsStages)
         EXPECT_EQ (m.second->isRendering(), c.second > 0.0);
     }
 }
+
+TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
+{
+    // The reference: each sine the exact value rounded to single precision.
+    auto reference = [] (float a) {
+        auto sinf = [] (float x) { return (float) std::sin ((double) x); };
+        float s = sinf (a);
+        float s2 = s * s, s4 = s2 * s2;
+        const float x1 = s + s4 * s4 - 0.1f;
+        s = sinf (x1);
+        s2 = s * s;
+        const float x2 = s + s2 * s2 - 0.1f;
+        s = sinf (x2);
+        return (s * s + s - 0.1f) * DriveStage::kAltGainCompensate;
+    };
+    stk::Stk ctx;
+    DriveStage stage (ctx);
+    juce::Random r (5);
+    int equal = 0;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float a = (r.nextFloat() - 0.5f) * (i < 19000 ? 0.1f : 4.0f); // a few beyond the polynomial's range
+        const float y = (float) stage.satStageCascade (a, 2);                // channel 2: no DC blocker
+        const float expected = reference (a);
+        ASSERT_NEAR (y, expected, 2.0e-7f * std::abs (expected) + 1.0e-9f);
+        equal += y == expected ? 1 : 0;
+    }
+    EXPECT_GT (equal, 19990);
+}
