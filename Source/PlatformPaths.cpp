@@ -13,30 +13,29 @@ namespace
         const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
         return value.isNotEmpty() && juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File();
     }
+
+// The override set in code, else the environment variable, else the fallback.
+juce::File resolve (const juce::File& override, const char* variable, const juce::File& fallback)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (override != juce::File())
+            return override;
+    }
+    if (auto env = fromEnvironment (variable); env != juce::File())
+        return env;
+    return fallback;
+}
 } // namespace
 
 juce::File commonDocumentsFolder()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        if (commonOverride != juce::File())
-            return commonOverride;
-    }
-    if (auto env = fromEnvironment ("FB12_COMMON_DOCUMENTS"); env != juce::File())
-        return env;
-    return juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory);
+    return resolve (commonOverride, "FB12_COMMON_DOCUMENTS", juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory));
 }
 
 juce::File userSettingsFolder()
 {
-    {
-        const juce::ScopedLock sl (lock);
-        if (settingsOverride != juce::File())
-            return settingsOverride;
-    }
-    if (auto env = fromEnvironment ("FB12_USER_SETTINGS"); env != juce::File())
-        return env;
-    return {};
+    return resolve (settingsOverride, "FB12_USER_SETTINGS", {});
 }
 
 void setCommonDocumentsOverride (const juce::File& folder)

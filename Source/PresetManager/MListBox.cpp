@@ -1,6 +1,7 @@
 #include "MListBox.h"
 #include "../Globals.h"
 #include "PMUtils.h"
+#include "BrowserLook.h"
 #include "PresetFavorites.h"
 
 namespace
@@ -191,15 +192,12 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
 //==============================================================================
 void MListBox::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    g.fillAll (juce::Colours::darkgrey.withAlpha ((juce::uint8) 0x4c));
+    BrowserLook::paintBackdrop (g, 0x4c);
 }
 
 void MListBox::paintOverChildren (juce::Graphics& g)
 {
-    // Only the left, top and bottom edges show: the right edge lies outside.
-    g.setColour (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+    BrowserLook::paintOpenOutline (g, getWidth(), getHeight());
 }
 
 bool MListBox::keyPressed (const juce::KeyPress& key)

@@ -1,6 +1,7 @@
 #include "MTreeView.h"
 #include "../Globals.h"
 #include "../PlatformPaths.h"
+#include "BrowserLook.h"
 #include "PresetDrops.h"
 
 #include <cctype>
@@ -25,16 +26,13 @@ MTreeView::MTreeView()
 
 void MTreeView::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colours::black);
-    g.fillAll (juce::Colours::darkgrey.withAlpha ((juce::uint8) 0x80));
+    BrowserLook::paintBackdrop (g, 0x80);
 }
 
 void MTreeView::paintOverChildren (juce::Graphics& g)
 {
     juce::TreeView::paintOverChildren (g);
-    // Only the left, top and bottom edges show: the right edge lies outside.
-    g.setColour (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+    BrowserLook::paintOpenOutline (g, getWidth(), getHeight());
 }
 
 bool MTreeView::keyPressed (const juce::KeyPress& key)

@@ -309,3 +309,42 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelAt40PercentBlack)
     // 40 % black over light grey (0xd3): about 0.6 x 0.83 brightness.
     EXPECT_NEAR (disabled, 0.6f * (float) 0xd3 / 255.0f, 0.06f);
 }
+
+TEST (ImageButton, SnapshotsOffAndOnForEveryType)
+{
+    const auto outDir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("fb12-control-snapshots");
+    outDir.createDirectory();
+    struct Case { ButtonLAF::ButtonTypes type; const char* name; int w, h; };
+    const Case cases[] = {
+        { ButtonLAF::MuteBtn, "mute", 93, 93 },         { ButtonLAF::BypassBtn, "bypass", 60, 38 },
+        { ButtonLAF::PhaseFlipBtn, "phase", 58, 38 },   { ButtonLAF::GrainBtn, "grain", 84, 38 },
+        { ButtonLAF::OsBtn, "os", 60, 38 },             { ButtonLAF::AirActBtn, "air", 93, 93 },
+        { ButtonLAF::DepthActBtn, "depth", 93, 93 },    { ButtonLAF::RndBtn, "rnd", 62, 38 },
+        { ButtonLAF::ABtn, "a", 46, 38 },               { ButtonLAF::BBtn, "b", 46, 38 },
+        { ButtonLAF::CBtn, "c", 46, 38 },               { ButtonLAF::MenuBtn, "menu", 62, 38 },
+        { ButtonLAF::SplitBtn, "split", 85, 65 },       { ButtonLAF::SumBtn, "sum", 97, 65 },
+        { ButtonLAF::AbSelectBtn, "ab_select", 96, 38 }, { ButtonLAF::AbCopyBtn, "ab_copy", 64, 38 },
+        { ButtonLAF::PrevArrowBtn, "prev", 22, 38 },    { ButtonLAF::NextArrowBtn, "next", 22, 38 },
+        { ButtonLAF::TimeLeftActBtn, "time_l", 54, 54 }, { ButtonLAF::TimeRightActBtn, "time_r", 54, 54 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Key key (c.type, false, c.w, c.h);
+        key.button.setToggleState (false, juce::dontSendNotification);
+        const auto off = key.snapshot();
+        key.button.setToggleState (true, juce::dontSendNotification);
+        const auto on = key.snapshot();
+        EXPECT_EQ (off.getWidth(), c.w);
+        EXPECT_EQ (off.getHeight(), c.h);
+        EXPECT_GT (imageBrightness (off), 0.0);
+        EXPECT_NE (imageBrightness (off), imageBrightness (on));
+        for (auto [image, suffix] : { std::pair { off, "off" }, std::pair { on, "on" } })
+        {
+            juce::FileOutputStream out (outDir.getChildFile (juce::String ("button_") + c.name + "_" + suffix + ".png"));
+            out.setPosition (0);
+            out.truncate();
+            juce::PNGImageFormat().writeImageToStream (image, out);
+        }
+    }
+}
