@@ -133,22 +133,10 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
 
     if (isOn (ParamIndex::AirOn))
     {
-        double* l = wetSum.getWritePointer (0);
         if (numChannels >= 2)
-        {
-            // One loop for both sides: two independent recursions overlap.
-            double* r = wetSum.getWritePointer (1);
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = airFilterL->process (l[i]);
-                r[i] = airFilterR->process (r[i]);
-            }
-        }
+            MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
         else
-        {
-            for (int i = 0; i < n; ++i)
-                l[i] = airFilterL->process (l[i]);
-        }
+            airFilterL->processBlock (wetSum.getWritePointer (0), n);
     }
 
     if (isOn (ParamIndex::DepthOn))

@@ -52,11 +52,6 @@ target_compile_definitions(FB12Tesselon
     JucePlugin_LV2URI="${FB12_LV2_URI}"
     FB12_VERSION_STRING="${PROJECT_VERSION}")
 
-# No fused multiply-add contraction: the same arithmetic on every processor and
-# platform. No trapping maths either, which lets branchy loops vectorise without
-# changing any result.
-target_compile_options(FB12Tesselon PRIVATE -ffp-contract=off -fno-trapping-math)
-
 target_link_libraries(FB12Tesselon
   PRIVATE
     juce::juce_audio_utils

@@ -81,6 +81,84 @@ void MultiModeVCF::reset()
     block.resonanceSmoother.y = block.resonanceTarget;
 }
 
+namespace
+{
+// One Air filter's running state held in locals for a block: the recursion stays in
+// registers instead of going through memory every sample.
+struct AirLane
+{
+    explicit AirLane (MultiModeVCF::FilterBlock& fb)
+        : b (fb), sk (fb.sallenKey), cut (fb.cutoffSmoother.y), res (fb.resonanceSmoother.y), dc (fb.dcBlocker.y),
+          s1 (fb.sallenKey.s1), s2 (fb.sallenKey.s2)
+    {
+    }
+
+    inline double step (double sample) noexcept
+    {
+        const float pc = b.cutoffSmoother.p, pr = b.resonanceSmoother.p, pd = b.dcBlocker.p;
+        cut = (float) ((double) (pc * cut) + (1.0 - (double) pc) * (double) b.cutoffTarget);
+        res = (float) ((double) (pr * res) + (1.0 - (double) pr) * (double) b.resonanceTarget);
+        sk.SallenKeyFilter::setParameters (cut, res);
+        const float x = (float) (b.inputGain * sample);
+        dc = (float) ((double) (pd * dc) + (1.0 - (double) pd) * (double) x);
+        in = x - dc;
+        y1 = in * sk.opghg + s1 * sk.opgh + s2 * sk.kh;
+        y2 = in * sk.hg2 + s1 * sk.hg + s2 * sk.opgh;
+        s1 = (float) (2.0 * ((double) y1 - (double) (sk.k * y2)) - (double) s1);
+        s2 = (float) (2.0 * (double) y2 - (double) s2);
+        return (double) (y2 / b.inputGain);
+    }
+
+    void store() noexcept
+    {
+        b.cutoffSmoother.y = cut;
+        b.resonanceSmoother.y = res;
+        b.dcBlocker.y = dc;
+        sk.s1 = s1;
+        sk.s2 = s2;
+        sk.y1 = y1;
+        sk.y2 = y2;
+        sk.lastInput = in;
+    }
+
+    MultiModeVCF::FilterBlock& b;
+    SallenKeyFilter& sk;
+    float cut, res, dc, s1, s2, y1 = 0.0f, y2 = 0.0f, in = 0.0f;
+};
+} // namespace
+
+double MultiModeVCF::process (double s) noexcept
+{
+    AirLane lane (block);
+    const double y = lane.step (s);
+    lane.store();
+    return y;
+}
+
+void MultiModeVCF::processBlock (double* samples, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    AirLane lane (block);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = lane.step (samples[i]);
+    lane.store();
+}
+
+void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    AirLane a (left.block), b (right.block);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        l[i] = a.step (l[i]);
+        r[i] = b.step (r[i]);
+    }
+    a.store();
+    b.store();
+}
+
 void MultiModeVCF::clearState() noexcept
 {
     block.sallenKey.s1 = block.sallenKey.s2 = 0.0f;

@@ -156,19 +156,12 @@ public:
     void selectModel (int index) noexcept { block.modelIndex = index; }
 
     // Per-sample step.
-    inline double process (double s) noexcept
-    {
-        auto& b = block;
-        const float cut = b.cutoffSmoother.step (b.cutoffTarget);
-        const float res = b.resonanceSmoother.step (b.resonanceTarget);
-        // The Sallen-Key model is the only one built: call it without the virtual hop.
-        b.sallenKey.SallenKeyFilter::setParameters (cut, res);
-        const float x = (float) (b.inputGain * s);
-        b.dcBlocker.step (x);
-        const float in = x - b.dcBlocker.y;
-        const float out = b.sallenKey.SallenKeyFilter::tick (in) / b.inputGain;
-        return (double) out;
-    }
+    double process (double s) noexcept;
+
+    // The per-sample step over a run of samples, and over two filters at once (two
+    // independent recursions overlap). Same arithmetic as process().
+    void processBlock (double* samples, int numSamples) noexcept;
+    static void processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept;
 
     void setCutoffTarget (float hz) noexcept { block.cutoffTarget = hz; }
     void setResonanceTarget (float r) noexcept { block.resonanceTarget = r; }

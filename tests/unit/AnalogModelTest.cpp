@@ -90,3 +90,30 @@ TEST (StkContext, IgnoresNonPositiveRatesAndRegistersOnce)
     ctx.unregisterClient (&client);
     EXPECT_TRUE (ctx.getClients().empty());
 }
+
+TEST (MultiModeVCF, BlockAndPairedRunsEqualTheSampleStep)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (48000.0);
+    MultiModeVCF a (ctx), b (ctx), c (ctx);
+    for (auto* f : { &a, &b, &c })
+    {
+        f->setCutoffTarget (7000.0f);
+        f->setResonanceTarget (0.7f);
+    }
+    auto input = testsupport::makeNoise (2, 3000, 3, 0.6);
+    auto blockwise = input, paired = input;
+    for (int i = 0; i < 3000; ++i)
+        input.setSample (0, i, a.process (input.getSample (0, i)));
+    b.processBlock (blockwise.getWritePointer (0), 3000);
+    MultiModeVCF other (ctx);
+    other.setCutoffTarget (9000.0f);
+    MultiModeVCF::processPair (c, other, paired.getWritePointer (0), paired.getWritePointer (1), 3000);
+    for (int i = 0; i < 3000; ++i)
+    {
+        ASSERT_EQ (blockwise.getSample (0, i), input.getSample (0, i)) << "at " << i;
+        ASSERT_EQ (paired.getSample (0, i), input.getSample (0, i));
+    }
+    EXPECT_EQ (b.block.sallenKey.s1, a.block.sallenKey.s1);
+    EXPECT_EQ (c.block.cutoffSmoother.y, a.block.cutoffSmoother.y);
+}
