@@ -3,18 +3,31 @@
 # dummy driver, loops jack_iodelay's test signal through it and checks that the
 # signal comes back.
 set -euo pipefail
+
+# JACK keeps its server registry and sockets in /dev/shm. Run in a private mount
+# namespace with a fresh /dev/shm, so the test leaves nothing behind and never
+# meets another server's leftovers.
+if [ -z "${FB12_JACK_SANDBOX:-}" ] && command -v unshare > /dev/null \
+   && unshare --mount --propagation private true 2> /dev/null; then
+  exec unshare --mount --propagation private env FB12_JACK_SANDBOX=1 \
+    bash -c 'mount -t tmpfs fb12-jack /dev/shm && exec bash "$0" "$@"' "$0" "$@"
+fi
+
 LV2_DIR="$1"
 URI="$2"
 
 work=$(mktemp -d)
-server="fb12test$$"
+server="fb12test"
 export JACK_NO_AUDIO_RESERVATION=1 JACK_DEFAULT_SERVER="$server"
 export LV2_PATH="$LV2_DIR" FB12_COMMON_DOCUMENTS="$work/docs" HOME="$work"
 pids=()
 cleanup() {
   exec 3>&- 2>/dev/null || true
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # Clients first, the server last, each waited for so JACK can unregister.
+  for (( i=${#pids[@]}-1; i>=0; i-- )); do
+    kill "${pids[$i]}" 2>/dev/null || true
+    wait "${pids[$i]}" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
