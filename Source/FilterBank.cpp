@@ -72,11 +72,15 @@ struct QuadBiquad
     Quad b0, b1, b2, a1, a2;
 };
 
+// The band-pass designs have b1 = 0 and b2 = -b0 exactly, so x * b1 - y * a1 + s1
+// equals s1 - y * a1 and x * b2 equals -(x * b0), bit for bit: three operations
+// fewer per section with the same results.
 inline Quad runBiquad (const QuadBiquad& c, Quad& s0, Quad& s1, Quad x) noexcept
 {
-    const Quad y = x * c.b0 + s0;
-    s0 = x * c.b1 - y * c.a1 + s1;
-    s1 = x * c.b2 - y * c.a2;
+    const Quad xb0 = x * c.b0;
+    const Quad y = xb0 + s0;
+    s0 = s1 - y * c.a1;
+    s1 = -xb0 - y * c.a2;
     return y;
 }
 

@@ -77,8 +77,9 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     for (int s = 0; s < 2; ++s)
     {
         auto& branch = shelfBranches[(size_t) s];
-        copyInto (branch, buffer);
-        branch.applyGain (shelfTilt[s]);
+        branch.setSize (numChannels, n, false, false, true);
+        for (int ch = 0; ch < numChannels; ++ch)
+            branch.copyFrom (ch, 0, buffer.getReadPointer (ch), n, shelfTilt[s]);
         shelves[s]->process (branch);
         for (int ch = 0; ch < numChannels; ++ch)
             juce::FloatVectorOperations::subtract (branch.getWritePointer (ch), buffer.getReadPointer (ch), n);
