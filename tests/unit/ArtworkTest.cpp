@@ -1,6 +1,9 @@
 // The embedded images: sizes and frame layouts the editor relies on.
 #include "TestSupport.h"
 #include "LAFs/Artwork.h"
+#include "PanelLayout.h"
+
+#include <map>
 
 namespace
 {
@@ -63,4 +66,14 @@ TEST (Artwork, EmbeddedTypefaceIsInstalledAsTheDefaultSansSerif)
     juce::LookAndFeel_V4 laf;
     Artwork::installDefaultTypeface (laf);
     EXPECT_EQ (laf.getTypefaceForFont (juce::Font (12.0f))->getName(), "Inter");
+}
+
+TEST (PanelLayoutTable, EveryParameterButInfoDumpHasExactlyOneControl)
+{
+    std::map<int, int> uses;
+    for (const auto& c : PanelLayout::controls)
+        if (c.parameter != PanelLayout::noParameter)
+            ++uses[(int) c.parameter];
+    for (int i = 0; i < numParameters; ++i)
+        EXPECT_EQ (uses[i], i == (int) ParamIndex::InfoDump ? 0 : 1) << *parameterTable()[(size_t) i].id;
 }
