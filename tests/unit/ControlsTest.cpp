@@ -41,6 +41,19 @@ struct Knob
     LAFs::MSlider slider;
 };
 
+// Keeps a rendered control in the temporary folder fb12-control-snapshots for a look.
+void writeSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto dir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("fb12-control-snapshots");
+    dir.createDirectory();
+    const auto bytes = [&] {
+        juce::MemoryOutputStream out;
+        juce::PNGImageFormat().writeImageToStream (image, out);
+        return out.getMemoryBlock();
+    }();
+    dir.getChildFile (name + ".png").replaceWithData (bytes.getData(), bytes.getSize());
+}
+
 double imageBrightness (const juce::Image& image)
 {
     double sum = 0.0;
@@ -144,8 +157,6 @@ TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 
 TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
 {
-    const auto outDir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("fb12-control-snapshots");
-    outDir.createDirectory();
     struct Case { SliderLAF::SliderTypes type; const char* name; bool stepped; double lo, hi, step; int w, h; };
     const Case cases[] = {
         { SliderLAF::BandTopKnob, "band_top", false, 0, 1, 0.01, 129, 159 },
@@ -172,13 +183,8 @@ TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
         EXPECT_EQ (low.getHeight(), c.h);
         EXPECT_GT (imageBrightness (high), 0.0);
         EXPECT_NE (imageBrightness (low), imageBrightness (high));
-        for (auto [image, suffix] : { std::pair { low, "min" }, std::pair { high, "max" } })
-        {
-            juce::FileOutputStream out (outDir.getChildFile (juce::String (c.name) + "_" + suffix + ".png"));
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
-        }
+        writeSnapshot (low, juce::String (c.name) + "_min");
+        writeSnapshot (high, juce::String (c.name) + "_max");
     }
 }
 
@@ -312,8 +318,6 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelAt40PercentBlack)
 
 TEST (ImageButton, SnapshotsOffAndOnForEveryType)
 {
-    const auto outDir = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("fb12-control-snapshots");
-    outDir.createDirectory();
     struct Case { ButtonLAF::ButtonTypes type; const char* name; int w, h; };
     const Case cases[] = {
         { ButtonLAF::MuteBtn, "mute", 93, 93 },         { ButtonLAF::BypassBtn, "bypass", 60, 38 },
@@ -339,12 +343,7 @@ TEST (ImageButton, SnapshotsOffAndOnForEveryType)
         EXPECT_EQ (off.getHeight(), c.h);
         EXPECT_GT (imageBrightness (off), 0.0);
         EXPECT_NE (imageBrightness (off), imageBrightness (on));
-        for (auto [image, suffix] : { std::pair { off, "off" }, std::pair { on, "on" } })
-        {
-            juce::FileOutputStream out (outDir.getChildFile (juce::String ("button_") + c.name + "_" + suffix + ".png"));
-            out.setPosition (0);
-            out.truncate();
-            juce::PNGImageFormat().writeImageToStream (image, out);
-        }
+        writeSnapshot (off, juce::String ("button_") + c.name + "_off");
+        writeSnapshot (on, juce::String ("button_") + c.name + "_on");
     }
 }
