@@ -1,7 +1,9 @@
 // The audio thread allocates nothing, survives non-finite input and stays stable
 // at every rate and extreme setting.
-#include "AllocationCounter.h"
 #include "TestSupport.h"
+#if FB12_COUNT_ALLOCATIONS
+ #include "AllocationCounter.h"
+#endif
 
 using namespace testsupport;
 
@@ -38,6 +40,9 @@ void apply (PluginProcessor& p, const Configuration& c)
 
 TEST (RealTimeSafety, ProcessBlockNeverAllocates)
 {
+#if ! FB12_COUNT_ALLOCATIONS
+    GTEST_SKIP() << "allocation counting needs glibc";
+#else
     for (const auto& config : configurations())
     {
         SCOPED_TRACE (config.name);
@@ -67,6 +72,7 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocates)
         }
         EXPECT_EQ (counter.count(), 0u);
     }
+#endif
 }
 
 TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
