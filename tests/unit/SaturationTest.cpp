@@ -122,3 +122,26 @@ TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
     }
     EXPECT_GT (equal, 19990);
 }
+
+TEST (DriveStage, SteadyClipRunMatchesTheSampleBySampleRender)
+{
+    stk::Stk ctx;
+    ctx.setSampleRate (48000.0);
+    DriveStage block (ctx), single (ctx);
+    for (auto* s : { &block, &single })
+    {
+        s->prepare (48000.0);
+        s->setVolume (0.7f);
+        std::vector<double> settle (4800, 0.0);
+        s->processChannel (settle.data(), 4800, 0); // past the 50 ms ramp
+    }
+    juce::Random r (17);
+    std::vector<double> data (100000), expected (100000);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = expected[i] = (r.nextDouble() - 0.5) * (i % 7 == 0 ? 4.0 : (i % 5 == 0 ? 1.0e-6 : 1.0));
+    block.processChannel (data.data(), (int) data.size(), 0);
+    for (auto& x : expected)
+        single.satRender (x, 0);
+    for (size_t i = 0; i < data.size(); ++i)
+        ASSERT_EQ (data[i], expected[i]) << i;
+}
