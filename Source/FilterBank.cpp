@@ -69,7 +69,7 @@ typedef double Pair __attribute__ ((vector_size (16)));
 
 struct QuadBiquad
 {
-    Quad b0, b1, b2, a1, a2;
+    Quad b0, a1, a2; // b1 = 0 and b2 = -b0 in every band-pass design
 };
 
 // The band-pass designs have b1 = 0 and b2 = -b0 exactly, so x * b1 - y * a1 + s1
@@ -86,8 +86,7 @@ inline Quad runBiquad (const QuadBiquad& c, Quad& s0, Quad& s1, Quad x) noexcept
 
 inline QuadBiquad pairOf (const FilterBankDesign::Biquad& a, const FilterBankDesign::Biquad& b) noexcept
 {
-    return { Quad { a.b0, a.b0, b.b0, b.b0 }, Quad { a.b1, a.b1, b.b1, b.b1 }, Quad { a.b2, a.b2, b.b2, b.b2 },
-             Quad { a.a1, a.a1, b.a1, b.a1 }, Quad { a.a2, a.a2, b.a2, b.a2 } };
+    return { Quad { a.b0, a.b0, b.b0, b.b0 }, Quad { a.a1, a.a1, b.a1, b.a1 }, Quad { a.a2, a.a2, b.a2, b.a2 } };
 }
 
 inline void snap (double& v) noexcept

@@ -149,8 +149,6 @@ public:
     juce::MemoryBlock compareSlotA, compareSlotB;
     int activeCompareSlot = 0;
 
-    double getDesignSampleRate() const noexcept { return designSampleRate.load(); }
-
     // Inspection point for tests: sees the summed branches of each block before the
     // delay. Set only while audio is stopped; never set by the plug-in itself.
     std::function<void (const juce::AudioBuffer<double>&, int numSamples)> branchSumTap;

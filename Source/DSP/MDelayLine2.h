@@ -27,7 +27,6 @@ public:
     void setDelayTimeMs (int side, double ms) noexcept;
     // Sets both sides to a whole number of samples (the latency delays).
     void setDelaySamples (int samples) noexcept;
-    int getCapacity() const noexcept { return capacity; }
 
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;

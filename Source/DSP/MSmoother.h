@@ -21,7 +21,6 @@ public:
     void setValue (double v) noexcept { value = v; }
     double getValue() const noexcept { return value; }
     double getK() const noexcept { return k; }
-    void setTime (double seconds) noexcept { time = seconds; }
 
     static constexpr double minimumTime = (double) 1.0e-6f; // also the snap threshold
     static constexpr double maximumTime = (double) 0.1f;

@@ -22,14 +22,14 @@ void MListBoxModel::setDirectory (const juce::File& folder)
 
     const auto listing = folder.findChildFiles (juce::File::findFiles, false, "*");
     for (const auto& f : listing)
-        if (! isDefaultPreset (f) && ! f.getFileName().startsWith (".") && f.hasFileExtension (Globals::PresetExtention))
+        if (! isDefaultPreset (f) && PMUtils::isPresetFile (f))
             files.add (f);
 
     files = sortThePresetsAlphabetically (files);
 
     // Default always leads; when several qualify, the one listed last comes first.
     for (const auto& f : listing)
-        if (isDefaultPreset (f) && ! f.getFileName().startsWith (".") && f.hasFileExtension (Globals::PresetExtention))
+        if (isDefaultPreset (f) && PMUtils::isPresetFile (f))
             files.insert (0, f);
 }
 
