@@ -1,5 +1,7 @@
 #include "MDelayLine2.h"
 
+#include <algorithm>
+
 void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec)
 {
     capacity = juce::jmax (1, (int) spec.sampleRate);
@@ -33,6 +35,42 @@ void MDelayLine2::setDelaySamples (int samples) noexcept
         rampTarget[side] = (double) d;
     }
 }
+
+namespace
+{
+// The ring is written at a position that moves down by one per sample and wraps
+// from 0 to the top: copy in runs between wraps.
+int writeBackwards (double* store, int size, int w, const double* data, int n) noexcept
+{
+    for (int i = 0; i < n;)
+    {
+        const int run = std::min (n - i, w + 1);
+        double* top = store + w;
+        for (int j = 0; j < run; ++j)
+            top[-j] = data[i + j];
+        i += run;
+        w -= run;
+        if (w < 0)
+            w += size;
+    }
+    return w;
+}
+
+void readBackwards (const double* store, int size, int at, double* data, int n) noexcept
+{
+    for (int i = 0; i < n;)
+    {
+        const int run = std::min (n - i, at + 1);
+        const double* top = store + at;
+        for (int j = 0; j < run; ++j)
+            data[i + j] = top[-j];
+        i += run;
+        at -= run;
+        if (at < 0)
+            at += size;
+    }
+}
+} // namespace
 
 void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
 {
@@ -70,18 +108,25 @@ void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
             if (D == 0)
             {
                 // No delay: the output is the input; only keep the ring current.
-                for (int i = 0; i < n; ++i)
-                {
-                    store[w] = data[i];
-                    w = w == 0 ? K - 1 : w - 1;
-                }
+                w = writeBackwards (store, K, w, data, n);
+            }
+            else if (n + D <= K)
+            {
+                // Every read sees either a sample of an earlier block or one written
+                // D samples earlier in this block, and no write of this block lands
+                // on a position still to be read: write the block, then read it.
+                int at = D + w; // both below K
+                if (at >= K)
+                    at -= K;
+                w = writeBackwards (store, K, w, data, n);
+                readBackwards (store, K, at, data, n);
             }
             else
             {
                 for (int i = 0; i < n; ++i)
                 {
                     store[w] = data[i];
-                    int at = D + w; // both below K
+                    int at = D + w;
                     if (at >= K)
                         at -= K;
                     data[i] = store[at];

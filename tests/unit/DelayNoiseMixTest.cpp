@@ -38,6 +38,41 @@ TEST (MDelayLine2, FixedLengthsPutTheImpulseWhereExpected)
     }
 }
 
+TEST (MDelayLine2, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
+{
+    // A 100-sample ring makes every block cross the wrap point; blocks longer than
+    // the ring minus the delay take the sample-by-sample path.
+    constexpr int total = 1000;
+    juce::Random random (11);
+    std::vector<double> input (total);
+    for (auto& x : input)
+        x = random.nextDouble() - 0.5;
+
+    for (int length : { 1, 37, 99 })
+        for (int blockSize : { 1, 7, 64, 100, 150 })
+        {
+            SCOPED_TRACE ("length " + std::to_string (length) + ", block " + std::to_string (blockSize));
+            MDelayLine2 d;
+            d.prepare ({ 100.0, (juce::uint32) blockSize, 1 });
+            d.setDelaySamples (length);
+            double worst = 0.0;
+            for (int start = 0; start < total; start += blockSize)
+            {
+                const int n = std::min (blockSize, total - start);
+                juce::AudioBuffer<double> b (1, n);
+                std::copy_n (input.data() + start, n, b.getWritePointer (0));
+                d.process (b);
+                for (int i = 0; i < n; ++i)
+                {
+                    const int t = start + i;
+                    const double expected = t >= length ? input[(size_t) (t - length)] : 0.0;
+                    worst = std::max (worst, std::abs (b.getSample (0, i) - expected));
+                }
+            }
+            EXPECT_EQ (worst, 0.0);
+        }
+}
+
 TEST (MDelayLine2, RampsSettleJustBelowTheirTargets)
 {
     double current = 0.0;
