@@ -123,7 +123,7 @@ public:
     // DSP members.
     stk::Stk dspContext;
     juce::AudioBuffer<double> wetSum;
-    std::array<juce::AudioBuffer<double>, 2> shelfBranches; // low-shelf and high-shelf differences
+    juce::AudioBuffer<double> highShelfBranch; // the high shelf's difference; the low one starts wetSum
     MSIIR lowShelf { MSIIR::LowShelf };
     BandBank bandChains;
     MSIIR highShelf { MSIIR::HighShelf };
@@ -156,6 +156,9 @@ public:
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void resetDspState() noexcept;
+    // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
+    void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, double lowTilt,
+                             double highTilt) noexcept;
     void runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept;
     void runOversampledSaturation (int numSamples) noexcept;
     void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;

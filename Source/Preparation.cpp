@@ -82,11 +82,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     const int bufferChannels = juce::jmax (1, N, outChannels);
     wetSum.setSize (bufferChannels, maxBlock);
     wetSum.clear();
-    for (auto& b : shelfBranches)
-    {
-        b.setSize (bufferChannels, maxBlock);
-        b.clear();
-    }
+    highShelfBranch.setSize (bufferChannels, maxBlock);
+    highShelfBranch.clear();
     dryBuffer.setSize (bufferChannels, maxBlock);
     doubleScratch.setSize (bufferChannels, maxBlock);
 

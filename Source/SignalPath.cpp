@@ -68,22 +68,9 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     if (numChannels == 0)
         return;
 
-    copyInto (wetSum, buffer);
-
     // Tilted shelf branches carry only their difference from the input.
     const auto tilt = FilterBankDesign::tiltGains (getMirror (ParamIndex::Focus));
-    const double shelfTilt[2] { tilt[0], tilt[13] };
-    MSIIR* shelves[2] { &lowShelf, &highShelf };
-    for (int s = 0; s < 2; ++s)
-    {
-        auto& branch = shelfBranches[(size_t) s];
-        branch.setSize (numChannels, n, false, false, true);
-        for (int ch = 0; ch < numChannels; ++ch)
-            branch.copyFrom (ch, 0, buffer.getReadPointer (ch), n, shelfTilt[s]);
-        shelves[s]->process (branch);
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::subtract (branch.getWritePointer (ch), buffer.getReadPointer (ch), n);
-    }
+    splitShelfBranches (buffer, numChannels, n, tilt[0], tilt[13]);
 
     // Routing of the twelve bands: split mode sends alternate bands to one side each.
     const bool split = getTotalNumInputChannels() == 2 && isOn (ParamIndex::Split);
@@ -95,12 +82,10 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
         route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
     }
 
-    for (int ch = 0; ch < numChannels; ++ch)
-        wetSum.copyFrom (ch, 0, shelfBranches[0], ch, 0, n);
     bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
                               tilt.data(), route);
     for (int ch = 0; ch < numChannels; ++ch)
-        wetSum.addFrom (ch, 0, shelfBranches[1], ch, 0, n);
+        wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
 
     if (branchSumTap)
         branchSumTap (wetSum, n);
@@ -162,6 +147,50 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     }
 
     buffer.applyGain ((double) juce::Decibels::decibelsToGain (getMirror (ParamIndex::MainOut)));
+}
+
+void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n,
+                                          double lowTilt, double highTilt) noexcept
+{
+    wetSum.setSize (numChannels, n, false, false, true);
+    highShelfBranch.setSize (numChannels, n, false, false, true);
+
+    if (numChannels == 2 && lowShelf.isSettledStereo() && highShelf.isSettledStereo())
+    {
+        // Both shelves in one loop: four independent recursions overlap.
+        using lanes::Double2;
+        smacore::SettledBiquadLanes low (lowShelf.filters[0], lowShelf.filters[1]);
+        smacore::SettledBiquadLanes high (highShelf.filters[0], highShelf.filters[1]);
+        const auto lowGain = Double2::broadcast (lowTilt), highGain = Double2::broadcast (highTilt);
+        const double* inL = input.getReadPointer (0);
+        const double* inR = input.getReadPointer (1);
+        double* lowL = wetSum.getWritePointer (0);
+        double* lowR = wetSum.getWritePointer (1);
+        double* highL = highShelfBranch.getWritePointer (0);
+        double* highR = highShelfBranch.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+        {
+            const auto x = Double2::load (inL, inR, i);
+            (low.step (x * lowGain) - x).store (lowL, lowR, i);
+            (high.step (x * highGain) - x).store (highL, highR, i);
+        }
+        low.store();
+        high.store();
+        return;
+    }
+
+    const double tilts[2] { lowTilt, highTilt };
+    juce::AudioBuffer<double>* branches[2] { &wetSum, &highShelfBranch };
+    MSIIR* shelves[2] { &lowShelf, &highShelf };
+    for (int s = 0; s < 2; ++s)
+    {
+        auto& branch = *branches[s];
+        for (int ch = 0; ch < numChannels; ++ch)
+            branch.copyFrom (ch, 0, input.getReadPointer (ch), n, tilts[s]);
+        shelves[s]->process (branch);
+        for (int ch = 0; ch < numChannels; ++ch)
+            juce::FloatVectorOperations::subtract (branch.getWritePointer (ch), input.getReadPointer (ch), n);
+    }
 }
 
 void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept

@@ -30,6 +30,12 @@ public:
     void setQ (float q) noexcept { Q = { q, q }; }
     void setGain (float linear) noexcept { gain = { linear, linear }; }
 
+    // True when both channels can run as one settled pair (smacore::SettledBiquadLanes).
+    bool isSettledStereo() const noexcept
+    {
+        return ! bypass && smacore::SettledBiquadLanes::canRun (filters[0], filters[1]);
+    }
+
     // Designs one channel's {b0, b1, b2, a0, a1, a2}; false when the type has no design.
     bool designChannel (int ch, double* out) const noexcept;
 

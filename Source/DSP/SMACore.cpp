@@ -51,31 +51,46 @@ void Filter::snapStateToZero() noexcept
 
 bool Filter::processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept
 {
+    if (! SettledBiquadLanes::canRun (a, b))
+        return false;
+    SettledBiquadLanes pair (a, b);
+    for (int i = 0; i < numSamples; ++i)
+        pair.step (lanes::Double2::load (da, db, i)).store (da, db, i);
+    pair.store();
+    return true;
+}
+
+bool SettledBiquadLanes::canRun (const Filter& a, const Filter& b) noexcept
+{
     for (auto* f : { &a, &b })
         if (! f->settled || f->bypass || f->coefficients.getOrder() != 2 || f->stateSize != 2)
             return false;
-
-    // Settled smoothers hold their targets exactly: use the targets directly.
-    const double* ta = a.coefficients.data();
-    const double* tb = b.coefficients.data();
-    double as0 = a.state[0], as1 = a.state[1], bs0 = b.state[0], bs1 = b.state[1];
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double xa = da[i], xb = db[i];
-        const double ya = ta[0] * xa + as0;
-        const double yb = tb[0] * xb + bs0;
-        as0 = ta[1] * xa - ta[3] * ya + as1;
-        bs0 = tb[1] * xb - tb[3] * yb + bs1;
-        as1 = ta[2] * xa - ta[4] * ya;
-        bs1 = tb[2] * xb - tb[4] * yb;
-        da[i] = ya;
-        db[i] = yb;
-    }
-    a.state[0] = as0; a.state[1] = as1;
-    b.state[0] = bs0; b.state[1] = bs1;
-    a.snapStateToZero();
-    b.snapStateToZero();
     return true;
+}
+
+// Settled smoothers hold their targets exactly: the targets are the applied set.
+SettledBiquadLanes::SettledBiquadLanes (Filter& left, Filter& right) noexcept
+    : l (left), r (right)
+{
+    const double* tl = l.coefficients.data();
+    const double* tr = r.coefficients.data();
+    b0 = lanes::Double2::of (tl[0], tr[0]);
+    b1 = lanes::Double2::of (tl[1], tr[1]);
+    b2 = lanes::Double2::of (tl[2], tr[2]);
+    a1 = lanes::Double2::of (tl[3], tr[3]);
+    a2 = lanes::Double2::of (tl[4], tr[4]);
+    s0 = lanes::Double2::of (l.state[0], r.state[0]);
+    s1 = lanes::Double2::of (l.state[1], r.state[1]);
+}
+
+void SettledBiquadLanes::store() noexcept
+{
+    l.state[0] = s0.left();
+    l.state[1] = s1.left();
+    r.state[0] = s0.right();
+    r.state[1] = s1.right();
+    l.snapStateToZero();
+    r.snapStateToZero();
 }
 
 void Filter::processInternal (const double* input, double* output, int numSamples, const double* t) noexcept

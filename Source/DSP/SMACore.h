@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lanes.h"
 #include "MSmoother.h"
 #include <array>
 
@@ -67,6 +68,7 @@ public:
     bool bypass = false;
 
 private:
+    friend class SettledBiquadLanes;
     enum Position { b0, b1, b2, b3, a1, a2, a3 };
 
     void matchStateToOrder() noexcept;
@@ -76,5 +78,32 @@ private:
     int stateSize = 0;
     std::array<MSmoother, 7> smoothers;
     bool settled = false; // every applied coefficient equals its target: stepping would change nothing
+};
+
+// Two settled second-order filters (the channels of a stereo filter) stepped in
+// the two lanes of a vector, with their state held in registers for a block.
+class SettledBiquadLanes
+{
+public:
+    // False when either filter is still gliding, bypassed or of another order.
+    static bool canRun (const Filter& a, const Filter& b) noexcept;
+
+    SettledBiquadLanes (Filter& left, Filter& right) noexcept;
+
+    inline lanes::Double2 step (lanes::Double2 x) noexcept
+    {
+        const auto y = b0 * x + s0;
+        s0 = b1 * x - a1 * y + s1;
+        s1 = b2 * x - a2 * y;
+        return y;
+    }
+
+    // Writes the state back at the end of a block (snapping it like every block).
+    void store() noexcept;
+
+private:
+    Filter& l;
+    Filter& r;
+    lanes::Double2 b0, b1, b2, a1, a2, s0, s1;
 };
 } // namespace smacore

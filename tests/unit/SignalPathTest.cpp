@@ -129,6 +129,53 @@ TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
     }
 }
 
+TEST (SignalPath, StereoRunsEachChannelExactlyAsTheMonoPathDoes)
+{
+    // Stereo runs both channels through paired and vector loops; mono runs the
+    // plain per-channel code. Without split and noise nothing couples the
+    // channels, so each stereo channel must equal a mono render bit for bit, also
+    // after the filter glides and the Air smoothers have settled.
+    auto configure = [] (Rig& r) {
+        r.set (PluginProcessor::pSplitBtn, 0.0f);
+        for (int k = 0; k < Globals::numBands; ++k)
+            r.set (*parameterInfo (bandGainParam (k)).id, 0.5f + 0.04f * (float) k);
+        r.set (PluginProcessor::pLSGainSldr, 0.8f);
+        r.set (PluginProcessor::pHSGainSldr, 0.6f);
+        r.set (PluginProcessor::pTiltSldr, 50.0f);
+        r.set (PluginProcessor::pLpfActBtn, 1.0f);
+        r.set (PluginProcessor::pLpfFreqSldr, 9000.0f);
+        r.set (PluginProcessor::pLpfResSldr, 0.6f);
+        r.set (PluginProcessor::pHpfActBtn, 1.0f);
+        r.set (PluginProcessor::pHpfFreqSldr, 60.0f);
+        r.set (PluginProcessor::pHpfResSldr, 0.5f);
+        r.set (PluginProcessor::pLeftDelayActBtn, 1.0f);
+        r.set (PluginProcessor::pRightDelayActBtn, 1.0f);
+        r.set (PluginProcessor::pLeftDelaySldr, 12.0f);
+        r.set (PluginProcessor::pRightDelaySldr, 12.0f);
+        r.set (PluginProcessor::pDriveSldr, 0.7f);
+        r.set (PluginProcessor::pTXSldr, 3.0f);
+        r.prepare();
+    };
+
+    Rig stereo (2);
+    configure (stereo);
+    const auto in = makeNoise (2, 72000, 21, 0.5);
+    const auto out = stereo.run (in);
+
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        Rig mono (1);
+        configure (mono);
+        juce::AudioBuffer<double> monoIn (1, in.getNumSamples());
+        monoIn.copyFrom (0, 0, in, ch, 0, in.getNumSamples());
+        const auto monoOut = mono.run (monoIn);
+        double worst = 0.0;
+        for (int i = 0; i < in.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (out.getSample (ch, i) - monoOut.getSample (0, i)));
+        EXPECT_EQ (worst, 0.0) << "channel " << ch;
+    }
+}
+
 TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
 {
     struct Case { float deltaVol; double inputPeak; double bound; };
