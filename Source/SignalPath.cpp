@@ -117,16 +117,7 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     if (isOn (ParamIndex::FloorNoise))
         addNoiseFloor (buffer, n);
 
-    if (isOn (ParamIndex::AirOn))
-    {
-        if (numChannels >= 2)
-            MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
-        else
-            airFilterL->processBlock (wetSum.getWritePointer (0), n);
-    }
-
-    if (isOn (ParamIndex::DepthOn))
-        depthFilter->process (wetSum);
+    runAirAndDepth (numChannels, n);
 
     wetSum.applyGain ((double) juce::Decibels::decibelsToGain (getMirror (ParamIndex::DeltaVol)));
 
@@ -191,6 +182,36 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
         for (int ch = 0; ch < numChannels; ++ch)
             juce::FloatVectorOperations::subtract (branch.getWritePointer (ch), input.getReadPointer (ch), n);
     }
+}
+
+void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
+{
+    const bool air = isOn (ParamIndex::AirOn), depth = isOn (ParamIndex::DepthOn);
+    if (air && depth && numChannels == 2 && SettledAirLanes::canRun (*airFilterL, *airFilterR)
+        && depthFilter->isSettledStereo())
+    {
+        // One loop for both: the Depth recursion overlaps the Air recursion.
+        SettledAirLanes airLanes (*airFilterL, *airFilterR);
+        smacore::SettledBiquadLanes depthLanes (depthFilter->filters[0], depthFilter->filters[1]);
+        double* l = wetSum.getWritePointer (0);
+        double* r = wetSum.getWritePointer (1);
+        for (int i = 0; i < n; ++i)
+            depthLanes.step (airLanes.step (lanes::Double2::load (l, r, i))).store (l, r, i);
+        airLanes.store();
+        depthLanes.store();
+        return;
+    }
+
+    if (air)
+    {
+        if (numChannels >= 2)
+            MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
+        else
+            airFilterL->processBlock (wetSum.getWritePointer (0), n);
+    }
+
+    if (depth)
+        depthFilter->process (wetSum);
 }
 
 void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept

@@ -38,6 +38,11 @@ juce_add_plugin(FB12Tesselon
 file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp")
 target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})
+# The band bank is double precision only (no float rounding the straight-line
+# vectoriser could drop) and its lane shuffles need that vectoriser.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/FilterBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
+endif()
 target_include_directories(FB12Tesselon PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 
 target_compile_definitions(FB12Tesselon

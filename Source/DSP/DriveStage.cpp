@@ -149,6 +149,14 @@ void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double*
 {
     if (numSamples <= 0)
         return;
+    if (SettledAirLanes::canRun (left, right))
+    {
+        SettledAirLanes pair (left, right);
+        for (int i = 0; i < numSamples; ++i)
+            pair.step (lanes::Double2::load (l, r, i)).store (l, r, i);
+        pair.store();
+        return;
+    }
     AirLane a (left.block), b (right.block);
     for (int i = 0; i < numSamples; ++i)
     {
@@ -157,6 +165,65 @@ void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double*
     }
     a.store();
     b.store();
+}
+
+namespace
+{
+bool smoothersSettled (const MultiModeVCF::FilterBlock& b) noexcept
+{
+    // Compared as values: a NaN never counts as settled.
+    auto settled = [] (const OnePoleLP& smoother, float target) {
+        const float next = (float) ((double) (smoother.p * smoother.y) + (1.0 - (double) smoother.p) * (double) target);
+        return next == smoother.y;
+    };
+    return settled (b.cutoffSmoother, b.cutoffTarget) && settled (b.resonanceSmoother, b.resonanceTarget);
+}
+} // namespace
+
+bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
+{
+    return smoothersSettled (left.block) && smoothersSettled (right.block);
+}
+
+SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept : l (left.block), r (right.block)
+{
+    using namespace lanes;
+    for (auto* b : { &l, &r })
+        b->sallenKey.SallenKeyFilter::setParameters (b->cutoffSmoother.y, b->resonanceSmoother.y);
+    const auto& a = l.sallenKey;
+    const auto& b = r.sallenKey;
+    inputGain = Double2::of ((double) l.inputGain, (double) r.inputGain);
+    inputGainDivisor = Float2::divisor (l.inputGain, r.inputGain);
+    dcPole = Float2::of (l.dcBlocker.p, r.dcBlocker.p);
+    dcInputWeight = Double2::of (1.0 - (double) l.dcBlocker.p, 1.0 - (double) r.dcBlocker.p);
+    opghg = Float2::of (a.opghg, b.opghg);
+    opgh = Float2::of (a.opgh, b.opgh);
+    kh = Float2::of (a.kh, b.kh);
+    hg2 = Float2::of (a.hg2, b.hg2);
+    hg = Float2::of (a.hg, b.hg);
+    k = Float2::of (a.k, b.k);
+    dc = Float2::of (l.dcBlocker.y, r.dcBlocker.y);
+    in = Float2::of (a.lastInput, b.lastInput);
+    y1 = Float2::of (a.y1, b.y1);
+    y2 = Float2::of (a.y2, b.y2);
+    s1 = Float2::of (a.s1, b.s1);
+    s2 = Float2::of (a.s2, b.s2);
+}
+
+void SettledAirLanes::store() noexcept
+{
+    l.dcBlocker.y = dc.left();
+    r.dcBlocker.y = dc.right();
+    for (auto [b, left] : { std::pair { &l, true }, std::pair { &r, false } })
+    {
+        auto& sk = b->sallenKey;
+        auto pick = [left] (lanes::Float2 v) { return left ? v.left() : v.right(); };
+        sk.lastInput = pick (in);
+        sk.y1 = pick (y1);
+        sk.y2 = pick (y2);
+        sk.s1 = pick (s1);
+        sk.s2 = pick (s2);
+    }
 }
 
 void MultiModeVCF::clearState() noexcept

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lanes.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <vector>
 
@@ -190,6 +192,42 @@ public:
 
 private:
     stk::Stk& context;
+};
+
+// The left and right Air filters stepped in the two lanes of a vector once their
+// cutoff and resonance smoothers have settled: the model's coefficients then stay
+// fixed for the block, and the step is the per-sample step with the smoother and
+// parameter work left out.
+class SettledAirLanes
+{
+public:
+    // True when one more smoother step would leave both smoothers of both filters
+    // unchanged (the targets are fixed for the block).
+    static bool canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept;
+
+    SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept;
+
+    inline lanes::Double2 step (lanes::Double2 sample) noexcept
+    {
+        using namespace lanes;
+        const Float2 x = narrow (inputGain * sample);
+        dc = narrow (widen (dcPole * dc) + dcInputWeight * widen (x));
+        in = x - dc;
+        y1 = in * opghg + s1 * opgh + s2 * kh;
+        y2 = in * hg2 + s1 * hg + s2 * opgh;
+        s1 = narrow (two * (widen (y1) - widen (k * y2)) - widen (s1));
+        s2 = narrow (two * widen (y2) - widen (s2));
+        return widen (y2 / inputGainDivisor);
+    }
+
+    void store() noexcept;
+
+private:
+    MultiModeVCF::FilterBlock& l;
+    MultiModeVCF::FilterBlock& r;
+    lanes::Double2 inputGain, dcInputWeight, two = lanes::Double2::broadcast (2.0);
+    lanes::Float2 inputGainDivisor, dcPole, opghg, opgh, kh, hg2, hg, k;
+    lanes::Float2 dc, in, y1, y2, s1, s2;
 };
 
 //==============================================================================

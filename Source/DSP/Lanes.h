@@ -36,15 +36,15 @@ struct Double2
     friend Double2 operator* (Double2 a, Double2 b) noexcept { return { _mm_mul_pd (a.v, b.v) }; }
 };
 
-// Only the two lower lanes carry values. Values made here hold 1 in the upper
-// lanes and values narrowed from Double2 hold 0, so the unused lanes only ever
-// compute 0 and 1 with each other and never hold a denormal or NaN.
+// Only the two lower lanes carry values; the upper two hold 0 (1 in a divisor),
+// so they never hold a denormal or NaN.
 struct Float2
 {
     __m128 v;
 
-    static Float2 of (float left, float right) noexcept { return { _mm_set_ps (1.0f, 1.0f, right, left) }; }
+    static Float2 of (float left, float right) noexcept { return { _mm_set_ps (0.0f, 0.0f, right, left) }; }
     static Float2 broadcast (float x) noexcept { return of (x, x); }
+    static Float2 divisor (float left, float right) noexcept { return { _mm_set_ps (1.0f, 1.0f, right, left) }; }
 
     float left() const noexcept { return _mm_cvtss_f32 (v); }
     float right() const noexcept { return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1))); }
@@ -84,6 +84,7 @@ struct Float2
 
     static Float2 of (float left, float right) noexcept { return { left, right }; }
     static Float2 broadcast (float x) noexcept { return { x, x }; }
+    static Float2 divisor (float left, float right) noexcept { return { left, right }; }
     float left() const noexcept { return l; }
     float right() const noexcept { return r; }
 
