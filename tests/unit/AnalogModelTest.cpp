@@ -91,29 +91,85 @@ TEST (StkContext, IgnoresNonPositiveRatesAndRegistersOnce)
     EXPECT_TRUE (ctx.getClients().empty());
 }
 
-TEST (MultiModeVCF, BlockAndPairedRunsEqualTheSampleStep)
+namespace
 {
+// The per-sample Air step written out literally. Every rounding to single precision
+// goes through a volatile float, so no optimiser can keep the wider value instead
+// (one did, in the smoothers).
+struct LiteralAirStep
+{
+    explicit LiteralAirStep (double rate)
+        : fs ((float) rate), p ((float) std::exp (-2.0 * juce::MathConstants<double>::pi * 10.0 / rate))
+    {
+    }
+
+    static float toFloat (double v)
+    {
+        volatile float f = (float) v;
+        return f;
+    }
+
+    double step (double sample, float cutTarget, float resTarget)
+    {
+        cut = toFloat ((double) (p * cut) + (1.0 - (double) p) * (double) cutTarget);
+        res = toFloat ((double) (p * res) + (1.0 - (double) p) * (double) resTarget);
+
+        float fc = toFloat ((double) cut);
+        if ((double) fc > 0.49 * (double) fs)
+            fc = toFloat (0.49 * (double) fs);
+        else if (fc < 20.0f)
+            fc = 20.0f;
+        const float g = toFloat (std::tan (juce::MathConstants<double>::pi * (double) fc / (double) fs));
+        const float k = toFloat (2.0 * (double) res);
+        const float h = 1.0f / ((1.0f + g) * (1.0f + g) - k * g);
+        const float kh = k * h, opgh = toFloat ((1.0 + (double) g) * (double) h);
+        const float opghg = opgh * g, hg = h * g, hg2 = hg * g;
+
+        const float x = toFloat ((double) gain * sample);
+        dc = toFloat ((double) (p * dc) + (1.0 - (double) p) * (double) x);
+        const float in = x - dc;
+        const float y1 = in * opghg + s1 * opgh + s2 * kh;
+        const float y2 = in * hg2 + s1 * hg + s2 * opgh;
+        s1 = toFloat (2.0 * ((double) y1 - (double) (k * y2)) - (double) s1);
+        s2 = toFloat (2.0 * (double) y2 - (double) s2);
+        return (double) (y2 / gain);
+    }
+
+    const float fs, p, gain = std::pow (10.0f, -0.6f);
+    float cut = 0.0f, res = 0.0f, dc = 0.0f, s1 = 0.0f, s2 = 0.0f;
+};
+} // namespace
+
+TEST (MultiModeVCF, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
+{
+    // Long enough for the smoothers to settle, so the settled stereo loop runs too.
+    // The right filter has other targets: the lanes must not mix.
+    constexpr int total = 48000, block = 480;
     stk::Stk ctx;
     ctx.setSampleRate (48000.0);
-    MultiModeVCF a (ctx), b (ctx), c (ctx);
-    for (auto* f : { &a, &b, &c })
+    MultiModeVCF perSample (ctx), single (ctx), left (ctx), right (ctx);
+    for (auto* f : { &perSample, &single, &left })
     {
         f->setCutoffTarget (7000.0f);
         f->setResonanceTarget (0.7f);
     }
-    auto input = testsupport::makeNoise (2, 3000, 3, 0.6);
+    right.setCutoffTarget (9000.0f);
+    LiteralAirStep reference (48000.0), rightReference (48000.0);
+    const auto input = testsupport::makeNoise (2, total, 5, 0.6);
     auto blockwise = input, paired = input;
-    for (int i = 0; i < 3000; ++i)
-        input.setSample (0, i, a.process (input.getSample (0, i)));
-    b.processBlock (blockwise.getWritePointer (0), 3000);
-    MultiModeVCF other (ctx);
-    other.setCutoffTarget (9000.0f);
-    MultiModeVCF::processPair (c, other, paired.getWritePointer (0), paired.getWritePointer (1), 3000);
-    for (int i = 0; i < 3000; ++i)
+    for (int start = 0; start < total; start += block)
     {
-        ASSERT_EQ (blockwise.getSample (0, i), input.getSample (0, i)) << "at " << i;
-        ASSERT_EQ (paired.getSample (0, i), input.getSample (0, i));
+        single.processBlock (blockwise.getWritePointer (0, start), block);
+        MultiModeVCF::processPair (left, right, paired.getWritePointer (0, start), paired.getWritePointer (1, start), block);
     }
-    EXPECT_EQ (b.block.sallenKey.s1, a.block.sallenKey.s1);
-    EXPECT_EQ (c.block.cutoffSmoother.y, a.block.cutoffSmoother.y);
+    EXPECT_TRUE (SettledAirLanes::canRun (left, right));
+
+    for (int i = 0; i < total; ++i)
+    {
+        const double expected = reference.step (input.getSample (0, i), 7000.0f, 0.7f);
+        ASSERT_EQ (perSample.process (input.getSample (0, i)), expected) << "at " << i;
+        ASSERT_EQ (blockwise.getSample (0, i), expected) << "at " << i;
+        ASSERT_EQ (paired.getSample (0, i), expected) << "at " << i;
+        ASSERT_EQ (paired.getSample (1, i), rightReference.step (input.getSample (1, i), 9000.0f, 0.0f)) << "at " << i;
+    }
 }
