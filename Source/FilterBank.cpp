@@ -1,5 +1,7 @@
 #include "FilterBank.h"
 
+#include <algorithm>
+
 namespace FilterBankDesign
 {
 BandCoefficients designBand (float f, float q, double fs) noexcept
@@ -102,13 +104,13 @@ struct BankLanes
     Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
     Quad route[numPairs];
     Quad tilt[numPairs];
+    Quad gain[numPairs]; // used when no gain is ramping
     QuadBiquad skirt[numPairs], sharp[numPairs];
 };
 
-// The hot loop, compiled for AVX2 too where the platform can pick at load time.
-FB12_HOT_CLONES
-void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double* inL, const double* inR,
-              double* sumL, double* sumR, int numSamples) noexcept
+template <typename GainsOfPair>
+inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, const double* inL, const double* inR,
+                         double* sumL, double* sumR, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
@@ -118,9 +120,7 @@ void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double
 
         for (int j = 0; j < numPairs; ++j)
         {
-            const double ga = gains[2 * j].getNextValue();
-            const double gb = gains[2 * j + 1].getNextValue();
-            const Quad in = (x * lanes.tilt[j]) * Quad { ga, ga, gb, gb };
+            const Quad in = (x * lanes.tilt[j]) * gainsOfPair (j);
             const Quad y = runBiquad (lanes.sharp[j], lanes.sharp0[j], lanes.sharp1[j],
                                       runBiquad (lanes.skirt[j], lanes.skirt0[j], lanes.skirt1[j], in))
                            * lanes.route[j];
@@ -132,6 +132,29 @@ void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double
         if (sumR != nullptr)
             sumR[i] = acc[1];
     }
+}
+
+// The hot loops, compiled for AVX2 too where the platform can pick at load time:
+// one for gains still ramping, one for the usual case of every gain at its target.
+FB12_HOT_CLONES
+void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double* inL, const double* inR,
+              double* sumL, double* sumR, int numSamples) noexcept
+{
+    runBankWith (
+        lanes,
+        [gains] (int j) {
+            const double ga = gains[2 * j].getNextValue();
+            const double gb = gains[2 * j + 1].getNextValue();
+            return Quad { ga, ga, gb, gb };
+        },
+        inL, inR, sumL, sumR, numSamples);
+}
+
+FB12_HOT_CLONES
+void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* inR, double* sumL, double* sumR,
+                           int numSamples) noexcept
+{
+    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, inL, inR, sumL, sumR, numSamples);
 }
 } // namespace
 
@@ -156,8 +179,21 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
         lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
     }
 
-    runBank (lanes, gains.data(), input[0], numChannels > 1 ? input[1] : input[0], sum[0],
-             numChannels > 1 ? sum[1] : nullptr, numSamples);
+    const double* inR = numChannels > 1 ? input[1] : input[0];
+    double* sumR = numChannels > 1 ? sum[1] : nullptr;
+    if (std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); }))
+    {
+        for (int j = 0; j < numPairs; ++j)
+        {
+            const double ga = gains[(size_t) (2 * j)].getTargetValue(), gb = gains[(size_t) (2 * j + 1)].getTargetValue();
+            lanes.gain[j] = Quad { ga, ga, gb, gb };
+        }
+        runBankAtSteadyGains (lanes, input[0], inR, sum[0], sumR, numSamples);
+    }
+    else
+    {
+        runBank (lanes, gains.data(), input[0], inR, sum[0], sumR, numSamples);
+    }
 
     for (int j = 0; j < numPairs; ++j)
         for (int half = 0; half < 2; ++half)

@@ -148,14 +148,17 @@ TEST (WhiteNoise, StaysInRangeAndInstancesDiffer)
     }
     EXPECT_LT (same, 10);
 
-    // Block draws are the same sequence as single draws.
+    // Block draws of any length continue the same sequence as single draws.
     WhiteNoise c, d;
     c.setSeed (99);
     d.setSeed (99);
     float block[300];
-    c.drawBlock (block, 300);
-    for (float v : block)
-        ASSERT_EQ (v, d.draw());
+    for (int length : { 1, 3, 4, 7, 300, 5 })
+    {
+        c.drawBlock (block, length);
+        for (int i = 0; i < length; ++i)
+            ASSERT_EQ (block[i], d.draw()) << length << " at " << i;
+    }
 }
 
 TEST (DSPMixer, SineLawAfterTheRamp)
