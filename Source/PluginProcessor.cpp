@@ -33,8 +33,7 @@ PluginProcessor::PluginProcessor()
     clipColourStage = std::make_unique<DriveStage> (dspContext);
     const auto inputChannels = (size_t) juce::jmax (1, getMainBusNumInputChannels());
     for (size_t i = 0; i < oversamplers.size(); ++i)
-        oversamplers[i] = std::make_unique<juce::dsp::Oversampling<double>> (
-            inputChannels, i, juce::dsp::Oversampling<double>::filterHalfBandFIREquiripple, true, false);
+        oversamplers[i] = std::make_unique<HalfBandOversampler> (inputChannels, i);
     customOversampler = std::make_unique<OverSampling>();
     noiseSource = std::make_unique<WhiteNoise>();
     airFilterL = std::make_unique<MultiModeVCF> (dspContext);

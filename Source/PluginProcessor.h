@@ -4,6 +4,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "DSP/DriveStage.h"
+#include "DSP/HalfBandOversampler.h"
 #include "DSP/MDelayLine2.h"
 #include "DSP/MSIIR.h"
 #include "DSP/MainSaturator.h"
@@ -130,7 +131,7 @@ public:
     std::unique_ptr<MDelayLine2> wetDelay;
     std::unique_ptr<DriveStage> sineColourStage, clipColourStage;
     MainSaturator mainSaturator { dspContext };
-    std::array<std::unique_ptr<juce::dsp::Oversampling<double>>, 4> oversamplers;
+    std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 0;
     std::unique_ptr<OverSampling> customOversampler;
     juce::AudioBuffer<double> oversampledBuffer;
