@@ -446,13 +446,50 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
         for (int ch = 0; ch < numChannels; ++ch)
         {
             double* d = channels[ch] + start;
-            for (int i = 0; i < m; ++i)
+            auto& smoother = volume[(size_t) (firstChannel + ch)];
+            if (! smoother.isSmoothing())
             {
-                vol[ch][i] = (float) volume[(size_t) (firstChannel + ch)].getNextValue();
-                in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
+                const float v = (float) smoother.getTargetValue();
+                for (int i = 0; i < m; ++i)
+                {
+                    vol[ch][i] = v;
+                    in[ch][i] = (float) ((double) v * d[i]);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < m; ++i)
+                {
+                    vol[ch][i] = (float) smoother.getNextValue();
+                    in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
+                }
             }
             sineShapeBlock (in[ch], shaped[ch], m);
         }
+
+        if (numChannels == 2)
+        {
+            // Both channels' DC blockers in the two lanes of a vector.
+            using namespace lanes;
+            auto& left = dcBlockers[(size_t) firstChannel];
+            auto& right = dcBlockers[(size_t) firstChannel + 1];
+            const Float2 pole = Float2::of (left.p, right.p), gain = Float2::broadcast (kAltGainCompensate);
+            const Double2 weight = Double2::of (1.0 - (double) left.p, 1.0 - (double) right.p);
+            Float2 state = Float2::of (left.y, right.y);
+            double* l = channels[0] + start;
+            double* r = channels[1] + start;
+            for (int i = 0; i < m; ++i)
+            {
+                const Float2 x = Float2::of (shaped[0][i], shaped[1][i]);
+                state = narrow (widen (pole * state) + weight * widen (x));
+                const Double2 dry = widen (Float2::of (1.0f - vol[0][i], 1.0f - vol[1][i]));
+                (dry * Double2::load (l, r, i) + widen ((x - state) * gain)).store (l, r, i);
+            }
+            left.y = state.left();
+            right.y = state.right();
+            continue;
+        }
+
         for (int i = 0; i < m; ++i)
             for (int ch = 0; ch < numChannels; ++ch)
             {
