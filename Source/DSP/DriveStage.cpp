@@ -370,7 +370,7 @@ inline float sineShape (double input) noexcept
 
 // sineShape over a run of inputs: the in-range case runs as straight vector code,
 // the rare out-of-range element is redone one by one.
-FB12_HOT_CLONES
+FB12_HOT_CLONES_WIDE
 void sineShapeBlock (const float* in, float* out, int n) noexcept
 {
     int outOfRange = 0;
@@ -407,7 +407,7 @@ double DriveStage::satStageCascade (double input, int channel) noexcept
 namespace
 {
 // Clip rendering at a steady volume: no state, so the compiler can vectorise it.
-FB12_HOT_CLONES
+FB12_HOT_CLONES_WIDE
 void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
 {
     const double dry = (double) (1.0f - vf);

@@ -4,8 +4,13 @@
 // the dynamic loader picking the version the processor runs. Elsewhere it is a
 // plain function. Both versions compute the same results: the build disables FMA
 // contraction.
+//
+// FB12_HOT_CLONES_WIDE adds an AVX-512 (x86-64-v4) version, which pays off in the
+// saturation loops that convert between float and double.
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && ! defined(__clang__) && ! defined(__SANITIZE_THREAD__)
  #define FB12_HOT_CLONES __attribute__ ((target_clones ("avx2", "default")))
+ #define FB12_HOT_CLONES_WIDE __attribute__ ((target_clones ("arch=x86-64-v4", "avx2", "default")))
 #else
  #define FB12_HOT_CLONES
+ #define FB12_HOT_CLONES_WIDE
 #endif
