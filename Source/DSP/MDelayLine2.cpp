@@ -4,7 +4,12 @@
 
 void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec)
 {
-    capacity = juce::jmax (1, (int) spec.sampleRate);
+    prepare (spec, (int) spec.sampleRate);
+}
+
+void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
+{
+    capacity = juce::jmax (1, ringCapacity);
     ring.setSize ((int) spec.numChannels, capacity, false, false, true);
     ring.clear();
     writePositions.assign (spec.numChannels, 0);

@@ -11,6 +11,9 @@ public:
     explicit MDelayLine2 (int initialCapacity = 44101) : capacity (initialCapacity) {}
 
     void prepare (const juce::dsp::ProcessSpec& spec);
+    // With a ring of the given length instead of one second, for lines that are
+    // only ever given short delays (a smaller ring stays in the processor's cache).
+    void prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity);
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void clear() noexcept;
 
