@@ -214,16 +214,15 @@ void SettledAirLanes::store() noexcept
 {
     l.dcBlocker.y = dc.left();
     r.dcBlocker.y = dc.right();
-    for (auto [b, left] : { std::pair { &l, true }, std::pair { &r, false } })
-    {
-        auto& sk = b->sallenKey;
-        auto pick = [left] (lanes::Float2 v) { return left ? v.left() : v.right(); };
-        sk.lastInput = pick (in);
-        sk.y1 = pick (y1);
-        sk.y2 = pick (y2);
-        sk.s1 = pick (s1);
-        sk.s2 = pick (s2);
-    }
+    auto storeModel = [] (SallenKeyFilter& sk, float lastInput, float newY1, float newY2, float newS1, float newS2) {
+        sk.lastInput = lastInput;
+        sk.y1 = newY1;
+        sk.y2 = newY2;
+        sk.s1 = newS1;
+        sk.s2 = newS2;
+    };
+    storeModel (l.sallenKey, in.left(), y1.left(), y2.left(), s1.left(), s2.left());
+    storeModel (r.sallenKey, in.right(), y1.right(), y2.right(), s1.right(), s2.right());
 }
 
 void MultiModeVCF::clearState() noexcept
