@@ -108,15 +108,44 @@ struct BankLanes
     QuadBiquad skirt[numPairs], sharp[numPairs];
 };
 
-template <typename GainsOfPair>
-inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, const double* inL, const double* inR,
+// The running sum of a sample starts from what sum already holds...
+struct SumAsGiven
+{
+    Pair start (const double* sumL, const double* sumR, int i) const noexcept { return Pair { sumL[i], sumR != nullptr ? sumR[i] : 0.0 }; }
+    Pair finish (Pair acc, int) const noexcept { return acc; }
+};
+
+// ... or from the low shelf's branch, ending with the high shelf's (stereo only).
+struct SumWithShelves
+{
+    Pair start (const double*, const double*, int i) noexcept
+    {
+        x = lanes::Double2::load (inL, inR, i);
+        const auto low = shelves.low.step (x * lowTilt) - x;
+        return Pair { low.left(), low.right() };
+    }
+    Pair finish (Pair acc, int) noexcept
+    {
+        const auto high = shelves.high.step (x * highTilt) - x;
+        return acc + Pair { high.left(), high.right() };
+    }
+
+    const BandBank::Shelves& shelves;
+    const double* inL;
+    const double* inR;
+    lanes::Double2 lowTilt = lanes::Double2::broadcast (shelves.lowTilt), highTilt = lanes::Double2::broadcast (shelves.highTilt);
+    lanes::Double2 x {};
+};
+
+template <typename GainsOfPair, typename Sum>
+inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, Sum&& sum, const double* inL, const double* inR,
                          double* sumL, double* sumR, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
         const Quad x { inL[i], inR[i], inL[i], inR[i] };
         // Continue the running sum so the additions happen in band order.
-        Pair acc { sumL[i], sumR != nullptr ? sumR[i] : 0.0 };
+        Pair acc = sum.start (sumL, sumR, i);
 
         for (int j = 0; j < numPairs; ++j)
         {
@@ -128,6 +157,7 @@ inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, const doub
             acc += Pair { y[2], y[3] };
         }
 
+        acc = sum.finish (acc, i);
         sumL[i] = acc[0];
         if (sumR != nullptr)
             sumR[i] = acc[1];
@@ -135,7 +165,8 @@ inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, const doub
 }
 
 // The hot loops, compiled for AVX2 too where the platform can pick at load time:
-// one for gains still ramping, one for the usual case of every gain at its target.
+// one for gains still ramping, one for the usual case of every gain at its target,
+// and that case with the shelves in the same loop.
 FB12_HOT_CLONES
 void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double* inL, const double* inR,
               double* sumL, double* sumR, int numSamples) noexcept
@@ -147,20 +178,40 @@ void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double
             const double gb = gains[2 * j + 1].getNextValue();
             return Quad { ga, ga, gb, gb };
         },
-        inL, inR, sumL, sumR, numSamples);
+        SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
 }
 
 FB12_HOT_CLONES
 void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* inR, double* sumL, double* sumR,
                            int numSamples) noexcept
 {
-    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, inL, inR, sumL, sumR, numSamples);
+    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
+}
+
+FB12_HOT_CLONES
+void runBankAndShelves (BankLanes& lanes, const BandBank::Shelves& shelves, const double* inL, const double* inR,
+                        double* sumL, double* sumR, int numSamples) noexcept
+{
+    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, SumWithShelves { shelves, inL, inR }, inL, inR,
+                 sumL, sumR, numSamples);
 }
 } // namespace
 
-void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
-                              const double* tilt, const std::array<std::array<double, 2>, numBands>& route) noexcept
+bool BandBank::gainsAreSteady() const noexcept
 {
+    return std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); });
+}
+
+bool BandBank::canCarryShelves (int numChannels) const noexcept
+{
+    return numChannels == 2 && gainsAreSteady();
+}
+
+void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
+                              const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
+                              const Shelves* shelves) noexcept
+{
+    jassert (shelves == nullptr || canCarryShelves (numChannels));
     numChannels = juce::jmin (numChannels, 2);
     if (numChannels <= 0)
         return;
@@ -181,14 +232,17 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
 
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
-    if (std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); }))
+    if (gainsAreSteady())
     {
         for (int j = 0; j < numPairs; ++j)
         {
             const double ga = gains[(size_t) (2 * j)].getTargetValue(), gb = gains[(size_t) (2 * j + 1)].getTargetValue();
             lanes.gain[j] = Quad { ga, ga, gb, gb };
         }
-        runBankAtSteadyGains (lanes, input[0], inR, sum[0], sumR, numSamples);
+        if (shelves != nullptr)
+            runBankAndShelves (lanes, *shelves, input[0], inR, sum[0], sumR, numSamples);
+        else
+            runBankAtSteadyGains (lanes, input[0], inR, sum[0], sumR, numSamples);
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DSP/HotLoops.h"
+#include "DSP/SMACore.h"
 #include "Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -41,13 +42,29 @@ public:
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
     double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
 
+    // The two settled shelves of the signal path, run inside the bank's loop: each
+    // contributes shelf(x * tilt) - x, the low one before the bands, the high one after.
+    struct Shelves
+    {
+        smacore::SettledBiquadLanes& low;
+        smacore::SettledBiquadLanes& high;
+        double lowTilt, highTilt;
+    };
+
     // Adds each routed band into sum: for every sample i and channel c,
     // sum[c][i] += band_k(input[c][i] * tilt[k + 1]) for k in order where route[k][c] is 1.
     // Bands not routed are still run so their filters stay in step.
+    // With shelves (stereo and steady gains only, see canCarryShelves), sum is written
+    // instead: the low shelf's branch, plus the bands in order, plus the high shelf's.
     void processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
-                        const double* tilt, const std::array<std::array<double, 2>, numBands>& route) noexcept;
+                        const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
+                        const Shelves* shelves = nullptr) noexcept;
+
+    bool canCarryShelves (int numChannels) const noexcept;
 
 private:
+    bool gainsAreSteady() const noexcept;
+
     struct State
     {
         double s0 = 0.0, s1 = 0.0;

@@ -68,10 +68,6 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     if (numChannels == 0)
         return;
 
-    // Tilted shelf branches carry only their difference from the input.
-    const auto tilt = FilterBankDesign::tiltGains (getMirror (ParamIndex::Focus));
-    splitShelfBranches (buffer, numChannels, n, tilt[0], tilt[13]);
-
     // Routing of the twelve bands: split mode sends alternate bands to one side each.
     const bool split = getTotalNumInputChannels() == 2 && isOn (ParamIndex::Split);
     std::array<std::array<double, 2>, Globals::numBands> route {};
@@ -82,10 +78,30 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
         route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
     }
 
-    bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
-                              tilt.data(), route);
-    for (int ch = 0; ch < numChannels; ++ch)
-        wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
+    // The sum of the fourteen branches: the tilted shelf branches carry only their
+    // difference from the input.
+    const auto tilt = FilterBankDesign::tiltGains (getMirror (ParamIndex::Focus));
+    if (bandChains.canCarryShelves (numChannels) && lowShelf.isSettledStereo() && highShelf.isSettledStereo())
+    {
+        // The usual case: the shelves run inside the bank's loop, where their
+        // recursions overlap the band work.
+        wetSum.setSize (numChannels, n, false, false, true);
+        smacore::SettledBiquadLanes low (lowShelf.filters[0], lowShelf.filters[1]);
+        smacore::SettledBiquadLanes high (highShelf.filters[0], highShelf.filters[1]);
+        const BandBank::Shelves shelves { low, high, tilt[0], tilt[13] };
+        bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
+                                  tilt.data(), route, &shelves);
+        low.store();
+        high.store();
+    }
+    else
+    {
+        splitShelfBranches (buffer, numChannels, n, tilt[0], tilt[13]);
+        bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
+                                  tilt.data(), route);
+        for (int ch = 0; ch < numChannels; ++ch)
+            wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
+    }
 
     if (branchSumTap)
         branchSumTap (wetSum, n);
