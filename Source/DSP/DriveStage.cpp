@@ -173,8 +173,8 @@ bool smoothersSettled (const MultiModeVCF::FilterBlock& b) noexcept
 {
     // Compared as values: a NaN never counts as settled.
     auto settled = [] (const OnePoleLP& smoother, float target) {
-        const float next = (float) ((double) (smoother.p * smoother.y) + (1.0 - (double) smoother.p) * (double) target);
-        return next == smoother.y;
+        OnePoleLP probe = smoother;
+        return probe.step (target) == smoother.y;
     };
     return settled (b.cutoffSmoother, b.cutoffTarget) && settled (b.resonanceSmoother, b.resonanceTarget);
 }
@@ -185,7 +185,8 @@ bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& righ
     return smoothersSettled (left.block) && smoothersSettled (right.block);
 }
 
-SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept : l (left.block), r (right.block)
+SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept
+    : l (left.block), r (right.block), dcBlocker (l.dcBlocker, r.dcBlocker)
 {
     using namespace lanes;
     for (auto* b : { &l, &r })
@@ -194,15 +195,12 @@ SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexc
     const auto& b = r.sallenKey;
     inputGain = Double2::of ((double) l.inputGain, (double) r.inputGain);
     inputGainDivisor = Float2::divisor (l.inputGain, r.inputGain);
-    dcPole = Float2::of (l.dcBlocker.p, r.dcBlocker.p);
-    dcInputWeight = Double2::of (1.0 - (double) l.dcBlocker.p, 1.0 - (double) r.dcBlocker.p);
     opghg = Float2::of (a.opghg, b.opghg);
     opgh = Float2::of (a.opgh, b.opgh);
     kh = Float2::of (a.kh, b.kh);
     hg2 = Float2::of (a.hg2, b.hg2);
     hg = Float2::of (a.hg, b.hg);
     k = Float2::of (a.k, b.k);
-    dc = Float2::of (l.dcBlocker.y, r.dcBlocker.y);
     in = Float2::of (a.lastInput, b.lastInput);
     y1 = Float2::of (a.y1, b.y1);
     y2 = Float2::of (a.y2, b.y2);
@@ -212,8 +210,7 @@ SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexc
 
 void SettledAirLanes::store() noexcept
 {
-    l.dcBlocker.y = dc.left();
-    r.dcBlocker.y = dc.right();
+    dcBlocker.store();
     auto storeModel = [] (SallenKeyFilter& sk, float lastInput, float newY1, float newY2, float newS1, float newS2) {
         sk.lastInput = lastInput;
         sk.y1 = newY1;
@@ -445,23 +442,14 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
         for (int ch = 0; ch < numChannels; ++ch)
         {
             double* d = channels[ch] + start;
+            // A volume at its target needs no per-sample smoothing step.
             auto& smoother = volume[(size_t) (firstChannel + ch)];
-            if (! smoother.isSmoothing())
+            const bool steady = ! smoother.isSmoothing();
+            const float steadyVolume = (float) smoother.getTargetValue();
+            for (int i = 0; i < m; ++i)
             {
-                const float v = (float) smoother.getTargetValue();
-                for (int i = 0; i < m; ++i)
-                {
-                    vol[ch][i] = v;
-                    in[ch][i] = (float) ((double) v * d[i]);
-                }
-            }
-            else
-            {
-                for (int i = 0; i < m; ++i)
-                {
-                    vol[ch][i] = (float) smoother.getNextValue();
-                    in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
-                }
+                vol[ch][i] = steady ? steadyVolume : (float) smoother.getNextValue();
+                in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
             }
             sineShapeBlock (in[ch], shaped[ch], m);
         }
@@ -470,22 +458,18 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
         {
             // Both channels' DC blockers in the two lanes of a vector.
             using namespace lanes;
-            auto& left = dcBlockers[(size_t) firstChannel];
-            auto& right = dcBlockers[(size_t) firstChannel + 1];
-            const Float2 pole = Float2::of (left.p, right.p), gain = Float2::broadcast (kAltGainCompensate);
-            const Double2 weight = Double2::of (1.0 - (double) left.p, 1.0 - (double) right.p);
-            Float2 state = Float2::of (left.y, right.y);
+            OnePoleLanes blockers (dcBlockers[(size_t) firstChannel], dcBlockers[(size_t) firstChannel + 1]);
+            const Float2 gain = Float2::broadcast (kAltGainCompensate);
             double* l = channels[0] + start;
             double* r = channels[1] + start;
             for (int i = 0; i < m; ++i)
             {
                 const Float2 x = Float2::of (shaped[0][i], shaped[1][i]);
-                state = narrow (widen (pole * state) + weight * widen (x));
+                const Float2 blocked = x - blockers.step (x);
                 const Double2 dry = widen (Float2::of (1.0f - vol[0][i], 1.0f - vol[1][i]));
-                (dry * Double2::load (l, r, i) + widen ((x - state) * gain)).store (l, r, i);
+                (dry * Double2::load (l, r, i) + widen (blocked * gain)).store (l, r, i);
             }
-            left.y = state.left();
-            right.y = state.right();
+            blockers.store();
             continue;
         }
 

@@ -67,6 +67,41 @@ public:
     inline float highpass (float x) noexcept { step (x); return x - y; }
 };
 
+// Two one-pole low-passes (a left and a right one) stepped in the two lanes of a
+// vector, with the same arithmetic as OnePoleLP::step.
+class OnePoleLanes
+{
+public:
+    OnePoleLanes (OnePoleLP& leftPole, OnePoleLP& rightPole) noexcept
+        : left (leftPole),
+          right (rightPole),
+          pole (lanes::Float2::of (left.p, right.p)),
+          inputWeight (lanes::Double2::of (1.0 - (double) left.p, 1.0 - (double) right.p)),
+          y (lanes::Float2::of (left.y, right.y))
+    {
+    }
+
+    inline lanes::Float2 step (lanes::Float2 x) noexcept
+    {
+        y = lanes::narrow (lanes::widen (pole * y) + inputWeight * lanes::widen (x));
+        return y;
+    }
+
+    // Writes the states back at the end of a block.
+    void store() noexcept
+    {
+        left.y = y.left();
+        right.y = y.right();
+    }
+
+private:
+    OnePoleLP& left;
+    OnePoleLP& right;
+    lanes::Float2 pole;
+    lanes::Double2 inputWeight;
+    lanes::Float2 y;
+};
+
 //==============================================================================
 // Filter-model interface of the Air module.
 class VCFilter : public stk::DSPClient
@@ -211,8 +246,7 @@ public:
     {
         using namespace lanes;
         const Float2 x = narrow (inputGain * sample);
-        dc = narrow (widen (dcPole * dc) + dcInputWeight * widen (x));
-        in = x - dc;
+        in = x - dcBlocker.step (x);
         y1 = in * opghg + s1 * opgh + s2 * kh;
         y2 = in * hg2 + s1 * hg + s2 * opgh;
         s1 = narrow (two * (widen (y1) - widen (k * y2)) - widen (s1));
@@ -225,9 +259,10 @@ public:
 private:
     MultiModeVCF::FilterBlock& l;
     MultiModeVCF::FilterBlock& r;
-    lanes::Double2 inputGain, dcInputWeight, two = lanes::Double2::broadcast (2.0);
-    lanes::Float2 inputGainDivisor, dcPole, opghg, opgh, kh, hg2, hg, k;
-    lanes::Float2 dc, in, y1, y2, s1, s2;
+    OnePoleLanes dcBlocker;
+    lanes::Double2 inputGain, two = lanes::Double2::broadcast (2.0);
+    lanes::Float2 inputGainDivisor, opghg, opgh, kh, hg2, hg, k;
+    lanes::Float2 in, y1, y2, s1, s2;
 };
 
 //==============================================================================
