@@ -121,19 +121,18 @@ struct SumWithShelves
     Pair start (const double*, const double*, int i) noexcept
     {
         x = lanes::Double2::load (inL, inR, i);
-        const auto low = shelves.low.step (x * lowTilt) - x;
+        const auto low = shelves.lowBranch (x);
         return Pair { low.left(), low.right() };
     }
     Pair finish (Pair acc, int) noexcept
     {
-        const auto high = shelves.high.step (x * highTilt) - x;
+        const auto high = shelves.highBranch (x);
         return acc + Pair { high.left(), high.right() };
     }
 
-    const BandBank::Shelves& shelves;
+    ShelfBranchLanes& shelves;
     const double* inL;
     const double* inR;
-    lanes::Double2 lowTilt = lanes::Double2::broadcast (shelves.lowTilt), highTilt = lanes::Double2::broadcast (shelves.highTilt);
     lanes::Double2 x {};
 };
 
@@ -189,7 +188,7 @@ void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* in
 }
 
 FB12_HOT_CLONES
-void runBankAndShelves (BankLanes& lanes, const BandBank::Shelves& shelves, const double* inL, const double* inR,
+void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const double* inL, const double* inR,
                         double* sumL, double* sumR, int numSamples) noexcept
 {
     runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, SumWithShelves { shelves, inL, inR }, inL, inR,
@@ -209,7 +208,7 @@ bool BandBank::canCarryShelves (int numChannels) const noexcept
 
 void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
                               const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
-                              const Shelves* shelves) noexcept
+                              ShelfBranchLanes* shelves) noexcept
 {
     jassert (shelves == nullptr || canCarryShelves (numChannels));
     numChannels = juce::jmin (numChannels, 2);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DSP/HotLoops.h"
-#include "DSP/SMACore.h"
+#include "DSP/MSIIR.h"
 #include "Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -26,6 +26,39 @@ BandCoefficients designBand (float frequency, float q, double sampleRate) noexce
 std::array<double, Globals::numFilterSlots> tiltGains (float focus) noexcept;
 } // namespace FilterBankDesign
 
+// The settled low and high shelves as branches of the sum, both channels in vector
+// lanes: each branch is shelf(x * tilt) - x.
+class ShelfBranchLanes
+{
+public:
+    static bool canRun (const MSIIR& lowShelf, const MSIIR& highShelf, int numChannels) noexcept
+    {
+        return numChannels == 2 && lowShelf.isSettledStereo() && highShelf.isSettledStereo();
+    }
+
+    ShelfBranchLanes (MSIIR& lowShelf, MSIIR& highShelf, double lowTilt, double highTilt) noexcept
+        : low (lowShelf.filters[0], lowShelf.filters[1]),
+          high (highShelf.filters[0], highShelf.filters[1]),
+          lowGain (lanes::Double2::broadcast (lowTilt)),
+          highGain (lanes::Double2::broadcast (highTilt))
+    {
+    }
+
+    lanes::Double2 lowBranch (lanes::Double2 x) noexcept { return low.step (x * lowGain) - x; }
+    lanes::Double2 highBranch (lanes::Double2 x) noexcept { return high.step (x * highGain) - x; }
+
+    // Writes the filter states back at the end of a block.
+    void store() noexcept
+    {
+        low.store();
+        high.store();
+    }
+
+private:
+    smacore::SettledBiquadLanes low, high;
+    lanes::Double2 lowGain, highGain;
+};
+
 // The twelve band chains of the bank, run sample by sample for both channels at
 // once. Each band: level ramp, skirt biquad, sharpness biquad (transposed direct
 // form II, states snapped to zero below 1e-8 after each block).
@@ -42,15 +75,6 @@ public:
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
     double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
 
-    // The two settled shelves of the signal path, run inside the bank's loop: each
-    // contributes shelf(x * tilt) - x, the low one before the bands, the high one after.
-    struct Shelves
-    {
-        smacore::SettledBiquadLanes& low;
-        smacore::SettledBiquadLanes& high;
-        double lowTilt, highTilt;
-    };
-
     // Adds each routed band into sum: for every sample i and channel c,
     // sum[c][i] += band_k(input[c][i] * tilt[k + 1]) for k in order where route[k][c] is 1.
     // Bands not routed are still run so their filters stay in step.
@@ -58,7 +82,7 @@ public:
     // instead: the low shelf's branch, plus the bands in order, plus the high shelf's.
     void processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
                         const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
-                        const Shelves* shelves = nullptr) noexcept;
+                        ShelfBranchLanes* shelves = nullptr) noexcept;
 
     bool canCarryShelves (int numChannels) const noexcept;
 

@@ -81,18 +81,15 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
     // The sum of the fourteen branches: the tilted shelf branches carry only their
     // difference from the input.
     const auto tilt = FilterBankDesign::tiltGains (getMirror (ParamIndex::Focus));
-    if (bandChains.canCarryShelves (numChannels) && lowShelf.isSettledStereo() && highShelf.isSettledStereo())
+    if (bandChains.canCarryShelves (numChannels) && ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
     {
         // The usual case: the shelves run inside the bank's loop, where their
         // recursions overlap the band work.
         wetSum.setSize (numChannels, n, false, false, true);
-        smacore::SettledBiquadLanes low (lowShelf.filters[0], lowShelf.filters[1]);
-        smacore::SettledBiquadLanes high (highShelf.filters[0], highShelf.filters[1]);
-        const BandBank::Shelves shelves { low, high, tilt[0], tilt[13] };
+        ShelfBranchLanes shelves (lowShelf, highShelf, tilt[0], tilt[13]);
         bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
                                   tilt.data(), route, &shelves);
-        low.store();
-        high.store();
+        shelves.store();
     }
     else
     {
@@ -162,13 +159,10 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
     wetSum.setSize (numChannels, n, false, false, true);
     highShelfBranch.setSize (numChannels, n, false, false, true);
 
-    if (numChannels == 2 && lowShelf.isSettledStereo() && highShelf.isSettledStereo())
+    if (ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
     {
         // Both shelves in one loop: four independent recursions overlap.
-        using lanes::Double2;
-        smacore::SettledBiquadLanes low (lowShelf.filters[0], lowShelf.filters[1]);
-        smacore::SettledBiquadLanes high (highShelf.filters[0], highShelf.filters[1]);
-        const auto lowGain = Double2::broadcast (lowTilt), highGain = Double2::broadcast (highTilt);
+        ShelfBranchLanes shelves (lowShelf, highShelf, lowTilt, highTilt);
         const double* inL = input.getReadPointer (0);
         const double* inR = input.getReadPointer (1);
         double* lowL = wetSum.getWritePointer (0);
@@ -177,12 +171,11 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
         double* highR = highShelfBranch.getWritePointer (1);
         for (int i = 0; i < n; ++i)
         {
-            const auto x = Double2::load (inL, inR, i);
-            (low.step (x * lowGain) - x).store (lowL, lowR, i);
-            (high.step (x * highGain) - x).store (highL, highR, i);
+            const auto x = lanes::Double2::load (inL, inR, i);
+            shelves.lowBranch (x).store (lowL, lowR, i);
+            shelves.highBranch (x).store (highL, highR, i);
         }
-        low.store();
-        high.store();
+        shelves.store();
         return;
     }
 
