@@ -60,6 +60,24 @@ MSIIR makeFilter (MSIIR::FilterType type, float freq, float q, float gain, doubl
     settle (f);
     return f;
 }
+
+// One block of noise through a freshly prepared filter of the given type.
+struct NoiseRun
+{
+    juce::AudioBuffer<double> in, out;
+};
+
+NoiseRun runNoiseThrough (MSIIR::FilterType type, float freq, int channels, int n)
+{
+    MSIIR f (type);
+    f.prepare ({ 48000.0, (juce::uint32) n, (juce::uint32) channels });
+    f.setFrequency (freq);
+    f.updateCoefficients();
+    NoiseRun run { testsupport::makeNoise (channels, n), {} };
+    run.out = run.in;
+    f.process (run.out);
+    return run;
+}
 } // namespace
 
 TEST (MSIIR, ShelfPlateausAtDcAndNyquist)
@@ -107,14 +125,8 @@ TEST (MSIIR, TypesWithoutDesignKeepTheirCoefficients)
 {
     for (auto type : { MSIIR::NoDesign2, MSIIR::NoDesign6 })
     {
-        MSIIR f (type);
-        f.prepare ({ 48000.0, 64, 2 });
-        f.setFrequency (500.0f);
-        f.updateCoefficients();
-        auto b = testsupport::makeNoise (2, 64);
-        const auto in = b;
-        f.process (b);
-        EXPECT_EQ (testsupport::maxAbsDifference (b, in), 0.0);
+        const auto run = runNoiseThrough (type, 500.0f, 2, 64);
+        EXPECT_EQ (testsupport::maxAbsDifference (run.out, run.in), 0.0);
     }
 }
 
@@ -145,16 +157,10 @@ TEST (MSIIR, SmootherConstantScalesWithRateAndBlockAndSnaps)
 
 TEST (MSIIR, ThirdChannelPassesAndZeroA0Silences)
 {
-    MSIIR f (MSIIR::HighPass);
-    f.prepare ({ 48000.0, 256, 3 });
-    f.setFrequency (2000.0f);
-    f.updateCoefficients();
-    auto b = testsupport::makeNoise (3, 256);
-    const auto in = b;
-    f.process (b);
-    EXPECT_GT (testsupport::maxAbsDifference (b, in), 0.01);
+    const auto run = runNoiseThrough (MSIIR::HighPass, 2000.0f, 3, 256);
+    EXPECT_GT (testsupport::maxAbsDifference (run.out, run.in), 0.01);
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ (b.getSample (2, i), in.getSample (2, i));
+        EXPECT_EQ (run.out.getSample (2, i), run.in.getSample (2, i));
 
     const double zeroA0[6] { 1.0, 0.5, 0.25, 0.0, 0.1, 0.1 };
     smacore::Coefficients c;
