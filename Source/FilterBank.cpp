@@ -6,6 +6,12 @@ namespace FilterBankDesign
 {
 BandCoefficients designBand (float f, float q, double fs) noexcept
 {
+    // A centre at or above Nyquist (the 5600 Hz band below about 11.8 kHz) would put
+    // the tangent past its pole and the design out of the unit circle: hold it just
+    // below, where the shelves hold theirs.
+    if (! ((double) f < 0.476 * fs))
+        f = (float) (0.476 * fs);
+
     // Single precision throughout, as the bank's sound was tuned with it.
     const float arg = (float) ((double) (f * 3.1415927f) / fs);
     const float K = std::tan (arg);

@@ -213,69 +213,6 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
                                [this] (juce::AudioBuffer<double>& b) { dryDelay.process (b); });
 }
 
-//==============================================================================
-void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    const auto state = parameterState.copyState();
-    if (auto xml = state.createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes < 9)
-        return;
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
-        return;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
-    if (! tree.isValid())
-        return;
-    parameterState.replaceState (tree);
-    undoManager.clearUndoHistory();
-}
-
-void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)
-{
-    auto& state = parameterState.state;
-    bool matched = false;
-    for (auto child : state)
-    {
-        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
-        {
-            child.setProperty ("value", value, &undoManager);
-            matched = true;
-        }
-    }
-
-    if (! matched)
-    {
-        juce::ValueTree child ((juce::Identifier (treeType)));
-        child.setProperty ("id", key, &undoManager);
-        child.setProperty ("value", value, &undoManager);
-        state.appendChild (child, &undoManager);
-    }
-}
-
-juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeType)
-{
-    auto& state = parameterState.state;
-    if (! state.getChildWithName (juce::Identifier (treeType)).isValid())
-        return Globals::pInValidTree;
-
-    for (auto child : state)
-        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
-            return child.getPropertyAsValue ("value", &undoManager).getValue();
-
-    return Globals::pInValidTree;
-}
-
-bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
-{
-    return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
-}
-
 void PluginProcessor::setMirror (ParamIndex p, float v) noexcept
 {
     mirrors[(size_t) p] = v;

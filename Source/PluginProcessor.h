@@ -45,7 +45,8 @@ public:
     int getNumPrograms() override { return numPrograms; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    // Named so that hosts and validators list the one program by name.
+    const juce::String getProgramName (int) override { return "Default"; }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -114,6 +115,9 @@ private:
     std::array<juce::Atomic<float>, numParameters> mirrors;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameterState;
+    // Guards the state tree between hosts saving from worker threads and the editor
+    // writing extra values on the message thread. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
 
 public:
     PMUtils pmUtils;
@@ -156,6 +160,8 @@ public:
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
+    void reportSwitchesExactly();
     void resetDspState() noexcept;
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
     void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, double lowTilt,

@@ -72,6 +72,10 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     lowShelf.setFrequency (Globals::freqArray[0] > 0.0f ? Globals::freqArray[0] : 5.0f);
     lowShelf.updateCoefficients();
 
+    // Levels restored before this preparation (a project loaded before playback)
+    // sound from the first sample: the preparation resets each ramp onto its target.
+    for (int k = 0; k < Globals::numBands; ++k)
+        bandChains.setGainLinear (k, (double) getMirror (bandGainParam (k)));
     bandChains.prepare (sampleRate);
 
     highShelf.prepare (processSpec);

@@ -2,17 +2,21 @@
 
 namespace
 {
-// True when every sample of the buffer is finite (a NaN or infinity poisons the sum).
-bool allFinite (const juce::AudioBuffer<double>& buffer) noexcept
+// True when every sample is finite and fits single precision: a host that takes
+// float output would otherwise receive infinities (a NaN or infinity poisons the sum).
+bool allRepresentable (const juce::AudioBuffer<double>& buffer) noexcept
 {
-    double probe = 0.0;
+    double probe = 0.0, peak = 0.0;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         const double* d = buffer.getReadPointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
             probe += d[i] * 0.0;
+            peak = std::max (peak, std::abs (d[i]));
+        }
     }
-    return probe == 0.0;
+    return probe == 0.0 && peak <= (double) std::numeric_limits<float>::max();
 }
 
 // Resizes dest within its preallocated capacity and copies src into it.
@@ -54,7 +58,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
 
     // A NaN or infinity would otherwise live on in every filter state for the rest
     // of the session: drop this block and start the chain afresh.
-    if (! allFinite (buffer))
+    if (! allRepresentable (buffer))
     {
         resetDspState();
         buffer.clear();

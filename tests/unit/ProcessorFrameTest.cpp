@@ -38,7 +38,7 @@ TEST (ProcessorFrame, IdentityProgramsAndTail)
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_TRUE (p.getProgramName (0).isEmpty());
+    EXPECT_EQ (p.getProgramName (0), "Default");
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_FALSE (p.acceptsMidi());

@@ -79,9 +79,9 @@ TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
 {
     for (const auto& config : configurations())
     {
-        for (double poison : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+        for (double poison : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1.0e300 })
         {
-            SCOPED_TRACE (juce::String (config.name) + (std::isnan (poison) ? " NaN" : " inf"));
+            SCOPED_TRACE (juce::String (config.name) + " " + juce::String (poison));
             PluginProcessor p;
             apply (p, config);
             setParameter (p, PluginProcessor::pSumBtn, 1.0f); // keep the dry path audible
@@ -105,30 +105,57 @@ TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
     }
 }
 
-TEST (RealTimeSafety, EveryRateStaysFiniteWithControlsAtTheirExtremes)
+TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtremes)
 {
-    const double rates[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
-    for (double rate : rates)
+    struct Case { double rate; int block; };
+    const Case cases[] = { { 8000.0, 512 },   { 11025.0, 512 },  { 22050.0, 512 },  { 32000.0, 512 },
+                           { 44100.0, 512 },  { 48000.0, 512 },  { 88200.0, 512 },  { 96000.0, 512 },
+                           { 176400.0, 512 }, { 192000.0, 512 }, { 384000.0, 512 }, { 384000.0, 65536 },
+                           { 44100.0, 65536 } };
+    enum class Setting { minimum, maximum, bandsAndShelves };
+    for (const auto& c : cases)
     {
-        for (bool atMaximum : { false, true })
+        for (auto setting : { Setting::minimum, Setting::maximum, Setting::bandsAndShelves })
         {
-            SCOPED_TRACE (juce::String (rate) + (atMaximum ? " max" : " min"));
+            SCOPED_TRACE (juce::String (c.rate) + " Hz, blocks of " + juce::String (c.block) + ", setting "
+                          + juce::String ((int) setting));
             PluginProcessor p;
-            for (const auto& info : parameterTable())
-                if (*info.id != PluginProcessor::pBypassBtn)
-                    setParameter (p, *info.id, atMaximum ? info.maximum : info.minimum);
-            setParameter (p, PluginProcessor::pOsBtn, 1.0f);
-            p.prepareToPlay (rate, 512);
-            auto in = makeNoise (2, (int) rate, 5, 0.9); // one second
-            processInBlocks (p, in, 512);
+            if (setting == Setting::bandsAndShelves)
+            {
+                // Every band and both shelves fully up, heard through the wet path alone
+                // (the saturation would hide a band that runs away).
+                for (int k = 0; k < Globals::numBands; ++k)
+                    setParameter (p, *parameterInfo (bandGainParam (k)).id, 1.0f);
+                setParameter (p, PluginProcessor::pLSGainSldr, 1.0f);
+                setParameter (p, PluginProcessor::pHSGainSldr, 1.0f);
+                setParameter (p, PluginProcessor::pMixSldr, 1.0f);
+            }
+            else
+            {
+                // Every band, shelf and filter at its extreme; the bands stay unmuted.
+                for (int i = 0; i < numParameters; ++i)
+                {
+                    const auto& info = parameterTable()[(size_t) i];
+                    const bool isMute = i >= (int) ParamIndex::Mute125 && i <= (int) ParamIndex::Mute5600;
+                    if (*info.id != PluginProcessor::pBypassBtn && ! isMute)
+                        setParameter (p, *info.id, setting == Setting::maximum ? info.maximum : info.minimum);
+                }
+                setParameter (p, PluginProcessor::pOsBtn, 1.0f);
+            }
+            p.prepareToPlay (c.rate, c.block);
+            auto in = makeNoise (2, (int) c.rate, 5, 0.5); // one second
+            processInBlocks (p, in, c.block);
             double peak = 0.0;
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < in.getNumSamples(); ++i)
                 {
-                    ASSERT_TRUE (std::isfinite (in.getSample (ch, i)));
+                    ASSERT_TRUE (std::isfinite ((float) in.getSample (ch, i)));
                     peak = std::max (peak, std::abs (in.getSample (ch, i)));
                 }
-            EXPECT_LT (peak, 100.0);
+            EXPECT_LT (peak, 100.0); // Main Out and Delta Vol at +12 dB each
+            // Not silenced: the second half of every channel still carries the noise.
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_GT (in.getRMSLevel (ch, in.getNumSamples() / 2, in.getNumSamples() / 2), 0.05);
         }
     }
 }

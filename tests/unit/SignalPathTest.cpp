@@ -332,3 +332,41 @@ TEST (SignalPath, OversampledPathsKeepTheDryAndWetAligned)
         EXPECT_LT (err, 0.02) << "type " << type << ", latency " << latency;
     }
 }
+
+TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
+{
+    // A project restored before playback: the band levels are set before the first
+    // preparation and must not ramp up from silence afterwards.
+    const std::pair<int, float> levels[] = { { 2, 0.5f }, { 6, 0.8f }, { 11, 1.0f } };
+    Rig rig;
+    for (auto [band, level] : levels)
+        rig.set (*parameterInfo (bandGainParam (band)).id, level);
+    rig.set (PluginProcessor::pSplitBtn, 0.0f);
+    rig.prepare();
+    const auto input = makeNoise (2, 4800, 21, 0.5);
+    const auto tapped = rig.runAndTapBranchSum (input);
+
+    // The exact model: each band a constant gain and its two biquads; the shelves at
+    // unity cancel exactly; table A is selected by default.
+    using Duplicator = juce::dsp::ProcessorDuplicator<juce::dsp::IIR::Filter<double>, juce::dsp::IIR::Coefficients<double>>;
+    juce::AudioBuffer<double> model (2, input.getNumSamples());
+    model.clear();
+    for (auto [band, level] : levels)
+    {
+        const auto design = FilterBankDesign::designBand (Globals::freqArray[(size_t) band + 1], Globals::qValuesForBtnA[band + 1], fs);
+        Duplicator skirt, sharp;
+        *skirt.state = juce::dsp::IIR::Coefficients<double> (design.skirt.b0, design.skirt.b1, design.skirt.b2, 1.0, design.skirt.a1, design.skirt.a2);
+        *sharp.state = juce::dsp::IIR::Coefficients<double> (design.sharpness.b0, design.sharpness.b1, design.sharpness.b2, 1.0, design.sharpness.a1, design.sharpness.a2);
+        skirt.prepare ({ fs, (juce::uint32) input.getNumSamples(), 2 });
+        sharp.prepare ({ fs, (juce::uint32) input.getNumSamples(), 2 });
+        juce::AudioBuffer<double> branch;
+        branch.makeCopyOf (input);
+        branch.applyGain ((double) level);
+        juce::dsp::AudioBlock<double> block (branch);
+        skirt.process (juce::dsp::ProcessContextReplacing<double> (block));
+        sharp.process (juce::dsp::ProcessContextReplacing<double> (block));
+        for (int ch = 0; ch < 2; ++ch)
+            model.addFrom (ch, 0, branch, ch, 0, branch.getNumSamples());
+    }
+    EXPECT_LT (maxAbsDifference (tapped, model), 1.0e-6);
+}

@@ -1,0 +1,108 @@
+#include "PluginProcessor.h"
+#include "StateDocument.h"
+
+// The plug-in's one document: the parameter state's tree with its keyed extra
+// values. Hosts save it from worker threads while the editor writes extra values on
+// the message thread, so every access to the tree goes through stateLock.
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock sl (stateLock);
+        state = parameterState.copyState();
+    }
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 0)
+        return;
+    const auto parsed = StateDocument::parse (data, (size_t) sizeInBytes, parameterState.state.getType().toString());
+    if (parsed.xml == nullptr)
+        return;
+    auto tree = juce::ValueTree::fromXml (*parsed.xml);
+    if (! tree.isValid())
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+    keepCurrentValuesWhereUnreadable (tree);
+    parameterState.replaceState (tree);
+    undoManager.clearUndoHistory();
+    reportSwitchesExactly();
+}
+
+void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)
+{
+    // A value that is not a finite number (text, "nan", "inf") would reach the signal
+    // path as it is and could silence it for good: that parameter keeps its value.
+    static const juce::Identifier valueProperty ("value");
+    for (auto child : tree)
+    {
+        if (! child.hasType (Globals::pJuceTree) || ! child.hasProperty (valueProperty))
+            continue;
+        const auto id = child["id"].toString();
+        if (parameterIndexOf (id) < 0 || StateDocument::finiteNumber (child[valueProperty]))
+            continue;
+        if (auto* current = parameterState.getRawParameterValue (id))
+            child.setProperty (valueProperty, (double) current->load(), nullptr);
+    }
+}
+
+void PluginProcessor::reportSwitchesExactly()
+{
+    // A switch keeps whatever normalised value a host last wrote (0.386, say), and the
+    // restore skips a switch whose on/off state did not change: set every switch to
+    // exactly 0 or 1 so hosts read back what the state holds.
+    for (auto* parameter : getParameters())
+        if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
+        {
+            const float exact = toggle->get() ? 1.0f : 0.0f;
+            if (static_cast<juce::AudioProcessorParameter*> (toggle)->getValue() != exact)
+                toggle->setValueNotifyingHost (exact);
+        }
+}
+
+void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& state = parameterState.state;
+    bool matched = false;
+    for (auto child : state)
+    {
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, &undoManager);
+            matched = true;
+        }
+    }
+
+    if (! matched)
+    {
+        juce::ValueTree child ((juce::Identifier (treeType)));
+        child.setProperty ("id", key, &undoManager);
+        child.setProperty ("value", value, &undoManager);
+        state.appendChild (child, &undoManager);
+    }
+}
+
+juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeType)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& state = parameterState.state;
+    if (! state.getChildWithName (juce::Identifier (treeType)).isValid())
+        return Globals::pInValidTree;
+
+    for (auto child : state)
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+            return child.getPropertyAsValue ("value", &undoManager).getValue();
+
+    return Globals::pInValidTree;
+}
+
+bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
+{
+    return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
+}

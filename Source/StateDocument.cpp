@@ -1,0 +1,180 @@
+#include "StateDocument.h"
+
+namespace StateDocument
+{
+namespace
+{
+constexpr juce::uint32 magicNumber = 0x21324356;
+constexpr size_t headerBytes = 8;
+
+bool startsWith (const char* text, size_t length, size_t at, const char* prefix) noexcept
+{
+    for (size_t k = 0; prefix[k] != 0; ++k)
+        if (at + k >= length || text[at + k] != prefix[k])
+            return false;
+    return true;
+}
+
+// Position just after the next occurrence of terminator, or length when there is none.
+size_t skipPast (const char* text, size_t length, size_t from, const char* terminator) noexcept
+{
+    const size_t n = std::strlen (terminator);
+    for (size_t i = from; i + n <= length; ++i)
+        if (std::memcmp (text + i, terminator, n) == 0)
+            return i + n;
+    return length;
+}
+
+bool isNumberSyntax (const juce::String& text) noexcept
+{
+    auto p = text.getCharPointer();
+    if (*p == '+' || *p == '-')
+        ++p;
+    int digits = 0;
+    while (p.isDigit()) { ++p; ++digits; }
+    if (*p == '.')
+    {
+        ++p;
+        while (p.isDigit()) { ++p; ++digits; }
+    }
+    if (digits == 0)
+        return false;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (! p.isDigit())
+            return false;
+        while (p.isDigit())
+            ++p;
+    }
+    return p.isEmpty();
+}
+} // namespace
+
+int nestingDepth (const char* text, size_t length, int limit) noexcept
+{
+    int depth = 0, deepest = 0;
+    size_t i = 0;
+    while (i < length)
+    {
+        if (text[i] != '<')
+        {
+            ++i;
+            continue;
+        }
+
+        if (startsWith (text, length, i, "<!--"))
+            i = skipPast (text, length, i + 4, "-->");
+        else if (startsWith (text, length, i, "<![CDATA["))
+            i = skipPast (text, length, i + 9, "]]>");
+        else if (startsWith (text, length, i, "<?"))
+            i = skipPast (text, length, i + 2, "?>");
+        else if (startsWith (text, length, i, "<!") || startsWith (text, length, i, "</"))
+        {
+            if (text[i + 1] == '/')
+                depth = std::max (0, depth - 1);
+            i = skipPast (text, length, i + 2, ">");
+        }
+        else
+        {
+            // An opening tag: find its unquoted end and see whether it closes itself.
+            char quote = 0, previous = 0;
+            size_t j = i + 1;
+            for (; j < length; ++j)
+            {
+                const char c = text[j];
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                    break;
+                previous = c;
+            }
+            if (previous != '/')
+            {
+                deepest = std::max (deepest, ++depth);
+                if (deepest > limit)
+                    return deepest;
+            }
+            i = j + 1;
+        }
+    }
+    return deepest;
+}
+
+Parsed parse (const void* data, size_t size, const juce::String& rootTag)
+{
+    Parsed result;
+    const auto* bytes = static_cast<const char*> (data);
+
+    if (data == nullptr || size == 0)
+        result.error = "the data is empty";
+    else if (size > maximumBytes + headerBytes + 1)
+        result.error = "it is larger than " + juce::String ((int) (maximumBytes >> 20)) + " MB";
+    else if (size <= headerBytes)
+        result.error = "it is too short (" + juce::String ((int) size) + " bytes)";
+    else if (juce::ByteOrder::littleEndianInt (bytes) != magicNumber)
+        result.error = "it does not start with the state's magic number";
+    if (result.error.isNotEmpty())
+        return result;
+
+    const auto storedLength = (size_t) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const size_t available = size - headerBytes;
+    if (storedLength == 0)
+    {
+        result.error = "it holds no XML text";
+        return result;
+    }
+    result.truncated = storedLength > available;
+    // Only the bytes present are read, even when the header claims more.
+    const size_t length = std::min (storedLength, available);
+    const char* text = bytes + headerBytes;
+
+    if (nestingDepth (text, length, maximumDepth) > maximumDepth)
+    {
+        result.error = "its XML nests more than " + juce::String (maximumDepth) + " levels deep";
+        return result;
+    }
+
+    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) length));
+    result.xml = document.getDocumentElement();
+    if (result.xml == nullptr)
+    {
+        result.error = "its XML does not parse";
+        if (document.getLastParseError().isNotEmpty())
+            result.error << " (" << document.getLastParseError() << ")";
+        return result;
+    }
+    if (! result.xml->getTagName().equalsIgnoreCase (rootTag))
+    {
+        result.error = "its root element is <" + result.xml->getTagName() + ">, not <" + rootTag + ">";
+        result.xml.reset();
+    }
+    return result;
+}
+
+std::optional<double> finiteNumber (const juce::var& value)
+{
+    double v = 0.0;
+    if (value.isInt() || value.isInt64() || value.isDouble() || value.isBool())
+        v = (double) value;
+    else if (value.isString())
+    {
+        const auto text = value.toString().trim();
+        if (! isNumberSyntax (text))
+            return std::nullopt;
+        v = text.getDoubleValue();
+    }
+    else
+        return std::nullopt;
+    if (! std::isfinite (v))
+        return std::nullopt;
+    return v;
+}
+} // namespace StateDocument

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Reading the plug-in's state bytes (host state and preset files alike): the
+// framework's binary wrapper around one XML document. Everything is checked before
+// the XML reader sees it, because that reader recurses once per nesting level and a
+// deep enough document runs it out of stack.
+namespace StateDocument
+{
+// Generous multiples of a real state (a few kilobytes, two levels deep).
+constexpr size_t maximumBytes = 1u << 20;
+constexpr int maximumDepth = 32;
+
+struct Parsed
+{
+    std::unique_ptr<juce::XmlElement> xml; // null when the bytes are refused
+    juce::String error;                    // why they were refused, for tools that report it
+    bool truncated = false;                // the header claims more text than the bytes hold
+};
+
+// Parses the byte form and checks its root tag (case-insensitively).
+Parsed parse (const void* data, size_t size, const juce::String& rootTag);
+
+// The deepest element nesting of an XML text, stopping early once it exceeds limit.
+int nestingDepth (const char* text, size_t length, int limit) noexcept;
+
+// A parameter value from a state: a finite number, or nothing for text, NaN,
+// infinity or an empty value.
+std::optional<double> finiteNumber (const juce::var& value);
+} // namespace StateDocument

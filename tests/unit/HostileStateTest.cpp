@@ -1,0 +1,180 @@
+// States and presets a hostile or broken source could hand the plug-in: nothing
+// crashes, bad values never reach the signal path, and the plug-in keeps sounding.
+#include "TestSupport.h"
+#include "StateDocument.h"
+
+namespace
+{
+juce::MemoryBlock wrapXml (const juce::String& xmlText)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    const auto utf8 = xmlText.toUTF8();
+    const auto length = (juce::uint32) strlen (utf8);
+    out.writeInt ((int) length);
+    out.write (utf8, length);
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+juce::String validStateXml()
+{
+    PluginProcessor source;
+    testsupport::setParameter (source, PluginProcessor::pTiltSldr, -30.0f);
+    testsupport::setParameter (source, PluginProcessor::p1000HzGainSldr, 0.7f);
+    juce::MemoryBlock bytes;
+    source.getStateInformation (bytes);
+    return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+}
+
+juce::String withValue (const juce::String& xml, const juce::String& id, const juce::String& attributes)
+{
+    const auto start = xml.indexOf ("<PARAM id=\"" + id + "\"");
+    const auto end = xml.indexOf (start, "/>");
+    return xml.substring (0, start) + "<PARAM id=\"" + id + "\" " + attributes + xml.substring (end);
+}
+
+struct HostileCase
+{
+    const char* label;
+    std::function<juce::MemoryBlock (const juce::String&)> make;
+    bool restoresTheRest;               // the valid part of the document loads
+    std::vector<ParamIndex> keepTheirValue; // parameters whose bad value is ignored
+};
+
+std::vector<HostileCase> hostileCases()
+{
+    using P = PluginProcessor;
+    return {
+        { "26,000 nested elements",
+          [] (const juce::String& x) {
+              juce::String deep;
+              for (int i = 0; i < 26000; ++i)
+                  deep << "<a>";
+              return wrapXml (x.replace ("<FB12>", "<FB12>" + deep));
+          },
+          false, {} },
+        { "nesting just past the bound",
+          [] (const juce::String& x) {
+              return wrapXml (x.replace ("<FB12>", "<FB12>" + juce::String::repeatedString ("<b>", StateDocument::maximumDepth)));
+          },
+          false, {} },
+        { "two megabytes",
+          [] (const juce::String& x) {
+              return wrapXml (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
+          },
+          false, {} },
+        { "nan in Blend, Air, Edge Air and Edge Depth",
+          [] (const juce::String& x) {
+              auto s = x;
+              for (auto* id : { &P::pMixSldr, &P::pLpfFreqSldr, &P::pLpfResSldr, &P::pHpfResSldr })
+                  s = withValue (s, *id, "value=\"nan\"");
+              return wrapXml (s);
+          },
+          true, { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes } },
+        { "infinities in a band and Main Out",
+          [] (const juce::String& x) {
+              return wrapXml (withValue (withValue (x, P::p1000HzGainSldr, "value=\"inf\""), P::pMainOutSldr, "value=\"-inf\""));
+          },
+          true, { ParamIndex::Band1000, ParamIndex::MainOut } },
+        { "text and half a number",
+          [] (const juce::String& x) {
+              return wrapXml (withValue (withValue (x, P::pMixSldr, "value=\"loud\""), P::pMainOutSldr, "value=\"3dB\""));
+          },
+          true, { ParamIndex::Blend, ParamIndex::MainOut } },
+        { "empty value",
+          [] (const juce::String& x) { return wrapXml (withValue (x, P::pMixSldr, "value=\"\"")); },
+          true, { ParamIndex::Blend } },
+        { "a child without an id",
+          [] (const juce::String& x) { return wrapXml (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
+          true, {} },
+    };
+}
+
+// The parameters these tests set away from their defaults before the load.
+void setBeforeLoad (PluginProcessor& p)
+{
+    using P = PluginProcessor;
+    testsupport::setParameter (p, P::pMixSldr, 0.4f);
+    testsupport::setParameter (p, P::pLpfFreqSldr, 12000.0f);
+    testsupport::setParameter (p, P::pLpfResSldr, 0.3f);
+    testsupport::setParameter (p, P::pHpfResSldr, 0.2f);
+    testsupport::setParameter (p, P::p1000HzGainSldr, 0.25f);
+    testsupport::setParameter (p, P::pMainOutSldr, -3.0f);
+    testsupport::setParameter (p, P::pLpfActBtn, 1.0f);
+    testsupport::setParameter (p, P::pHpfActBtn, 1.0f);
+}
+
+void expectSounding (PluginProcessor& p)
+{
+    p.prepareToPlay (48000.0, 512);
+    auto audio = testsupport::makeSine (2, 48000, 1000.0, 48000.0, 0.3);
+    testsupport::processInBlocks (p, audio, 512);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (audio.getSample (ch, i)));
+    EXPECT_GT (audio.getRMSLevel (0, 24000, 24000), 0.05);
+}
+} // namespace
+
+TEST (HostileState, BadDocumentsAndValuesNeverReachTheSignalPath)
+{
+    const auto validXml = validStateXml();
+    for (const auto& c : hostileCases())
+    {
+        SCOPED_TRACE (c.label);
+        PluginProcessor p;
+        setBeforeLoad (p);
+        std::array<float, numParameters> before {};
+        for (int i = 0; i < numParameters; ++i)
+            before[(size_t) i] = p.getMirror ((ParamIndex) i);
+
+        const auto data = c.make (validXml);
+        p.setStateInformation (data.getData(), (int) data.getSize());
+
+        EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), c.restoresTheRest ? -30.0f : 0.0f);
+        for (auto kept : c.keepTheirValue)
+            EXPECT_EQ (p.getMirror (kept), before[(size_t) kept]) << parameterInfo (kept).name;
+
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        const auto text = juce::String::fromUTF8 ((const char*) saved.getData() + 8, (int) saved.getSize() - 9);
+        EXPECT_FALSE (text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf\"")) << "a later save writes it back";
+        expectSounding (p);
+    }
+}
+
+TEST (HostileState, PlantedDefaultPresetIsIgnoredByEveryNewInstance)
+{
+    const auto validXml = validStateXml();
+    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtention);
+    juce::MemoryBlock original;
+    ASSERT_TRUE (defaultFile.loadFileAsData (original));
+
+    for (const auto& c : hostileCases())
+    {
+        SCOPED_TRACE (c.label);
+        const auto data = c.make (validXml);
+        ASSERT_TRUE (defaultFile.replaceWithData (data.getData(), data.getSize()));
+        PluginProcessor p; // loads the planted Default preset
+        EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), c.restoresTheRest ? -30.0f : 0.0f);
+        for (auto kept : c.keepTheirValue)
+            EXPECT_EQ (p.getMirror (kept), parameterInfo (kept).defaultValue) << parameterInfo (kept).name;
+        expectSounding (p);
+    }
+    defaultFile.replaceWithData (original.getData(), original.getSize());
+}
+
+TEST (HostileState, NestingDepthCountsElementsNotMarkup)
+{
+    struct Case { const char* xml; int depth; };
+    const Case cases[] = {
+        { "<?xml version=\"1.0\"?> <a><b/><c><d x=\"/>\"></d></c></a>", 3 },
+        { "<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1 },
+        { "<a x='>' y=\"<b>\"><c/></a>", 1 },
+        { "<a><b><c><d><e>", 5 },
+        { "", 0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (StateDocument::nestingDepth (c.xml, strlen (c.xml), 100), c.depth) << c.xml;
+}
