@@ -16,7 +16,7 @@ juce::String describeSystem()
 constexpr int latencyReportTimerID = 1;
 } // namespace
 
-PluginProcessor::PluginProcessor()
+PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -46,7 +46,7 @@ PluginProcessor::PluginProcessor()
     for (auto& id : parameterIDs)
         parameterState.addParameterListener (id, this);
 
-    if (! formatText.equalsIgnoreCase ("AAX"))
+    if (defaultPreset == DefaultPreset::load && ! formatText.equalsIgnoreCase ("AAX"))
     {
         pmUtils.parameterState = &parameterState;
         pmUtils.undoManager = &undoManager;

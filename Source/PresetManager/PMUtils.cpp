@@ -3,44 +3,46 @@
 
 std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
 
-void PMUtils::loadDefaultPreset (juce::AudioProcessor& processor)
+juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder)
 {
     const auto defaultName = "Default" + Globals::PresetExtention;
-    auto files = presetFolder.findChildFiles (juce::File::findFiles, false, "*" + Globals::PresetExtention);
+    juce::Array<juce::File> found;
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, "*" + Globals::PresetExtention))
+        if (f.getFileName().equalsIgnoreCase (defaultName))
+            found.add (f);
+    return found;
+}
 
-    bool haveDefault = false;
-    for (auto& f : files)
-        haveDefault = haveDefault || f.getFileName().equalsIgnoreCase (defaultName);
+void PMUtils::loadDefaultPreset (juce::AudioProcessor& processor)
+{
+    auto defaults = findDefaultPresets (presetFolder);
 
-    if (! haveDefault && parameterState != nullptr)
+    if (defaults.isEmpty() && parameterState != nullptr && presetFolder.createDirectory().wasOk())
     {
-        const auto file = presetFolder.getChildFile (defaultName);
-        if (file.create().wasOk())
+        auto& state = parameterState->state;
+        const std::pair<juce::String, juce::var> extras[] = { { Globals::pPresetName, juce::var ("Default") },
+                                                              { Globals::pWindowWidth, juce::var (1167.0) },
+                                                              { Globals::pWindowHeight, juce::var (332.5) } };
+        for (auto& [id, value] : extras)
         {
-            auto& state = parameterState->state;
-            const std::pair<juce::String, juce::var> extras[] = { { Globals::pPresetName, juce::var ("Default") },
-                                                                  { Globals::pWindowWidth, juce::var (1167.0) },
-                                                                  { Globals::pWindowHeight, juce::var (332.5) } };
-            for (auto& [id, value] : extras)
-            {
-                juce::ValueTree child (Globals::pEXTRATree);
-                child.setProperty ("id", id, undoManager);
-                child.setProperty ("value", value, undoManager);
-                state.appendChild (child, undoManager);
-            }
-
-            juce::MemoryBlock bytes;
-            if (auto xml = parameterState->copyState().createXml())
-                juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
-            if (writePresetFile (file, bytes))
-                files.add (file);
+            juce::ValueTree child (Globals::pEXTRATree);
+            child.setProperty ("id", id, undoManager);
+            child.setProperty ("value", value, undoManager);
+            state.appendChild (child, undoManager);
         }
+
+        // Only ever through the atomic write: a failed write leaves no empty Default
+        // behind, so the next instance tries again.
+        juce::MemoryBlock bytes;
+        if (auto xml = parameterState->copyState().createXml())
+            juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        if (writePresetFile (file, bytes))
+            defaults.add (file);
     }
 
-    for (auto& f : files)
+    for (auto& f : defaults)
     {
-        if (! f.getFileName().equalsIgnoreCase (defaultName))
-            continue;
         juce::MemoryBlock bytes;
         if (f.loadFileAsData (bytes) && bytes.getSize() > 0)
             processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
@@ -99,6 +101,9 @@ bool PMUtils::savePreset (juce::AudioProcessor& processor, const juce::File& fil
 
 bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)
 {
+    // The framework's replace deletes the file when given nothing to write.
+    if (bytes.isEmpty())
+        return false;
     if (! replaceHookForTests)
         return target.replaceWithData (bytes.getData(), bytes.getSize());
 

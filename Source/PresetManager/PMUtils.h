@@ -9,6 +9,8 @@ class PMUtils
 public:
     // Creates the Default preset if the folder holds none, then loads it.
     void loadDefaultPreset (juce::AudioProcessor& processor);
+    // The files directly in folder named "Default" with the preset extension, in any case.
+    static juce::Array<juce::File> findDefaultPresets (const juce::File& folder);
 
     // "Drums/Punchy" for <root>/Drums/Punchy.FB12preset.
     static juce::String presetKeyFor (const juce::File& presetFile, const juce::File& root);

@@ -40,11 +40,12 @@ ids=(vt_fb12_tilt_sldr=-35 vt_fb12_tx_sldr=3 vt_fb12_ldelay_sldr=12.5 vt_fb12_ld
 cli_args=(); for s in "${ids[@]}"; do cli_args+=(--set "$s"); done
 host_args=(); for s in "${names[@]}"; do host_args+=(--set "$s"); done
 
-"$BIN/fb12" render "$work/in.wav" "$work/cli.wav" "${cli_args[@]}" | tee "$work/cli.log"
+# --raw: a host hears the output as it comes, delayed by the latency.
+"$BIN/fb12" render "$work/in.wav" "$work/cli.wav" "${cli_args[@]}" --raw | tee "$work/cli.log"
 for format in VST3 LV2; do
   plugin="$VST3"; [ "$format" = LV2 ] && plugin="$URI"
   "$BIN/fb12_host" "$format" "$plugin" render "$work/in.wav" "$work/$format.wav" "${host_args[@]}" | tee "$work/$format.log"
-  diff <(grep latency "$work/cli.log") <(grep latency "$work/$format.log") || fail "$format reports another latency"
+  diff <(grep -o 'latency: [0-9]* samples' "$work/cli.log") <(grep -o 'latency: [0-9]* samples' "$work/$format.log") || fail "$format reports another latency"
   "$BIN/fb12_host" compare "$work/cli.wav" "$work/$format.wav" 1e-6 0.25 || fail "$format output differs from fb12 render"
   "$BIN/fb12_host" "$format" "$plugin" roundtrip || fail "$format state round trip"
   "$BIN/fb12_host" "$format" "$plugin" latency || fail "$format latency change not seen by the host"

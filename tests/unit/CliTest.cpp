@@ -1,7 +1,17 @@
-// The command-line renderer, run as a separate process.
+// The command-line renderer, run as a separate process on files in a temporary folder.
 #include "TestSupport.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -19,21 +29,117 @@ Result runCli (const juce::StringArray& args)
     if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         return { -1, "could not start" };
     auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (60000);
+    process.waitForProcessToFinish (120000);
     return { (int) process.getExitCode(), output };
 }
 
-juce::File writeTestWav (const juce::File& folder, int channels, int numSamples = 24000)
+// Only stderr, to see that errors and warnings go there.
+Result runCliStderr (const juce::StringArray& args)
 {
-    auto file = folder.getChildFile ("in.wav");
+    juce::ChildProcess process;
+    juce::StringArray command { FB12_CLI_PATH };
+    command.addArray (args);
+    if (! process.start (command, juce::ChildProcess::wantStdErr))
+        return { -1, "could not start" };
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (120000);
+    return { (int) process.getExitCode(), output };
+}
+
+juce::File writeWav (const juce::File& file, int channels, int numSamples, double rate = 48000.0, int seed = 4)
+{
     file.deleteFile();
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
-        file.createOutputStream().release(), 48000.0, (unsigned int) channels, 24, {}, 0));
-    auto noise = testsupport::makeNoise (channels, numSamples, 4, 0.3);
+        file.createOutputStream().release(), rate, (unsigned int) channels, 24, {}, 0));
+    auto noise = testsupport::makeNoise (channels, numSamples, seed, 0.3);
     juce::AudioBuffer<float> f (channels, numSamples);
     f.makeCopyOf (noise);
     writer->writeFromAudioSampleBuffer (f, 0, numSamples);
     return file;
+}
+
+// A WAV file written byte by byte: any format tag, rate and claimed data size.
+juce::File writeRawWav (const juce::File& file, int formatTag, int bits, juce::uint32 rate, juce::uint32 claimedDataBytes,
+                        int actualDataBytes)
+{
+    juce::MemoryOutputStream out;
+    const int channels = 2, blockAlign = channels * juce::jmax (1, bits / 8);
+    out.write ("RIFF", 4);
+    out.writeInt (36 + (int) claimedDataBytes);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort ((short) formatTag);
+    out.writeShort ((short) channels);
+    out.writeInt ((int) rate);
+    out.writeInt ((int) (rate * (juce::uint32) blockAlign));
+    out.writeShort ((short) blockAlign);
+    out.writeShort ((short) bits);
+    out.write ("data", 4);
+    out.writeInt ((int) claimedDataBytes);
+    for (int i = 0; i < actualDataBytes; ++i)
+        out.writeByte ((char) (i * 7));
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+juce::File writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+
+juce::int64 lengthOf (const juce::File& wav)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));
+    return reader == nullptr ? -1 : reader->lengthInSamples;
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& wav)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));
+    juce::AudioBuffer<float> b ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&b, 0, b.getNumSamples(), 0, true, true);
+    return b;
+}
+
+// Every entry below a folder with its kind, size, link target and content hash.
+std::map<juce::String, juce::String> snapshot (const juce::File& folder)
+{
+    std::map<juce::String, juce::String> entries;
+    for (const auto& e : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles))
+    {
+        const auto f = e.getFile();
+        juce::String d;
+        if (f.isSymbolicLink())
+            d = "link to " + f.getLinkedTarget().getFullPathName();
+        else if (f.isDirectory())
+            d = "folder";
+        else
+        {
+            juce::MemoryBlock m;
+            f.loadFileAsData (m);
+            d = juce::String ((juce::int64) m.getSize()) + " " + juce::String (m.toBase64Encoding().hashCode64());
+        }
+        entries[f.getRelativePathFrom (folder)] = d;
+    }
+    return entries;
+}
+
+bool hasTemporaryFiles (const juce::File& folder)
+{
+    return folder.findChildFiles (juce::File::findFiles, true, ".*fb12-*").size() > 0;
+}
+
+juce::MemoryBlock validPresetBytes()
+{
+    PluginProcessor p (PluginProcessor::DefaultPreset::skip);
+    juce::MemoryBlock m;
+    p.getStateInformation (m);
+    return m;
 }
 } // namespace
 
@@ -55,7 +161,7 @@ TEST (Cli, RenderProcessesTheFileLikeAHostAndWritesTheState)
     for (int channels : { 1, 2 })
     {
         SCOPED_TRACE (channels);
-        const auto in = writeTestWav (dir.file, channels);
+        const auto in = writeWav (dir.file.getChildFile ("in.wav"), channels, 24000);
         const auto out = dir.file.getChildFile ("out.wav");
         const auto state = dir.file.getChildFile ("state.bin");
         const auto r = runCli ({ "render", in.getFullPathName(), out.getFullPathName(), "--set", "vt_fb12_os_btn=1",
@@ -84,46 +190,255 @@ TEST (Cli, RenderProcessesTheFileLikeAHostAndWritesTheState)
     }
 }
 
-TEST (Cli, BadInputIsRefusedWithOneLineAndNoOutputFile)
+TEST (Cli, BadCallsAndFilesAreRefusedWithOneLineAndTouchNothing)
 {
     testsupport::TempFolder dir;
-    const auto in = writeTestWav (dir.file, 2, 4800).getFullPathName();
-    const auto threeChannels = [&] {
-        auto f = dir.file.getChildFile ("three.wav");
+    const auto& d = dir.file;
+    const auto in = writeWav (d.getChildFile ("in.wav"), 2, 4800).getFullPathName();
+    const auto out = d.getChildFile ("out.wav").getFullPathName();
+    const auto three = [&] {
+        auto f = d.getChildFile ("three.wav");
         std::unique_ptr<juce::AudioFormatWriter> w (juce::WavAudioFormat().createWriterFor (f.createOutputStream().release(), 48000.0, 3, 16, {}, 0));
         juce::AudioBuffer<float> b (3, 100);
         b.clear();
         w->writeFromAudioSampleBuffer (b, 0, 100);
         return f.getFullPathName();
     }();
-    const auto notAudio = dir.file.getChildFile ("notes.txt");
-    notAudio.replaceWithText ("not audio");
+    d.getChildFile ("notes.txt").replaceWithText ("not audio");
+    d.getChildFile ("folder").createDirectory();
+    d.getChildFile ("readonly.wav").replaceWithText ("keep me");
+    d.getChildFile ("readonly.wav").setReadOnly (true);
+    const auto preset = writeBytes (d.getChildFile ("good.FB12preset"), validPresetBytes()).getFullPathName();
+    const auto valid = validPresetBytes();
+    juce::MemoryBlock wrongRoot;
+    {
+        auto xml = juce::String::fromUTF8 ((const char*) valid.getData() + 8, (int) valid.getSize() - 9).replace ("FB12", "XY12");
+        juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), wrongRoot);
+    }
+    writeBytes (d.getChildFile ("random.FB12preset"), [] { juce::MemoryBlock m (700); juce::Random (3).fillBitsRandomly (m.getData(), m.getSize()); return m; }());
+    writeBytes (d.getChildFile ("wrongroot.FB12preset"), wrongRoot);
+    d.getChildFile ("empty.FB12preset").create();
+    writeBytes (d.getChildFile ("truncated.FB12preset"), juce::MemoryBlock (valid.getData(), valid.getSize() / 2));
+    writeRawWav (d.getChildFile ("mulaw.wav"), 7, 8, 48000, 400, 400);
+    writeRawWav (d.getChildFile ("adpcm.wav"), 0x11, 4, 48000, 400, 400);
+    writeRawWav (d.getChildFile ("double.wav"), 3, 64, 48000, 1600, 1600);
+    writeRawWav (d.getChildFile ("slow.wav"), 1, 16, 1, 400, 400);
+    writeRawWav (d.getChildFile ("fast.wav"), 1, 16, 10000000, 400, 400);
+    writeBytes (d.getChildFile ("sound.flac"), juce::MemoryBlock ("fLaC\0\0\0\"junkjunkjunk", 20));
+    writeBytes (d.getChildFile ("sound.ogg"), juce::MemoryBlock ("OggS\0\2junkjunkjunkjunk", 22));
+    auto path = [&] (const char* name) { return d.getChildFile (name).getFullPathName(); };
 
-    struct Case { const char* label; juce::StringArray extra; juce::String input; const char* mentions; };
+    struct Case { const char* label; juce::StringArray args; const char* mentions; };
     const Case cases[] = {
-        { "missing input", {}, dir.file.getChildFile ("missing.wav").getFullPathName(), "not found" },
-        { "unreadable input", {}, notAudio.getFullPathName(), "cannot read" },
-        { "unknown parameter", { "--set", "vt_fb12_nope=1" }, in, "unknown parameter" },
-        { "value out of range", { "--set", "vt_fb12_tilt_sldr=101" }, in, "outside" },
-        { "not a number", { "--set", "vt_fb12_tilt_sldr=abc" }, in, "not a number" },
-        { "three channels", {}, threeChannels, "mono or stereo" },
-        { "block size zero", { "--block", "0" }, in, "block size" },
-        { "unknown option", { "--frobnicate" }, in, "unknown option" },
-        { "missing preset", { "--preset", "/nonexistent/x.FB12preset" }, in, "preset" },
+        { "no command", {}, "no command" },
+        { "unknown command", { "mix" }, "unknown command" },
+        { "params with junk", { "params", "extra", "junk" }, "no arguments" },
+        { "render without files", { "render" }, "input and an output" },
+        { "missing input", { "render", path ("missing.wav"), out }, "not found" },
+        { "input is a folder", { "render", path ("folder"), out }, "is a folder" },
+        { "not audio", { "render", path ("notes.txt"), out }, "not a WAV or AIFF" },
+        { "mu-law", { "render", path ("mulaw.wav"), out }, "-law" },
+        { "IMA ADPCM", { "render", path ("adpcm.wav"), out }, "ADPCM" },
+        { "64-bit float", { "render", path ("double.wav"), out }, "64-bit float" },
+        { "FLAC", { "render", path ("sound.flac"), out }, "FLAC" },
+        { "Ogg", { "render", path ("sound.ogg"), out }, "Ogg" },
+        { "1 Hz", { "render", path ("slow.wav"), out }, "1 Hz, outside 8000 to 384000" },
+        { "10 MHz", { "render", path ("fast.wav"), out }, "10000000 Hz, outside" },
+        { "three channels", { "render", three, out }, "mono or stereo" },
+        { "unknown parameter", { "render", in, out, "--set", "vt_fb12_nope=1" }, "unknown parameter" },
+        { "value as typed", { "render", in, out, "--set", "vt_fb12_mix_sldr=1.0000001" }, "value 1.0000001 for" },
+        { "not a number", { "render", in, out, "--set", "vt_fb12_tilt_sldr=abc" }, "not a number" },
+        { "block size zero", { "render", in, out, "--block", "0" }, "block size" },
+        { "block size 2^31", { "render", in, out, "--block", "2147483648" }, "1 to 65536" },
+        { "block size ten million", { "render", in, out, "--block", "10000000" }, "1 to 65536" },
+        { "bad seed", { "render", in, out, "--seed", "-4" }, "--seed" },
+        { "unknown option", { "render", in, out, "--frobnicate" }, "unknown option" },
+        { "missing preset", { "render", in, out, "--preset", path ("nope.FB12preset") }, "not found" },
+        { "random bytes preset", { "render", in, out, "--preset", path ("random.FB12preset") }, "not a preset" },
+        { "wrong root preset", { "render", in, out, "--preset", path ("wrongroot.FB12preset") }, "root element is <XY12>" },
+        { "empty preset", { "render", in, out, "--preset", path ("empty.FB12preset") }, "empty" },
+        { "truncated preset", { "render", in, out, "--preset", path ("truncated.FB12preset") }, "not a preset" },
+        { "output is a folder", { "render", in, path ("folder") }, "is a folder" },
+        { "output is read-only", { "render", in, path ("readonly.wav") }, "read-only" },
+        { "output is the input", { "render", in, in }, "the output and the input are the same file" },
+        { "state over the input", { "render", in, out, "--state-out", in }, "the state file and the input" },
+        { "output over the preset", { "render", in, preset, "--preset", preset }, "the output and the preset" },
+        { "state over the output", { "render", in, out, "--state-out", out }, "the state file and the output" },
+        { "no Default preset", { "render", in, out, "--default-preset" }, "no Default preset" },
     };
+
+    // The shared folder of this run does not exist: nothing may create it.
+    const auto shared = d.getChildFile ("shared");
+    setenv ("FB12_COMMON_DOCUMENTS", shared.getFullPathName().toRawUTF8(), 1);
+    const auto before = snapshot (d);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
-        const auto out = dir.file.getChildFile ("refused.wav");
-        juce::StringArray args { "render", c.input, out.getFullPathName() };
-        args.addArray (c.extra);
-        const auto r = runCli (args);
+        const auto r = runCliStderr (c.args);
         EXPECT_EQ (r.exitCode, 2);
-        EXPECT_TRUE (r.output.trim().startsWith ("fb12: ")) << r.output;
+        EXPECT_TRUE (r.output.startsWith ("fb12: ")) << r.output;
         EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << r.output;
-        EXPECT_TRUE (r.output.containsIgnoreCase (c.mentions)) << r.output;
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+        EXPECT_EQ (snapshot (d), before) << "a refused call changed the folder";
+    }
+    EXPECT_FALSE (hasTemporaryFiles (d));
+    EXPECT_FALSE (shared.exists());
+    setenv ("FB12_COMMON_DOCUMENTS", PlatformPaths::commonDocumentsFolder().getFullPathName().toRawUTF8(), 1);
+}
+
+TEST (Cli, OutputsAreWrittenWhereTheyBelong)
+{
+    testsupport::TempFolder dir;
+    const auto& d = dir.file;
+    const auto in = writeWav (d.getChildFile ("in.wav"), 2, 4800).getFullPathName();
+
+    // A device is written directly, never replaced by a regular file. As root a node of
+    // our own stands in for /dev/null, so a fault cannot break the machine's.
+    auto device = juce::File ("/dev/null");
+    if (geteuid() == 0)
+    {
+        device = d.getChildFile ("null");
+        ASSERT_EQ (mknod (device.getFullPathName().toRawUTF8(), S_IFCHR | 0666, makedev (1, 3)), 0);
+    }
+    auto r = runCli ({ "render", in, device.getFullPathName() });
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+    struct stat info {};
+    ASSERT_EQ (stat (device.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISCHR (info.st_mode));
+
+    // A symbolic link is written through to its target, also one that does not exist yet.
+    const auto target = d.getChildFile ("real.wav");
+    const auto link = d.getChildFile ("link.wav");
+    ASSERT_TRUE (target.createSymbolicLink (link, false) || link.isSymbolicLink());
+    r = runCli ({ "render", in, link.getFullPathName() });
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (lengthOf (target), 4800);
+    r = runCli ({ "render", in, link.getFullPathName(), "--set", "vt_fb12_mix_sldr=0" });
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (link.isSymbolicLink());
+
+    // A header that claims more than the file holds renders what is there and says so,
+    // also when it claims 0xFFFFFFFF bytes.
+    const auto lyingOut = d.getChildFile ("lying-out.wav");
+    for (juce::uint32 claimed : { 400000u, 0xffffffffu })
+    {
+        auto lying = writeRawWav (d.getChildFile ("lying.wav"), 1, 16, 48000, claimed, 4000);
+        r = runCliStderr ({ "render", lying.getFullPathName(), lyingOut.getFullPathName() });
+        EXPECT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_TRUE (r.output.contains ("warning: the header of")) << r.output;
+        EXPECT_EQ (lengthOf (lyingOut), 1000);
+        EXPECT_LT (lyingOut.getSize(), 10000);
+    }
+
+    EXPECT_FALSE (hasTemporaryFiles (d));
+}
+
+TEST (Cli, InterruptedRenderLeavesNothingBehind)
+{
+    testsupport::TempFolder dir;
+    const auto in = writeWav (dir.file.getChildFile ("long.wav"), 2, 48000 * 60);
+    const auto out = dir.file.getChildFile ("out.wav");
+    for (int signal : { SIGTERM, SIGINT })
+    {
+        SCOPED_TRACE (signal);
+        const std::string exe = FB12_CLI_PATH, inPath = in.getFullPathName().toStdString(), outPath = out.getFullPathName().toStdString();
+        const char* argv[] = { exe.c_str(), "render", inPath.c_str(), outPath.c_str(), "--block", "1", "--set", "vt_fb12_os_btn=1",
+                               "--set", "vt_fb12_ostype_sldr=2", nullptr };
+        pid_t pid = 0;
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init (&quiet);
+        posix_spawn_file_actions_addopen (&quiet, 1, "/dev/null", O_WRONLY, 0);
+        ASSERT_EQ (posix_spawn (&pid, exe.c_str(), &quiet, nullptr, const_cast<char**> (argv), environ), 0);
+        posix_spawn_file_actions_destroy (&quiet);
+        // Wait for the render to be under way (its temporary file exists), then stop it.
+        for (int i = 0; i < 1000 && ! hasTemporaryFiles (dir.file); ++i)
+            juce::Thread::sleep (10);
+        ASSERT_TRUE (hasTemporaryFiles (dir.file));
+        juce::Thread::sleep (200);
+        kill (pid, signal);
+        int status = 0;
+        waitpid (pid, &status, 0);
+        EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == signal) << "finished before it was stopped";
+        EXPECT_FALSE (hasTemporaryFiles (dir.file));
         EXPECT_FALSE (out.exists());
-        // No temporary file left behind either.
-        EXPECT_EQ (dir.file.findChildFiles (juce::File::findFiles, false, "*refused*").size(), 0);
+    }
+}
+
+TEST (Cli, SeededRendersRepeatBitForBitAndIgnoreTheMachinesDefault)
+{
+    testsupport::TempFolder dir;
+    const auto in = writeWav (dir.file.getChildFile ("in.wav"), 2, 9600);
+    const auto a = dir.file.getChildFile ("a.wav"), b = dir.file.getChildFile ("b.wav"), c = dir.file.getChildFile ("c.wav");
+    const juce::StringArray noise { "--set", "vt_fb12_noise_btn=1", "--set", "vt_fb12_outgain_sldr=12", "--set", "vt_fb12_mix_sldr=1" };
+
+    // Another user's Default preset in the shared folder changes nothing...
+    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtention);
+    juce::MemoryBlock original;
+    defaultFile.loadFileAsData (original);
+    {
+        PluginProcessor other (PluginProcessor::DefaultPreset::skip);
+        testsupport::setParameter (other, PluginProcessor::pOsBtn, 1.0f);
+        testsupport::setParameter (other, PluginProcessor::pMainOutSldr, -12.0f);
+        juce::MemoryBlock bytes;
+        other.getStateInformation (bytes);
+        defaultFile.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    for (const auto& f : { a, b })
+    {
+        juce::StringArray args { "render", in.getFullPathName(), f.getFullPathName(), "--seed", "42" };
+        args.addArray (noise);
+        const auto r = runCli (args);
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_TRUE (r.output.contains ("latency: 0 samples"));
+    }
+    juce::MemoryBlock ma, mb;
+    a.loadFileAsData (ma);
+    b.loadFileAsData (mb);
+    EXPECT_EQ (ma, mb);
+
+    // ... unless asked for.
+    juce::StringArray args { "render", in.getFullPathName(), c.getFullPathName(), "--default-preset" };
+    const auto r = runCli (args);
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_TRUE (r.output.contains ("latency: 20 samples"));
+    defaultFile.replaceWithData (original.getData(), original.getSize());
+}
+
+TEST (Cli, OutputLinesUpWithTheInputForEveryOversampling)
+{
+    testsupport::TempFolder dir;
+    const auto in = dir.file.getChildFile ("click.wav");
+    {
+        std::unique_ptr<juce::AudioFormatWriter> w (juce::WavAudioFormat().createWriterFor (in.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
+        juce::AudioBuffer<float> b (2, 6000);
+        b.clear();
+        b.setSample (0, 4000, 0.5f); // after the dry fade-in of the first 50 ms
+        b.setSample (1, 4000, 0.5f);
+        w->writeFromAudioSampleBuffer (b, 0, b.getNumSamples());
+    }
+    const auto out = dir.file.getChildFile ("out.wav");
+    for (const char* os : { "off", "0", "1", "2" })
+    {
+        for (bool raw : { false, true })
+        {
+            SCOPED_TRACE (juce::String (os) + (raw ? " raw" : ""));
+            // Dry only: the output is the input, shifted by the latency unless aligned.
+            juce::StringArray args { "render", in.getFullPathName(), out.getFullPathName(), "--set", "vt_fb12_mix_sldr=0" };
+            if (juce::String (os) != "off")
+                args.addArray ({ "--set", "vt_fb12_os_btn=1", "--set", juce::String ("vt_fb12_ostype_sldr=") + os });
+            if (raw)
+                args.add ("--raw");
+            const auto r = runCli (args);
+            ASSERT_EQ (r.exitCode, 0) << r.output;
+            const int latency = r.output.fromFirstOccurrenceOf ("latency: ", false, false).getIntValue();
+            const auto rendered = readWav (out);
+            ASSERT_EQ (rendered.getNumSamples(), 6000);
+            int peakAt = -1;
+            for (int i = 0; i < rendered.getNumSamples(); ++i)
+                if (std::abs (rendered.getSample (0, i)) > 0.25f)
+                    peakAt = i;
+            EXPECT_EQ (peakAt, raw ? 4000 + latency : 4000);
+        }
     }
 }

@@ -1,0 +1,46 @@
+#include "InputAudio.h"
+#include "AudioFileProbe.h"
+#include "CliError.h"
+
+InputAudio InputAudio::open (const juce::File& file, juce::AudioFormatManager& formats)
+{
+    if (file.isDirectory())
+        fail ("input " + quoted (file) + " is a folder, not an audio file");
+    if (! file.existsAsFile())
+        fail ("input file not found: " + quoted (file));
+
+    const auto probe = AudioFileProbe::read (file);
+    if (probe.container.isEmpty())
+        fail ("cannot read " + quoted (file) + ": it is not a WAV or AIFF file");
+    if (probe.encoding.isEmpty())
+        fail ("cannot read " + quoted (file) + ": " + probe.container + " files are not supported (use WAV or AIFF)");
+    if (! probe.supported)
+        fail ("cannot read " + quoted (file) + ": " + probe.container + " with " + probe.encoding
+              + " is not supported (use 8- to 32-bit PCM or 32-bit float)");
+
+    InputAudio in;
+    in.reader.reset (formats.createReaderFor (file));
+    if (in.reader == nullptr)
+        fail ("cannot read " + quoted (file) + ": its " + probe.container + " header is damaged");
+
+    in.channels = (int) in.reader->numChannels;
+    in.sampleRate = in.reader->sampleRate;
+    if (in.channels < 1 || in.channels > 2)
+        fail ("only mono or stereo files are supported, " + quoted (file) + " has " + juce::String (in.channels) + " channels");
+    if (! (in.sampleRate >= minimumRate && in.sampleRate <= maximumRate))
+    {
+        auto hertz = [] (double rate) { return juce::String ((juce::int64) std::llround (rate)) + " Hz"; };
+        fail ("the sample rate of " + quoted (file) + " is " + hertz (in.sampleRate) + ", outside "
+              + juce::String ((int) minimumRate) + " to " + hertz (maximumRate));
+    }
+
+    in.length = in.reader->lengthInSamples;
+    const auto present = probe.framesPresent (file.getSize());
+    if (probe.dataOffset >= 0 && present < in.length)
+    {
+        in.warning = "the header of " + quoted (file) + " claims " + juce::String (in.length) + " samples but the file holds "
+                     + juce::String (present) + "; rendering those";
+        in.length = present;
+    }
+    return in;
+}

@@ -1,0 +1,50 @@
+// fb12: lists the plug-in's parameters, renders audio files through the real
+// processor block by block as a host would, and plots what a setting does.
+#include "CliError.h"
+#include "Commands.h"
+#include "OutputTarget.h"
+#include "SoundSettings.h"
+
+#include <juce_events/juce_events.h>
+#include <iostream>
+
+juce::String usageText()
+{
+    return "usage: fb12 params\n"
+           "       fb12 render IN OUT " + SoundSettings::usage() + "\n"
+           "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+           "       fb12 response OUT " + SoundSettings::usage() + " [--rate HZ]\n";
+}
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    OutputTarget::removeTemporaryFilesOnSignals();
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    try
+    {
+        if (args.isEmpty())
+            fail ("no command given (fb12 --help shows the usage)");
+        if (args[0] == "--help" || args[0] == "-h")
+        {
+            std::cout << usageText();
+            return 0;
+        }
+        if (args[0] == "params")
+            return runParams (args);
+        if (args[0] == "render")
+            return runRender (args);
+        if (args[0] == "response")
+            return runResponse (args);
+        fail ("unknown command '" + args[0] + "' (expected params, render or response)");
+    }
+    catch (const CliError& e)
+    {
+        std::cerr << "fb12: " << e.message << std::endl;
+        return 2;
+    }
+}

@@ -1,0 +1,22 @@
+#include "Commands.h"
+#include "CliError.h"
+#include "ParameterTable.h"
+#include "PluginProcessor.h"
+
+#include <iostream>
+
+int runParams (const juce::StringArray& args)
+{
+    if (args.size() > 1)
+        fail ("params takes no arguments, got '" + args[1] + "'");
+
+    int index = 1;
+    for (const auto& info : parameterTable())
+    {
+        std::cout << index++ << '\t' << info.id->toStdString() << '\t' << info.name << '\t'
+                  << juce::String (info.minimum).toStdString() << '\t' << juce::String (info.maximum).toStdString() << '\t'
+                  << juce::String (info.defaultValue).toStdString() << '\t'
+                  << parameterValueToText (info.textRule, info.defaultValue).toStdString() << '\n';
+    }
+    return 0;
+}
