@@ -56,7 +56,24 @@ void BandBank::prepare (double sampleRate)
 {
     for (auto& g : gains)
         g.reset (sampleRate, (double) 0.1f);
+    for (auto& band : routes)
+        for (auto& r : band)
+            r.reset (sampleRate, 0.01);
+    routingSet = false;
     reset();
+}
+
+void BandBank::setRouting (const Routing& route) noexcept
+{
+    for (size_t k = 0; k < routes.size(); ++k)
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            if (routingSet)
+                routes[k][ch].setTargetValue (route[k][ch]);
+            else
+                routes[k][ch].setCurrentAndTargetValue (route[k][ch]);
+        }
+    routingSet = true;
 }
 
 void BandBank::reset() noexcept
@@ -142,8 +159,43 @@ struct SumWithShelves
     lanes::Double2 x {};
 };
 
-template <typename GainsOfPair, typename Sum>
-inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, Sum&& sum, const double* inL, const double* inR,
+// The per-block values of a steady bank.
+struct SteadyLanes
+{
+    Quad gain (int j) const noexcept { return lanes.gain[j]; }
+    Quad tilt (int j, int) const noexcept { return lanes.tilt[j]; }
+    Quad route (int j) const noexcept { return lanes.route[j]; }
+    const BankLanes& lanes;
+};
+
+// Per-sample values while a level, the tilt or the routing ramps.
+struct RampingLanes
+{
+    Quad gain (int j) noexcept
+    {
+        const double ga = gains[2 * j].getNextValue();
+        const double gb = gains[2 * j + 1].getNextValue();
+        return Quad { ga, ga, gb, gb };
+    }
+    Quad tilt (int j, int i) const noexcept
+    {
+        const double ta = tiltOf.at (2 * j + 1, i), tb = tiltOf.at (2 * j + 2, i);
+        return Quad { ta, ta, tb, tb };
+    }
+    Quad route (int j) noexcept
+    {
+        auto& a = routes[2 * j];
+        auto& b = routes[2 * j + 1];
+        return Quad { a[0].getNextValue(), a[1].getNextValue(), b[0].getNextValue(), b[1].getNextValue() };
+    }
+
+    juce::SmoothedValue<double>* gains;
+    std::array<juce::SmoothedValue<double>, 2>* routes;
+    const BranchTilt& tiltOf;
+};
+
+template <typename Values, typename Sum>
+inline void runBankWith (BankLanes& lanes, Values&& values, Sum&& sum, const double* inL, const double* inR,
                          double* sumL, double* sumR, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
@@ -154,10 +206,10 @@ inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, Sum&& sum,
 
         for (int j = 0; j < numPairs; ++j)
         {
-            const Quad in = (x * lanes.tilt[j]) * gainsOfPair (j);
+            const Quad in = (x * values.tilt (j, i)) * values.gain (j);
             const Quad y = runBiquad (lanes.sharp[j], lanes.sharp0[j], lanes.sharp1[j],
                                       runBiquad (lanes.skirt[j], lanes.skirt0[j], lanes.skirt1[j], in))
-                           * lanes.route[j];
+                           * values.route (j);
             acc += Pair { y[0], y[1] };
             acc += Pair { y[2], y[3] };
         }
@@ -170,35 +222,27 @@ inline void runBankWith (BankLanes& lanes, GainsOfPair&& gainsOfPair, Sum&& sum,
 }
 
 // The hot loops, compiled for AVX2 too where the platform can pick at load time:
-// one for gains still ramping, one for the usual case of every gain at its target,
-// and that case with the shelves in the same loop.
+// one for ramps under way, one for the usual case of every value at its target, and
+// that case with the shelves in the same loop.
 FB12_HOT_CLONES
-void runBank (BankLanes& lanes, juce::SmoothedValue<double>* gains, const double* inL, const double* inR,
-              double* sumL, double* sumR, int numSamples) noexcept
+void runBankRamping (BankLanes& lanes, RampingLanes& values, const double* inL, const double* inR, double* sumL,
+                     double* sumR, int numSamples) noexcept
 {
-    runBankWith (
-        lanes,
-        [gains] (int j) {
-            const double ga = gains[2 * j].getNextValue();
-            const double gb = gains[2 * j + 1].getNextValue();
-            return Quad { ga, ga, gb, gb };
-        },
-        SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
+    runBankWith (lanes, values, SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
 }
 
 FB12_HOT_CLONES
 void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* inR, double* sumL, double* sumR,
                            int numSamples) noexcept
 {
-    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
+    runBankWith (lanes, SteadyLanes { lanes }, SumAsGiven {}, inL, inR, sumL, sumR, numSamples);
 }
 
 FB12_HOT_CLONES
 void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const double* inL, const double* inR,
                         double* sumL, double* sumR, int numSamples) noexcept
 {
-    runBankWith (lanes, [&lanes] (int j) { return lanes.gain[j]; }, SumWithShelves { shelves, inL, inR }, inL, inR,
-                 sumL, sumR, numSamples);
+    runBankWith (lanes, SteadyLanes { lanes }, SumWithShelves { shelves, inL, inR }, inL, inR, sumL, sumR, numSamples);
 }
 } // namespace
 
@@ -207,16 +251,20 @@ bool BandBank::gainsAreSteady() const noexcept
     return std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); });
 }
 
-bool BandBank::canCarryShelves (int numChannels) const noexcept
+bool BandBank::routingIsSteady() const noexcept
 {
-    return numChannels == 2 && gainsAreSteady();
+    return std::none_of (routes.begin(), routes.end(), [] (const auto& band) { return band[0].isSmoothing() || band[1].isSmoothing(); });
+}
+
+bool BandBank::canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept
+{
+    return numChannels == 2 && tilt.rows == nullptr && gainsAreSteady() && routingIsSteady();
 }
 
 void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
-                              const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
-                              ShelfBranchLanes* shelves) noexcept
+                              const BranchTilt& tilt, ShelfBranchLanes* shelves) noexcept
 {
-    jassert (shelves == nullptr || canCarryShelves (numChannels));
+    jassert (shelves == nullptr || canCarryShelves (numChannels, tilt));
     numChannels = juce::jmin (numChannels, 2);
     if (numChannels <= 0)
         return;
@@ -229,15 +277,17 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
         lanes.skirt1[j] = Quad { skirtState[a][0].s1, skirtState[a][1].s1, skirtState[b][0].s1, skirtState[b][1].s1 };
         lanes.sharp0[j] = Quad { sharpState[a][0].s0, sharpState[a][1].s0, sharpState[b][0].s0, sharpState[b][1].s0 };
         lanes.sharp1[j] = Quad { sharpState[a][0].s1, sharpState[a][1].s1, sharpState[b][0].s1, sharpState[b][1].s1 };
-        lanes.route[j] = Quad { route[a][0], route[a][1], route[b][0], route[b][1] };
-        lanes.tilt[j] = Quad { tilt[a + 1], tilt[a + 1], tilt[b + 1], tilt[b + 1] };
+        lanes.route[j] = Quad { routes[a][0].getTargetValue(), routes[a][1].getTargetValue(), routes[b][0].getTargetValue(),
+                                routes[b][1].getTargetValue() };
+        if (tilt.rows == nullptr)
+            lanes.tilt[j] = Quad { tilt.steady[a + 1], tilt.steady[a + 1], tilt.steady[b + 1], tilt.steady[b + 1] };
         lanes.skirt[j] = pairOf (coefficients[a].skirt, coefficients[b].skirt);
         lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
     }
 
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
-    if (gainsAreSteady())
+    if (gainsAreSteady() && routingIsSteady() && tilt.rows == nullptr)
     {
         for (int j = 0; j < numPairs; ++j)
         {
@@ -251,7 +301,8 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
     }
     else
     {
-        runBank (lanes, gains.data(), input[0], inR, sum[0], sumR, numSamples);
+        RampingLanes values { gains.data(), routes.data(), tilt };
+        runBankRamping (lanes, values, input[0], inR, sum[0], sumR, numSamples);
     }
 
     for (int j = 0; j < numPairs; ++j)

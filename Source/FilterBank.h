@@ -59,6 +59,16 @@ private:
     lanes::Double2 lowGain, highGain;
 };
 
+// The tilt gains of the fourteen branches for one block: steady[k] for the whole
+// block, or, while a change of "Focus" ramps, rows[k][i] for each sample i.
+struct BranchTilt
+{
+    const double* steady = nullptr;
+    const double* const* rows = nullptr;
+
+    double at (int branch, int i) const noexcept { return rows != nullptr ? rows[branch][i] : steady[branch]; }
+};
+
 // The twelve band chains of the bank, run sample by sample for both channels at
 // once. Each band: level ramp, skirt biquad, sharpness biquad (transposed direct
 // form II, states snapped to zero below 1e-8 after each block).
@@ -66,6 +76,7 @@ class BandBank
 {
 public:
     static constexpr int numBands = Globals::numBands;
+    using Routing = std::array<std::array<double, 2>, numBands>;
 
     void prepare (double sampleRate);
     void reset() noexcept;
@@ -75,19 +86,26 @@ public:
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
     double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
 
+    // Which band reaches which side (route[k][c] is 0 or 1). A new routing (a mute,
+    // the split) crossfades in over 10 ms; the first one after prepare applies at once.
+    void setRouting (const Routing& route) noexcept;
+
     // Adds each routed band into sum: for every sample i and channel c,
     // sum[c][i] += band_k(input[c][i] * tilt[k + 1]) for k in order where route[k][c] is 1.
     // Bands not routed are still run so their filters stay in step.
-    // With shelves (stereo and steady gains only, see canCarryShelves), sum is written
+    // With shelves (stereo and everything steady, see canCarryShelves), sum is written
     // instead: the low shelf's branch, plus the bands in order, plus the high shelf's.
     void processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
-                        const double* tilt, const std::array<std::array<double, 2>, numBands>& route,
-                        ShelfBranchLanes* shelves = nullptr) noexcept;
+                        const BranchTilt& tilt, ShelfBranchLanes* shelves = nullptr) noexcept;
 
-    bool canCarryShelves (int numChannels) const noexcept;
+    bool canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept;
 
 private:
     bool gainsAreSteady() const noexcept;
+    bool routingIsSteady() const noexcept;
+
+    std::array<std::array<juce::SmoothedValue<double>, 2>, numBands> routes;
+    bool routingSet = false;
 
     struct State
     {

@@ -50,6 +50,4 @@ namespace
 const QTable qValuesForBtnA (tableA);
 const QTable qValuesForBtnB (tableB);
 const QTable qValuesForBtnC (makeTableC());
-QTable qValuesForBtnR (tableB);
-QTable qArray (tableB);
 } // namespace Globals

@@ -4,8 +4,8 @@
 #include <array>
 #include <atomic>
 
-// Process-wide constants and tables. The Q tables are shared by every instance of
-// the plug-in loaded into one host process.
+// Process-wide constants and tables. The tables here never change; the current Q
+// table and the "RND" table belong to each instance (PluginProcessor).
 namespace Globals
 {
 extern const juce::String ProjectName;
@@ -76,6 +76,4 @@ extern const std::array<float, numFilterSlots> freqArray;
 extern const QTable qValuesForBtnA;
 extern const QTable qValuesForBtnB;
 extern const QTable qValuesForBtnC;
-extern QTable qValuesForBtnR; // "RND": rewritten by the editor
-extern QTable qArray;         // the table currently in use
 } // namespace Globals

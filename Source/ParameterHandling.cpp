@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "StateDocument.h"
 
 // parameterChanged may run on any thread (host automation, the editor, a state
 // restore, even the audio thread). It stores the live value and marks which
@@ -39,8 +40,8 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         case ParamIndex::Bypass:
         case ParamIndex::OsOn:
         case ParamIndex::OsType:
-            markDirty (dirtyOS);
-            // Hosts must hear about latency on the message thread only.
+            // The audio thread follows the oversampling choice from its block
+            // settings; hosts must hear about latency on the message thread only.
             if (juce::MessageManager::existsAndIsCurrentThread())
                 reportLatencyIfChanged();
             else
@@ -51,8 +52,6 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         case ParamIndex::QB:
         case ParamIndex::QC:
         case ParamIndex::QRnd:
-            if (newValue > 0.5f)
-                updateQ (index - (int) ParamIndex::QA);
             markDirty (dirtyBandCoefficients);
             break;
 
@@ -68,23 +67,58 @@ void PluginProcessor::updateQ (int type) noexcept
 {
     switch (type)
     {
-        case QTableA: Globals::qArray.copyFrom (Globals::qValuesForBtnA); break;
-        case QTableB: Globals::qArray.copyFrom (Globals::qValuesForBtnB); break;
-        case QTableC: Globals::qArray.copyFrom (Globals::qValuesForBtnC); break;
-        case QTableRnd: Globals::qArray.copyFrom (Globals::qValuesForBtnR); break;
+        case QTableA: qArray.copyFrom (Globals::qValuesForBtnA); break;
+        case QTableB: qArray.copyFrom (Globals::qValuesForBtnB); break;
+        case QTableC: qArray.copyFrom (Globals::qValuesForBtnC); break;
+        case QTableRnd: qArray.copyFrom (qValuesForBtnR); break;
         default: break;
     }
+}
+
+int PluginProcessor::selectedQTable (const BlockSettings& settings) noexcept
+{
+    const ParamIndex switches[] { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd };
+    for (int type = QTableA; type <= QTableRnd; ++type)
+        if (settings[switches[type]] > 0.5f)
+            return type;
+    return QTableB; // the table in use before any switch was set
 }
 
 void PluginProcessor::updateCoefficients() noexcept
 {
     const double fs = designSampleRate.load();
-    const auto q = Globals::qArray.snapshot();
+    const auto q = qArray.snapshot();
     for (int k = 0; k < Globals::numBands; ++k)
     {
-        bandChains.setGainLinear (k, (double) getMirror (bandGainParam (k)));
+        bandChains.setGainLinear (k, (double) block[bandGainParam (k)]);
         bandChains.setCoefficients (k, FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], q[(size_t) k + 1], fs));
     }
+}
+
+void PluginProcessor::setRandomQTable (const std::array<float, Globals::numFilterSlots>& values)
+{
+    qValuesForBtnR.assign (values);
+    for (int i = 0; i < Globals::numFilterSlots; ++i)
+        setEXTRAState ((double) values[(size_t) i], Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
+    markDirty (dirtyBandCoefficients);
+}
+
+void PluginProcessor::restoreRandomQTableFromState()
+{
+    // The state's own "RND" values, or the table's start values when it has none.
+    auto values = Globals::qValuesForBtnB.snapshot();
+    std::array<float, Globals::numFilterSlots> stored {};
+    bool complete = true;
+    for (int i = 0; i < Globals::numFilterSlots && complete; ++i)
+    {
+        const auto v = StateDocument::finiteNumber (getEXTRAState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree));
+        complete = v.has_value() && *v > 0.0;
+        stored[(size_t) i] = complete ? (float) *v : 0.0f;
+    }
+    if (complete)
+        values = stored;
+    qValuesForBtnR.assign (values);
+    markDirty (dirtyBandCoefficients);
 }
 
 namespace
@@ -96,16 +130,25 @@ float txBlockerFrequency (float txIndex) noexcept
 }
 } // namespace
 
+void PluginProcessor::takeBlockSettings() noexcept
+{
+    for (size_t i = 0; i < block.values.size(); ++i)
+        block.values[i] = mirrors[i].get();
+}
+
 void PluginProcessor::applyPendingSettings() noexcept
 {
+    // Take the stale marks first, then the values: a change that lands in between is
+    // either in this snapshot or marked again for the next block, never lost.
     const uint32_t bits = pendingSettings.exchange (0, std::memory_order_acq_rel);
+    takeBlockSettings();
     if (bits == 0)
         return;
 
     if (bits & dirtyAir)
     {
-        const float cutoff = getMirror (ParamIndex::AirFreq);
-        const float resonance = 0.9f * (getMirror (ParamIndex::AirRes) - airResMin) / (airResMax - airResMin);
+        const float cutoff = block[ParamIndex::AirFreq];
+        const float resonance = 0.9f * (block[ParamIndex::AirRes] - airResMin) / (airResMax - airResMin);
         for (auto* f : { airFilterL.get(), airFilterR.get() })
         {
             f->setCutoffTarget (cutoff);
@@ -115,54 +158,54 @@ void PluginProcessor::applyPendingSettings() noexcept
 
     if (bits & dirtyDepth)
     {
-        const float freq = getMirror (ParamIndex::DepthFreq);
+        const float freq = block[ParamIndex::DepthFreq];
         depthFilter->setFrequency (freq > 0.0f ? freq : 5.0f);
-        depthFilter->setQ (4.5f * getMirror (ParamIndex::DepthRes) + 0.5f);
+        depthFilter->setQ (4.5f * block[ParamIndex::DepthRes] + 0.5f);
         depthFilter->updateCoefficients();
     }
 
     if (bits & dirtyLowShelf)
     {
-        lowShelf.setGain ((float) (1.2 * (double) getMirror (ParamIndex::Foundation) + 1.0));
+        lowShelf.setGain ((float) (1.2 * (double) block[ParamIndex::Foundation] + 1.0));
         lowShelf.updateCoefficients();
     }
 
     if (bits & dirtyHighShelf)
     {
-        highShelf.setGain (6.0f * getMirror (ParamIndex::HighBloom) + 1.0f);
+        highShelf.setGain (6.0f * block[ParamIndex::HighBloom] + 1.0f);
         highShelf.updateCoefficients();
     }
 
     if (bits & dirtyBandCoefficients)
+    {
+        updateQ (selectedQTable (block));
         updateCoefficients();
+    }
     else if (bits & dirtyBandGains)
         for (int k = 0; k < Globals::numBands; ++k)
-            bandChains.setGainLinear (k, (double) getMirror (bandGainParam (k)));
+            bandChains.setGainLinear (k, (double) block[bandGainParam (k)]);
 
     if (bits & dirtyMix)
-        dryWetMixer->setWetProportion ((double) getMirror (ParamIndex::Blend));
-
-    if (bits & dirtyOS)
-        updateOS();
+        dryWetMixer->setWetProportion ((double) block[ParamIndex::Blend]);
 
     if (bits & dirtyDelayL)
     {
-        wetDelay->bypass[0] = getMirror (ParamIndex::TimeLOn) == 0.0f;
-        wetDelay->setDelayTimeMs (0, (double) getMirror (ParamIndex::TimeL));
+        wetDelay->setSideOn (0, block.on (ParamIndex::TimeLOn));
+        wetDelay->setDelayTimeMs (0, (double) block[ParamIndex::TimeL]);
     }
 
     if (bits & dirtyDelayR)
     {
-        wetDelay->bypass[1] = getMirror (ParamIndex::TimeROn) == 0.0f;
-        wetDelay->setDelayTimeMs (1, (double) getMirror (ParamIndex::TimeR));
+        wetDelay->setSideOn (1, block.on (ParamIndex::TimeROn));
+        wetDelay->setDelayTimeMs (1, (double) block[ParamIndex::TimeR]);
     }
 
     if (bits & dirtyDensity)
-        mainSaturator.update (getMirror (ParamIndex::Density));
+        mainSaturator.update (block[ParamIndex::Density]);
 
     if (bits & dirtyTX)
     {
-        const float fc = txBlockerFrequency (getMirror (ParamIndex::TX));
+        const float fc = txBlockerFrequency (block[ParamIndex::TX]);
         sineColourStage->setDCBlockerHpfFreq (fc);
         clipColourStage->setDCBlockerHpfFreq (fc);
         mainSaturator.setDCBlockerFreq (fc);

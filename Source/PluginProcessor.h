@@ -11,6 +11,8 @@
 #include "DSP/MixUtil.h"
 #include "DSP/OverSampling.h"
 #include "DSP/WhiteNoise.h"
+#include "BlockSettings.h"
+#include "ChangeRamps.h"
 #include "FilterBank.h"
 #include "Globals.h"
 #include "ParameterTable.h"
@@ -38,7 +40,8 @@ public:
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     bool supportsDoublePrecisionProcessing() const override { return true; }
-    double getTailLengthSeconds() const override { return 0.0; }
+    // The longest the current settings can ring on after the input stops.
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
     bool isMidiEffect() const override { return false; }
@@ -94,10 +97,17 @@ public:
     int computeLatency() const noexcept;
     static int oversamplerIndexFor (bool osOn, float osType, double sampleRate) noexcept;
 
-    // Filter bank (ParameterHandling.cpp).
+    // Filter bank (ParameterHandling.cpp). The Q tables belong to this instance: the
+    // current one follows the switches alone (the first of "A", "B", "C", "RND" that
+    // is on; table B when none is), and the "RND" values travel with the state.
     enum QType { QTableA = 0, QTableB = 1, QTableC = 2, QTableRnd = 3 };
     void updateQ (int type) noexcept;
     void updateCoefficients() noexcept;
+    static int selectedQTable (const BlockSettings& settings) noexcept;
+    // A new "RND" table (the editor's draw): used at once and stored in the state.
+    void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values);
+    std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept { return qValuesForBtnR.snapshot(); }
+    std::array<float, Globals::numFilterSlots> getCurrentQTable() const noexcept { return qArray.snapshot(); }
 
     // Applies every derived setting marked stale by parameterChanged. Runs on the
     // audio thread at the start of each block, and at the end of prepareToPlay.
@@ -162,13 +172,28 @@ public:
     std::function<void (const juce::AudioBuffer<double>&, int numSamples)> branchSumTap;
 
 private:
+    // Where the saturation runs: plain, through the factor-2 oversampler, through a
+    // framework oversampler (oversamplerIndex), or not at all (an unknown OS Type).
+    enum SaturationPath { pathPlain, pathCustom, pathFramework, pathNone };
+    static SaturationPath saturationPathFor (bool osOn, float osType) noexcept;
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
     void reportSwitchesExactly();
+    void restoreRandomQTableFromState();
+    void takeBlockSettings() noexcept;
+    void followOversamplingChoice (int numSamples) noexcept;
+    void applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept;
+    int latencyFor (bool osOn, float osType) const noexcept;
+    void setRampTargets() noexcept;
+    void resetWetState() noexcept;
+    void applyWetGain (int numChannels, int n) noexcept;
+    void mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept;
+    void crossfade (juce::AudioBuffer<double>& from, const juce::AudioBuffer<double>& to, ChangeRamps::Ramp& mix,
+                    int numChannels, int n) noexcept;
     void resetDspState() noexcept;
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
-    void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, double lowTilt,
-                             double highTilt) noexcept;
+    void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
     void runAirAndDepth (int numChannels, int n) noexcept;
     void runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept;
     void runOversampledSaturation (int numSamples) noexcept;
@@ -179,13 +204,25 @@ private:
     enum DirtyBits : uint32_t
     {
         dirtyAir = 1u << 0, dirtyDepth = 1u << 1, dirtyLowShelf = 1u << 2, dirtyHighShelf = 1u << 3,
-        dirtyBandGains = 1u << 4, dirtyBandCoefficients = 1u << 5, dirtyMix = 1u << 6, dirtyOS = 1u << 7,
+        dirtyBandGains = 1u << 4, dirtyBandCoefficients = 1u << 5, dirtyMix = 1u << 6,
         dirtyDelayL = 1u << 8, dirtyDelayR = 1u << 9, dirtyDensity = 1u << 10, dirtyTX = 1u << 11,
         dirtyAll = 0xffffffffu
     };
     void markDirty (uint32_t bits) noexcept { pendingSettings.fetch_or (bits, std::memory_order_acq_rel); }
 
     std::atomic<uint32_t> pendingSettings { dirtyAll };
+    Globals::QTable qArray { Globals::qValuesForBtnB.snapshot() };
+    Globals::QTable qValuesForBtnR { Globals::qValuesForBtnB.snapshot() };
+
+    // Audio-thread state: the block's settings, the ramps of its changes, and the
+    // oversampling path and latency the block actually runs with.
+    BlockSettings block;
+    ChangeRamps ramps;
+    SaturationPath appliedPath = pathPlain;
+    int appliedLatency = 0, duckHoldSamples = 0;
+    bool wetNeedsReset = false;
+    juce::AudioBuffer<double> tiltRows;   // per-sample tilt gains while "Focus" ramps
+    juce::AudioBuffer<double> fadeScratch; // the other side of a crossfade
     std::atomic<bool> modificationWatch { false };
     std::atomic<bool> latencyReportPending { false };
     std::atomic<double> designSampleRate { 48000.0 };

@@ -32,6 +32,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     parameterState.replaceState (tree);
     undoManager.clearUndoHistory();
     reportSwitchesExactly();
+    restoreRandomQTableFromState();
 }
 
 void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)

@@ -50,19 +50,15 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     }
     oversamplersReady = true;
 
+    ramps.prepare (sampleRate);
     updateOS();
 
     depthFilter->prepare (processSpec);
     wetDelay->prepare (processSpec);
     wetDelay->useRamp = true;
 
-    const ParamIndex qSwitches[] { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd };
-    for (int i = 0; i < 4; ++i)
-        if (getMirror (qSwitches[i]) > 0.5f)
-        {
-            updateQ (i);
-            break;
-        }
+    takeBlockSettings();
+    updateQ (selectedQTable (block));
 
     designSampleRate = sampleRate;
 
@@ -96,6 +92,8 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     highShelfBranch.clear();
     dryBuffer.setSize (bufferChannels, maxBlock);
     doubleScratch.setSize (bufferChannels, maxBlock);
+    fadeScratch.setSize (bufferChannels, maxBlock);
+    tiltRows.setSize (Globals::numFilterSlots, maxBlock);
 
     mainSaturator.prepare (sampleRate);
 
@@ -110,8 +108,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
 
 int PluginProcessor::computeLatency() const noexcept
 {
-    const bool osOn = getMirror (ParamIndex::OsOn) != 0.0f;
-    const float type = getMirror (ParamIndex::OsType);
+    return latencyFor (getMirror (ParamIndex::OsOn) != 0.0f, getMirror (ParamIndex::OsType));
+}
+
+int PluginProcessor::latencyFor (bool osOn, float type) const noexcept
+{
     if (! osOn)
         return 0;
     if (type == 0.0f)
@@ -138,10 +139,75 @@ int PluginProcessor::oversamplerIndexFor (bool osOn, float type, double fs) noex
     return 0;
 }
 
+PluginProcessor::SaturationPath PluginProcessor::saturationPathFor (bool osOn, float type) noexcept
+{
+    if (! osOn)
+        return pathPlain;
+    if (type == 0.0f)
+        return pathCustom;
+    if (type == 1.0f || type == 2.0f)
+        return pathFramework;
+    return pathNone;
+}
+
 void PluginProcessor::updateOS()
 {
-    oversamplerIndex = oversamplerIndexFor (isOn (ParamIndex::OsOn), getMirror (ParamIndex::OsType), specSampleRate.load());
-    const int latency = computeLatency();
+    const bool osOn = isOn (ParamIndex::OsOn);
+    const float type = getMirror (ParamIndex::OsType);
+    applyOversamplingChoice (saturationPathFor (osOn, type), oversamplerIndexFor (osOn, type, specSampleRate.load()),
+                             latencyFor (osOn, type));
+    ramps.duck.setCurrentAndTargetValue (1.0);
+    duckHoldSamples = 0;
+}
+
+void PluginProcessor::applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept
+{
+    appliedPath = path;
+    oversamplerIndex = index;
+    appliedLatency = latency;
     latencyDelay.setDelaySamples (latency);
     dryDelay.setDelaySamples (latency);
+}
+
+void PluginProcessor::followOversamplingChoice (int numSamples) noexcept
+{
+    const bool osOn = block.on (ParamIndex::OsOn);
+    const float type = block[ParamIndex::OsType];
+    const auto path = saturationPathFor (osOn, type);
+    const int index = oversamplerIndexFor (osOn, type, specSampleRate.load());
+    auto& duck = ramps.duck;
+
+    if (path == appliedPath && index == oversamplerIndex)
+    {
+        // Silent while the path that came in fills (its filters start from
+        // nothing), then fade in; also a change taken back while fading out.
+        if (duckHoldSamples > 0)
+            duckHoldSamples -= numSamples;
+        else
+            duck.setTargetValue (1.0);
+        return;
+    }
+    if (! ramps.started)
+    {
+        applyOversamplingChoice (path, index, latencyFor (osOn, type));
+        return;
+    }
+    // Another path or latency cannot be switched without a jump: fade the output
+    // out on the old path, switch while it is silent, and fade in on the new one.
+    if (duck.getTargetValue() != 0.0)
+    {
+        duck.setTargetValue (0.0);
+        return;
+    }
+    if (duck.isSmoothing())
+        return;
+
+    // The path coming in holds audio from when it last ran.
+    if (path == pathFramework)
+        oversamplers[(size_t) index]->reset();
+    else if (path == pathCustom)
+        customOversampler->reset();
+    const int latency = latencyFor (osOn, type);
+    applyOversamplingChoice (path, index, latency);
+    duckHoldSamples = 2 * latency;
 }

@@ -34,12 +34,30 @@ void copyChannels (juce::AudioBuffer<double>& dest, const juce::AudioBuffer<doub
     for (int ch = 0; ch < chans; ++ch)
         dest.copyFrom (ch, 0, src, ch, 0, n);
 }
+
+bool isActive (const ChangeRamps::Ramp& r) noexcept
+{
+    return r.isSmoothing() || r.getTargetValue() != 0.0;
+}
+
+// Multiplies the first channels of a buffer by a ramp, one value per sample.
+void applyRamp (juce::AudioBuffer<double>& buffer, int numChannels, int n, ChangeRamps::Ramp& ramp) noexcept
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double g = ramp.getNextValue();
+        for (int ch = 0; ch < numChannels; ++ch)
+            buffer.getWritePointer (ch)[i] *= g;
+    }
+}
 } // namespace
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
 {
     juce::ScopedNoDenormals noDenormals;
     applyPendingSettings();
+    followOversamplingChoice (buffer.getNumSamples());
+    setRampTargets();
 
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels() && ch < buffer.getNumChannels(); ++ch)
         if (! buffer.hasBeenCleared())
@@ -51,10 +69,33 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
     for (int side = 0; side < 2; ++side)
         MDelayLine2::stepRamp (wetDelay->rampCurrent[side], wetDelay->rampTarget[side]);
 
-    if (isOn (ParamIndex::Bypass))
+    const int n = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    auto& bypass = ramps.bypassMix;
+    if (! bypass.isSmoothing() && bypass.getTargetValue() == 1.0)
+    {
+        // Bypassed: the wet objects rest. The latency line keeps pace, so that it holds
+        // this signal, not the one from before the bypass, when the bypass ends.
+        latencyDelay.process (buffer);
         copyChannels (buffer, dryBuffer);
+        wetNeedsReset = true;
+    }
     else
+    {
+        if (wetNeedsReset)
+        {
+            // Whatever the wet objects held is audio from before the bypass.
+            resetWetState();
+            wetNeedsReset = false;
+        }
         processWet (buffer);
+        if (bypass.isSmoothing())
+            crossfade (buffer, dryBuffer, bypass, numChannels, n);
+    }
+
+    if (ramps.duck.isSmoothing() || ramps.duck.getTargetValue() != 1.0)
+        applyRamp (buffer, numChannels, n, ramps.duck);
+    ramps.started = true;
 
     // A NaN or infinity would otherwise live on in every filter state for the rest
     // of the session: drop this block and start the chain afresh.
@@ -62,6 +103,38 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
     {
         resetDspState();
         buffer.clear();
+    }
+}
+
+void PluginProcessor::setRampTargets() noexcept
+{
+    auto target = [this] (ChangeRamps::Ramp& r, double v) { ramps.setTarget (r, v); };
+    target (ramps.wetLevel, (double) juce::Decibels::decibelsToGain (block[ParamIndex::DeltaVol]));
+    target (ramps.polarity, block.on (ParamIndex::PolarityFlip) ? -1.0 : 1.0);
+    target (ramps.parallelBlend, (double) block[ParamIndex::Blend]);
+    target (ramps.mainOut, (double) juce::Decibels::decibelsToGain (block[ParamIndex::MainOut]));
+    target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
+    target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
+    target (ramps.noiseLevel, block.on (ParamIndex::FloorNoise) ? 1.0 : 0.0);
+    target (ramps.airMix, block.on (ParamIndex::AirOn) ? 1.0 : 0.0);
+    target (ramps.depthMix, block.on (ParamIndex::DepthOn) ? 1.0 : 0.0);
+    const auto tilt = FilterBankDesign::tiltGains (block[ParamIndex::Focus]);
+    for (size_t k = 0; k < tilt.size(); ++k)
+        target (ramps.tilt[k], tilt[k]);
+}
+
+void PluginProcessor::crossfade (juce::AudioBuffer<double>& from, const juce::AudioBuffer<double>& to,
+                                 ChangeRamps::Ramp& mix, int numChannels, int n) noexcept
+{
+    numChannels = juce::jmin (numChannels, from.getNumChannels(), to.getNumChannels());
+    for (int i = 0; i < n; ++i)
+    {
+        const double w = mix.getNextValue();
+        for (int ch = 0; ch < numChannels; ++ch)
+        {
+            double& a = from.getWritePointer (ch)[i];
+            a = (1.0 - w) * a + w * to.getReadPointer (ch)[i];
+        }
     }
 }
 
@@ -73,33 +146,54 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
         return;
 
     // Routing of the twelve bands: split mode sends alternate bands to one side each.
-    const bool split = getTotalNumInputChannels() == 2 && isOn (ParamIndex::Split);
-    std::array<std::array<double, 2>, Globals::numBands> route {};
+    const bool split = getTotalNumInputChannels() == 2 && block.on (ParamIndex::Split);
+    BandBank::Routing route {};
     for (int k = 0; k < Globals::numBands; ++k)
     {
-        const bool unmuted = ! isOn (bandMuteParam (k));
+        const bool unmuted = ! block.on (bandMuteParam (k));
         route[(size_t) k][0] = unmuted && (! split || k % 2 == 0) ? 1.0 : 0.0;
         route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
+    }
+    bandChains.setRouting (route);
+
+    // The tilt of each branch: steady for the block, or per sample while it ramps.
+    std::array<double, Globals::numFilterSlots> steadyTilt {};
+    std::array<const double*, Globals::numFilterSlots> tiltRowPointers {};
+    BranchTilt tilt;
+    if (std::none_of (ramps.tilt.begin(), ramps.tilt.end(), [] (const auto& r) { return r.isSmoothing(); }))
+    {
+        for (size_t k = 0; k < steadyTilt.size(); ++k)
+            steadyTilt[k] = ramps.tilt[k].getTargetValue();
+        tilt.steady = steadyTilt.data();
+    }
+    else
+    {
+        for (int k = 0; k < Globals::numFilterSlots; ++k)
+        {
+            double* row = tiltRows.getWritePointer (k);
+            for (int i = 0; i < n; ++i)
+                row[i] = ramps.tilt[(size_t) k].getNextValue();
+            tiltRowPointers[(size_t) k] = row;
+        }
+        tilt.rows = tiltRowPointers.data();
     }
 
     // The sum of the fourteen branches: the tilted shelf branches carry only their
     // difference from the input.
-    const auto tilt = FilterBankDesign::tiltGains (getMirror (ParamIndex::Focus));
-    if (bandChains.canCarryShelves (numChannels) && ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
+    if (bandChains.canCarryShelves (numChannels, tilt) && ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
     {
         // The usual case: the shelves run inside the bank's loop, where their
         // recursions overlap the band work.
         wetSum.setSize (numChannels, n, false, false, true);
-        ShelfBranchLanes shelves (lowShelf, highShelf, tilt[0], tilt[13]);
+        ShelfBranchLanes shelves (lowShelf, highShelf, tilt.steady[0], tilt.steady[13]);
         bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
-                                  tilt.data(), route, &shelves);
+                                  tilt, &shelves);
         shelves.store();
     }
     else
     {
-        splitShelfBranches (buffer, numChannels, n, tilt[0], tilt[13]);
-        bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
-                                  tilt.data(), route);
+        splitShelfBranches (buffer, numChannels, n, tilt);
+        bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n, tilt);
         for (int ch = 0; ch < numChannels; ++ch)
             wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
     }
@@ -109,64 +203,113 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
 
     wetDelay->process (wetSum);
 
-    // Saturation, plain or oversampled.
-    if (! isOn (ParamIndex::OsOn))
+    // Saturation, plain or oversampled, on the path this block runs with.
+    if (appliedPath == pathPlain)
     {
         runSaturationStages (juce::dsp::AudioBlock<double> (wetSum));
     }
-    else
+    else if (appliedPath == pathFramework && oversamplersReady && oversamplerIndex > 0)
     {
-        const float osType = getMirror (ParamIndex::OsType);
-        if ((osType == 1.0f || osType == 2.0f) && oversamplersReady && oversamplerIndex > 0)
-        {
-            auto& os = *oversamplers[(size_t) oversamplerIndex];
-            juce::dsp::AudioBlock<double> block (wetSum);
-            auto up = os.processSamplesUp (block);
-            runSaturationStages (up);
-            os.processSamplesDown (block);
-        }
-        else if (osType == 0.0f)
-        {
-            runOversampledSaturation (n);
-        }
+        auto& os = *oversamplers[(size_t) oversamplerIndex];
+        juce::dsp::AudioBlock<double> audio (wetSum);
+        auto up = os.processSamplesUp (audio);
+        runSaturationStages (up);
+        os.processSamplesDown (audio);
     }
+    else if (appliedPath == pathCustom)
+    {
+        runOversampledSaturation (n);
+    }
+    for (auto* stage : { mainSaturator.first.get(), mainSaturator.second.get() })
+        stage->finishFadeOut (numChannels);
 
-    if (isOn (ParamIndex::FloorNoise))
+    if (isActive (ramps.noiseLevel))
         addNoiseFloor (buffer, n);
 
     runAirAndDepth (numChannels, n);
-
-    wetSum.applyGain ((double) juce::Decibels::decibelsToGain (getMirror (ParamIndex::DeltaVol)));
-
-    if (isOn (ParamIndex::PolarityFlip))
-        wetSum.applyGain (-1.0);
+    applyWetGain (numChannels, n);
 
     latencyDelay.process (buffer);
+    mixDryAndWet (buffer, numChannels, n);
 
-    if (isOn (ParamIndex::ParDelta))
+    if (ramps.mainOut.isSmoothing())
+        applyRamp (buffer, buffer.getNumChannels(), n, ramps.mainOut);
+    else
+        buffer.applyGain (ramps.mainOut.getTargetValue());
+}
+
+void PluginProcessor::applyWetGain (int numChannels, int n) noexcept
+{
+    auto& level = ramps.wetLevel;
+    auto& polarity = ramps.polarity;
+    if (! level.isSmoothing() && ! polarity.isSmoothing())
     {
-        const double blend = (double) getMirror (ParamIndex::Blend);
+        wetSum.applyGain (level.getTargetValue());
+        if (polarity.getTargetValue() < 0.0)
+            wetSum.applyGain (-1.0);
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        const double g = level.getNextValue() * polarity.getNextValue();
         for (int ch = 0; ch < numChannels; ++ch)
-            buffer.addFrom (ch, 0, wetSum, ch, 0, n, blend);
+            wetSum.getWritePointer (ch)[i] *= g;
+    }
+}
+
+void PluginProcessor::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
+{
+    auto& delta = ramps.deltaMix;
+    const bool parallel = isActive (delta);
+    const bool crossfading = delta.isSmoothing();
+
+    // "PAR/DELTA" on: the dry signal stays at full level and the wet one is added on
+    // top; while the switch crossfades, that sum is built beside the mixer's.
+    auto& parallelOut = crossfading ? fadeScratch : buffer;
+    if (parallel)
+    {
+        if (crossfading)
+            copyInto (fadeScratch, buffer);
+        auto& blend = ramps.parallelBlend;
+        if (blend.isSmoothing())
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                const double b = blend.getNextValue();
+                for (int ch = 0; ch < numChannels; ++ch)
+                    parallelOut.getWritePointer (ch)[i] += b * wetSum.getReadPointer (ch)[i];
+            }
+        }
+        else
+        {
+            for (int ch = 0; ch < numChannels; ++ch)
+                parallelOut.addFrom (ch, 0, wetSum, ch, 0, n, blend.getTargetValue());
+        }
     }
     else
     {
-        dryWetMixer->mix (buffer, wetSum);
+        ramps.parallelBlend.skip (n);
     }
 
-    buffer.applyGain ((double) juce::Decibels::decibelsToGain (getMirror (ParamIndex::MainOut)));
+    if (! parallel || crossfading)
+        dryWetMixer->mix (buffer, wetSum);
+    if (crossfading)
+    {
+        // buffer holds the mixer's output: fade towards the parallel sum as delta rises.
+        crossfade (buffer, fadeScratch, delta, numChannels, n);
+    }
 }
 
 void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n,
-                                          double lowTilt, double highTilt) noexcept
+                                          const BranchTilt& tilt) noexcept
 {
     wetSum.setSize (numChannels, n, false, false, true);
     highShelfBranch.setSize (numChannels, n, false, false, true);
 
-    if (ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
+    if (tilt.rows == nullptr && ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
     {
         // Both shelves in one loop: four independent recursions overlap.
-        ShelfBranchLanes shelves (lowShelf, highShelf, lowTilt, highTilt);
+        ShelfBranchLanes shelves (lowShelf, highShelf, tilt.steady[0], tilt.steady[13]);
         const double* inL = input.getReadPointer (0);
         const double* inR = input.getReadPointer (1);
         double* lowL = wetSum.getWritePointer (0);
@@ -183,14 +326,25 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
         return;
     }
 
-    const double tilts[2] { lowTilt, highTilt };
+    const int branchIndex[2] { 0, Globals::numFilterSlots - 1 };
     juce::AudioBuffer<double>* branches[2] { &wetSum, &highShelfBranch };
     MSIIR* shelves[2] { &lowShelf, &highShelf };
     for (int s = 0; s < 2; ++s)
     {
         auto& branch = *branches[s];
         for (int ch = 0; ch < numChannels; ++ch)
-            branch.copyFrom (ch, 0, input.getReadPointer (ch), n, tilts[s]);
+        {
+            if (tilt.rows == nullptr)
+            {
+                branch.copyFrom (ch, 0, input.getReadPointer (ch), n, tilt.steady[branchIndex[s]]);
+                continue;
+            }
+            const double* x = input.getReadPointer (ch);
+            const double* g = tilt.rows[branchIndex[s]];
+            double* d = branch.getWritePointer (ch);
+            for (int i = 0; i < n; ++i)
+                d[i] = x[i] * g[i];
+        }
         shelves[s]->process (branch);
         for (int ch = 0; ch < numChannels; ++ch)
             juce::FloatVectorOperations::subtract (branch.getWritePointer (ch), input.getReadPointer (ch), n);
@@ -199,8 +353,12 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
 
 void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
 {
-    const bool air = isOn (ParamIndex::AirOn), depth = isOn (ParamIndex::DepthOn);
-    if (air && depth && numChannels == 2 && SettledAirLanes::canRun (*airFilterL, *airFilterR)
+    auto& airMix = ramps.airMix;
+    auto& depthMix = ramps.depthMix;
+    const bool air = isActive (airMix), depth = isActive (depthMix);
+    const bool steady = ! airMix.isSmoothing() && ! depthMix.isSmoothing();
+
+    if (steady && air && depth && numChannels == 2 && SettledAirLanes::canRun (*airFilterL, *airFilterR)
         && depthFilter->isSettledStereo())
     {
         // One loop for both: the Depth recursion overlaps the Air recursion.
@@ -215,41 +373,67 @@ void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
         return;
     }
 
+    // A filter switching in starts from silence (its state holds audio from when it
+    // last ran) and crossfades with the unfiltered signal, as it does switching out.
+    auto runFaded = [&] (ChangeRamps::Ramp& mix, auto&& clearFilter, auto&& runFilter) {
+        if (! mix.isSmoothing())
+        {
+            runFilter();
+            return;
+        }
+        if (mix.getCurrentValue() == 0.0)
+            clearFilter();
+        copyInto (fadeScratch, wetSum);
+        runFilter();
+        // wetSum holds the filtered signal: fade from the unfiltered one towards it.
+        for (int i = 0; i < n; ++i)
+        {
+            const double w = mix.getNextValue();
+            for (int ch = 0; ch < numChannels; ++ch)
+            {
+                double& y = wetSum.getWritePointer (ch)[i];
+                y = (1.0 - w) * fadeScratch.getReadPointer (ch)[i] + w * y;
+            }
+        }
+    };
+
     if (air)
-    {
-        if (numChannels >= 2)
-            MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
-        else
-            airFilterL->processBlock (wetSum.getWritePointer (0), n);
-    }
+        runFaded (
+            airMix, [this] { airFilterL->clearState(); airFilterR->clearState(); },
+            [&] {
+                if (numChannels >= 2)
+                    MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
+                else
+                    airFilterL->processBlock (wetSum.getWritePointer (0), n);
+            });
 
     if (depth)
-        depthFilter->process (wetSum);
+        runFaded (depthMix, [this] { depthFilter->reset(); }, [this] { depthFilter->process (wetSum); });
 }
 
-void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept
+void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> audio) noexcept
 {
-    const int n = (int) block.getNumSamples();
-    const int chans = (int) block.getNumChannels();
+    const int n = (int) audio.getNumSamples();
+    const int chans = (int) audio.getNumChannels();
     // Each stage keeps per-channel state only, so running a stage over the whole
     // channel before the next equals running the stages sample by sample.
     if (chans == 2)
     {
-        double* l = block.getChannelPointer (0);
-        double* r = block.getChannelPointer (1);
+        double* l = audio.getChannelPointer (0);
+        double* r = audio.getChannelPointer (1);
         for (auto* stage : { clipColourStage.get(), sineColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
             stage->processStereo (l, r, n);
         return;
     }
     for (int ch = 0; ch < chans; ++ch)
     {
-        double* d = block.getChannelPointer ((size_t) ch);
+        double* d = audio.getChannelPointer ((size_t) ch);
         clipColourStage->processChannel (d, n, ch);
         sineColourStage->processChannel (d, n, ch);
     }
     for (int ch = 0; ch < chans; ++ch)
     {
-        double* d = block.getChannelPointer ((size_t) ch);
+        double* d = audio.getChannelPointer ((size_t) ch);
         mainSaturator.first->processChannel (d, n, ch);
         mainSaturator.second->processChannel (d, n, ch);
     }
@@ -299,11 +483,20 @@ void PluginProcessor::addNoiseFloor (const juce::AudioBuffer<double>& input, int
 {
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;
-    const float noiseDb = juce::jlimit (0.0f, 12.0f, getMirror (ParamIndex::DeltaVol)) - 40.0f;
+    const float noiseDb = juce::jlimit (0.0f, 12.0f, block[ParamIndex::DeltaVol]) - 40.0f;
     const float noiseGain = juce::Decibels::decibelsToGain (noiseDb);
     const float follow = (float) juce::jlimit (0.0, 1.0, (inputLevelDb + 100.0) / 100.0);
     const float amplitude = 2.0f * noiseGain * follow;
     const float level = noiseSource->getLevel();
+
+    // Switching the noise on or off fades it; the fade is the same for every channel.
+    auto& fade = ramps.noiseLevel;
+    const bool fading = fade.isSmoothing();
+    fadeScratch.setSize (1, n, false, false, true);
+    double* fadeValues = fadeScratch.getWritePointer (0);
+    if (fading)
+        for (int i = 0; i < n; ++i)
+            fadeValues[i] = fade.getNextValue();
 
     float draws[256];
     for (int ch = 0; ch < wetSum.getNumChannels(); ++ch)
@@ -313,21 +506,23 @@ void PluginProcessor::addNoiseFloor (const juce::AudioBuffer<double>& input, int
         {
             const int m = juce::jmin (256, n - start);
             noiseSource->drawBlock (draws, m);
-            for (int i = 0; i < m; ++i)
-                d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude);
+            if (fading)
+                for (int i = 0; i < m; ++i)
+                    d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude) * fadeValues[start + i];
+            else
+                for (int i = 0; i < m; ++i)
+                    d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude);
         }
     }
 }
 
-void PluginProcessor::resetDspState() noexcept
+void PluginProcessor::resetWetState() noexcept
 {
     lowShelf.reset();
     highShelf.reset();
     depthFilter->reset();
     bandChains.reset();
-    wetDelay->clear();
-    latencyDelay.clear();
-    dryDelay.clear();
+    wetDelay->restartFromSilence();
     for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
         stage->resetState();
     for (auto& os : oversamplers)
@@ -335,5 +530,12 @@ void PluginProcessor::resetDspState() noexcept
     customOversampler->reset();
     airFilterL->clearState();
     airFilterR->clearState();
+}
+
+void PluginProcessor::resetDspState() noexcept
+{
+    resetWetState();
+    latencyDelay.clear();
+    dryDelay.clear();
     dryWetMixer->reset();
 }

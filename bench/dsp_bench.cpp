@@ -120,10 +120,11 @@ void BM_BandBank (benchmark::State& state)
     std::array<std::array<double, 2>, BandBank::numBands> route {};
     for (auto& r : route)
         r = { 1.0, 1.0 };
+    bank.setRouting (route);
     for (auto _ : state)
     {
         sum.clear();
-        bank.processAndSum (in.getArrayOfReadPointers(), sum.getArrayOfWritePointers(), 2, blockSize, tilt.data(), route);
+        bank.processAndSum (in.getArrayOfReadPointers(), sum.getArrayOfWritePointers(), 2, blockSize, BranchTilt { tilt.data() });
         benchmark::DoNotOptimize (sum.getReadPointer (0));
     }
     reportPerSample (state, 2 * blockSize);

@@ -262,11 +262,23 @@ void DriveStage::setVolume (float v) noexcept
     }
     else
     {
+        // Turning the stage off fades it out over the volume ramp first (at volume 0
+        // the render passes samples unchanged); finishFadeOut then switches it off.
         v = 0.0f;
-        render = &DriveStage::cleanRender;
     }
     for (auto& s : volume)
         s.setTargetValue (v);
+}
+
+void DriveStage::finishFadeOut (int numChannels) noexcept
+{
+    for (int ch = 0; ch < juce::jmin (2, numChannels); ++ch)
+    {
+        const auto& s = volume[(size_t) ch];
+        if (s.getTargetValue() != 0.0 || s.isSmoothing())
+            return;
+    }
+    render = &DriveStage::cleanRender;
 }
 
 void DriveStage::setDCBlockerHpfFreq (float fc) noexcept

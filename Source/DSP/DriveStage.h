@@ -277,6 +277,9 @@ public:
 
     void prepare (double sampleRate);
     void setVolume (float v) noexcept;
+    // Switches a stage that has faded out to volume 0 over its first numChannels
+    // channels to the clean render.
+    void finishFadeOut (int numChannels) noexcept;
     void setDCBlockerHpfFreq (float fc) noexcept;
     void selectCascade (int mode) noexcept;
     void resetState() noexcept;

@@ -17,6 +17,51 @@ void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
     sampleRate = spec.sampleRate;
     for (int side = 0; side < 2; ++side)
         rampCurrent[side] = (double) lastWholeDelay[side];
+    for (auto* ramps : { &sideMix, &inputFade })
+        for (auto& r : *ramps)
+        {
+            r.reset (spec.sampleRate, 0.01);
+            r.setCurrentAndTargetValue (1.0);
+        }
+    dryScratch.setSize (1, (int) spec.maximumBlockSize, false, false, true);
+    started = false;
+}
+
+void MDelayLine2::restartFromSilence() noexcept
+{
+    ring.clear();
+    for (int side = 0; side < 2; ++side)
+        if (! bypass[side] && started)
+        {
+            inputFade[(size_t) side].setCurrentAndTargetValue (0.0);
+            inputFade[(size_t) side].setTargetValue (1.0);
+        }
+}
+
+void MDelayLine2::setSideOn (int side, bool on) noexcept
+{
+    auto& mix = sideMix[(size_t) side];
+    if (! started)
+    {
+        bypass[side] = ! on;
+        mix.setCurrentAndTargetValue (on ? 1.0 : 0.0);
+        return;
+    }
+    if (! on)
+    {
+        mix.setTargetValue (0.0);
+        return;
+    }
+    if (bypass[side])
+    {
+        if (side < ring.getNumChannels())
+            ring.clear (side, 0, ring.getNumSamples());
+        bypass[side] = false;
+        mix.setCurrentAndTargetValue (0.0);
+        inputFade[(size_t) side].setCurrentAndTargetValue (0.0);
+        inputFade[(size_t) side].setTargetValue (1.0);
+    }
+    mix.setTargetValue (1.0);
 }
 
 void MDelayLine2::clear() noexcept
@@ -80,87 +125,119 @@ void readBackwards (const double* store, int size, int at, double* data, int n) 
 void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     buffer.setNotClear();
+    started = true;
     const int n = buffer.getNumSamples();
     const int chans = juce::jmin (2, buffer.getNumChannels(), ring.getNumChannels());
     if (n == 0 || chans == 0)
         return;
 
-    const int K = capacity;
     for (int ch = 0; ch < chans; ++ch)
     {
         if (bypass[ch])
             continue;
 
         auto* data = buffer.getWritePointer (ch);
-        auto* store = ring.getWritePointer (ch);
-        int w = writePositions[(size_t) ch];
-        int r = readPositions[(size_t) ch];
-        double& current = rampCurrent[ch];
-        const double target = rampTarget[ch];
-        int D = 0;
-
-        const double length = delayLength[ch];
-
-        // A ramp that one step leaves unchanged is settled (it sits at, or just
-        // below, its target): the delay is constant for the whole block.
-        double probe = current;
-        stepRamp (probe, target);
-        const bool settled = probe == current;
-
-        if (settled || ! useRamp)
+        auto& mix = sideMix[(size_t) ch];
+        auto& fade = inputFade[(size_t) ch];
+        if ((! mix.isSmoothing() && ! fade.isSmoothing() && mix.getTargetValue() == 1.0) || dryScratch.getNumSamples() == 0)
         {
-            D = (int) (useRamp ? current : length);
-            if (D == 0)
+            delayChannel (ch, data, n);
+            continue;
+        }
+
+        // A side switching in or out: its input fades in after a restart, and its
+        // output crossfades between the undelayed and the delayed signal.
+        const int m = juce::jmin (n, dryScratch.getNumSamples());
+        double* dry = dryScratch.getWritePointer (0);
+        for (int start = 0; start < n; start += m)
+        {
+            const int len = juce::jmin (m, n - start);
+            double* d = data + start;
+            std::copy (d, d + len, dry);
+            for (int i = 0; i < len; ++i)
+                d[i] *= fade.getNextValue();
+            delayChannel (ch, d, len);
+            for (int i = 0; i < len; ++i)
             {
-                // No delay: the output is the input; only keep the ring current.
-                w = writeBackwards (store, K, w, data, n);
+                const double w = mix.getNextValue();
+                d[i] = (1.0 - w) * dry[i] + w * d[i];
             }
-            else if (n + D <= K)
-            {
-                // Every read sees either a sample of an earlier block or one written
-                // D samples earlier in this block, and no write of this block lands
-                // on a position still to be read: write the block, then read it.
-                int at = D + w; // both below K
-                if (at >= K)
-                    at -= K;
-                w = writeBackwards (store, K, w, data, n);
-                readBackwards (store, K, at, data, n);
-            }
-            else
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    store[w] = data[i];
-                    int at = D + w;
-                    if (at >= K)
-                        at -= K;
-                    data[i] = store[at];
-                    w = w == 0 ? K - 1 : w - 1;
-                }
-            }
-            r = w;
-            if (! settled)
-                for (int i = 0; i < n; ++i)
-                    stepRamp (current, target);
+        }
+        if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
+            bypass[ch] = true;
+    }
+}
+
+void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
+{
+    const int K = capacity;
+    auto* store = ring.getWritePointer (ch);
+    int w = writePositions[(size_t) ch];
+    int r = readPositions[(size_t) ch];
+    double& current = rampCurrent[ch];
+    const double target = rampTarget[ch];
+    int D = 0;
+
+    const double length = delayLength[ch];
+    // A ramp that one step leaves unchanged is settled (it sits at, or just
+    // below, its target): the delay is constant for the whole block.
+    double probe = current;
+    stepRamp (probe, target);
+    const bool settled = probe == current;
+
+    if (settled || ! useRamp)
+    {
+        D = (int) (useRamp ? current : length);
+        if (D == 0)
+        {
+            // No delay: the output is the input; only keep the ring current.
+            w = writeBackwards (store, K, w, data, n);
+        }
+        else if (n + D <= K)
+        {
+            // Every read sees either a sample of an earlier block or one written
+            // D samples earlier in this block, and no write of this block lands
+            // on a position still to be read: write the block, then read it.
+            int at = D + w; // both below K
+            if (at >= K)
+                at -= K;
+            w = writeBackwards (store, K, w, data, n);
+            readBackwards (store, K, at, data, n);
         }
         else
         {
             for (int i = 0; i < n; ++i)
             {
                 store[w] = data[i];
-                w = w == 0 ? K - 1 : w - 1;
-                stepRamp (current, target);
-                D = (int) current;
-                int at = D + r; // both below K
+                int at = D + w;
                 if (at >= K)
                     at -= K;
                 data[i] = store[at];
-                r = r == 0 ? K - 1 : r - 1;
+                w = w == 0 ? K - 1 : w - 1;
             }
         }
-
-        lastWholeDelay[ch] = D;
-        writePositions[(size_t) ch] = w;
-        readPositions[(size_t) ch] = r;
+        r = w;
+        if (! settled)
+            for (int i = 0; i < n; ++i)
+                stepRamp (current, target);
     }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            store[w] = data[i];
+            w = w == 0 ? K - 1 : w - 1;
+            stepRamp (current, target);
+            D = (int) current;
+            int at = D + r; // both below K
+            if (at >= K)
+                at -= K;
+            data[i] = store[at];
+            r = r == 0 ? K - 1 : r - 1;
+        }
+    }
+
+    lastWholeDelay[ch] = D;
+    writePositions[(size_t) ch] = w;
+    readPositions[(size_t) ch] = r;
 }

@@ -31,6 +31,14 @@ public:
     // Sets both sides to a whole number of samples (the latency delays).
     void setDelaySamples (int samples) noexcept;
 
+    // Switches a side in or out as "Time L SW" and "Time R SW" do: the delayed signal
+    // crossfades with the undelayed one over 10 ms, and a side that was out comes back
+    // from silence (its input fading in), never with what its ring held before. The
+    // first call after prepare applies at once.
+    void setSideOn (int side, bool on) noexcept;
+    // Empties the ring; the sides in use then fade their input in, as after setSideOn.
+    void restartFromSilence() noexcept;
+
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;
     std::vector<int> writePositions, readPositions;
@@ -41,4 +49,12 @@ public:
     double rampCurrent[2] { 0.0, 0.0 };
     double rampTarget[2] { 0.0, 0.0 };
     bool useRamp = false;
+
+private:
+    void delayChannel (int ch, double* data, int n) noexcept;
+
+    std::array<juce::SmoothedValue<double>, 2> sideMix { juce::SmoothedValue<double> (1.0), juce::SmoothedValue<double> (1.0) };
+    std::array<juce::SmoothedValue<double>, 2> inputFade { juce::SmoothedValue<double> (1.0), juce::SmoothedValue<double> (1.0) };
+    juce::AudioBuffer<double> dryScratch;
+    bool started = false;
 };

@@ -19,6 +19,7 @@ void MainSaturator::prepare (double sampleRate)
         stage->prepare (sampleRate);
         stage->setDCBlockerHpfFreq (preparationFrequency);
         stage->setVolume (0.0f);
+        stage->finishFadeOut (2); // prepared at volume 0: off at once
     }
 }
 

@@ -44,7 +44,7 @@ bool MTreeView::keyPressed (const juce::KeyPress& key)
 
 //==============================================================================
 MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback, bool, int)
-    : itemCallback (std::move (callback)), file (folder)
+    : itemCallback (std::move (callback)), file (folder), hasSubfolders (! visibleSubfolders (folder).isEmpty())
 {
 }
 
@@ -61,7 +61,8 @@ juce::Array<juce::File> MTreeViewItem::visibleSubfolders (const juce::File& fold
 
 bool MTreeViewItem::mightContainSubItems()
 {
-    return ! visibleSubfolders (file).isEmpty();
+    // Asked on every paint: answered from what the folder held when it was loaded.
+    return hasSubfolders;
 }
 
 juce::String MTreeViewItem::getUniqueName() const
@@ -82,7 +83,9 @@ void MTreeViewItem::reloadSubItems()
             removeSubItem (i, true);
     }
 
-    for (const auto& folder : visibleSubfolders (file))
+    const auto subfolders = visibleSubfolders (file);
+    hasSubfolders = ! subfolders.isEmpty();
+    for (const auto& folder : subfolders)
         addSubItem (new MTreeViewItem (folder, itemCallback));
 
     if (auto* view = getOwnerView())
@@ -131,8 +134,11 @@ void MTreeViewItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectang
 
 void MTreeViewItem::itemClicked (const juce::MouseEvent&)
 {
+    // Selecting reports the folder (itemSelectionChanged); a click on the folder that
+    // is already selected reports it once as well.
+    const bool wasSelected = isSelected();
     setSelected (true, true);
-    if (itemCallback)
+    if (wasSelected && itemCallback)
         itemCallback (file);
 }
 
@@ -272,17 +278,22 @@ int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, c
 
         if (isDigit (left[p]) && isDigit (right[q]))
         {
+            // Numbers of any length: without leading zeros, the longer run is the
+            // larger number, and runs of one length compare digit by digit.
             while (p < left.size() && left[p] == '0')
                 ++p;
             while (q < right.size() && right[q] == '0')
                 ++q;
-            juce::int64 x = 0, y = 0;
+            const size_t p0 = p, q0 = q;
             while (p < left.size() && isDigit (left[p]))
-                x = x * 10 + (left[p++] - '0');
+                ++p;
             while (q < right.size() && isDigit (right[q]))
-                y = y * 10 + (right[q++] - '0');
-            if (x != y)
-                return x < y ? -1 : 1;
+                ++q;
+            if (p - p0 != q - q0)
+                return p - p0 < q - q0 ? -1 : 1;
+            const int digits = left.compare (p0, p - p0, right, q0, q - q0);
+            if (digits != 0)
+                return digits < 0 ? -1 : 1;
             continue;
         }
 

@@ -65,6 +65,7 @@ public:
 
 protected:
     juce::File file;
+    bool hasSubfolders = false; // as found when the folder was last listed
 
 private:
     void reloadSubItems();

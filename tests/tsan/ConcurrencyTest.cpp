@@ -66,6 +66,67 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
     EXPECT_GE (blocks.load(), 200);
 }
 
+TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRuns)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::TemporaryFile docs;
+    docs.getFile().createDirectory();
+    PlatformPaths::setCommonDocumentsOverride (docs.getFile());
+
+    PluginProcessor p;
+    p.prepareToPlay (48000.0, 256);
+    juce::MemoryBlock saved;
+    p.getStateInformation (saved);
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 }, saves { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        while (! stop.load())
+        {
+            buffer.clear();
+            buffer.setSample (0, 0, 0.5f);
+            p.processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    // A host saving (and now and then restoring) the state from a worker thread.
+    std::thread host ([&] {
+        for (int i = 0; i < 300; ++i)
+        {
+            juce::MemoryBlock m;
+            p.getStateInformation (m);
+            if (i % 25 == 0)
+                p.setStateInformation (saved.getData(), (int) saved.getSize());
+            ++saves;
+        }
+    });
+
+    // The editor's side: window size, preset name, modified mark, "RND" values.
+    std::array<float, Globals::numFilterSlots> random {};
+    for (int i = 0; i < 300; ++i)
+    {
+        p.setEXTRAState (i, Globals::pWindowWidth, Globals::pEXTRATree);
+        p.setEXTRAState ("Preset " + juce::String (i), Globals::pPresetName, Globals::pEXTRATree);
+        p.setEXTRAState (i % 2, Globals::pRedDotState, Globals::pEXTRATree);
+        juce::ignoreUnused (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree));
+        if (i % 50 == 0)
+        {
+            random.fill (2.0f + 0.01f * (float) i);
+            p.setRandomQTable (random);
+        }
+    }
+
+    host.join();
+    stop = true;
+    audio.join();
+    EXPECT_EQ (saves.load(), 300);
+    EXPECT_GT (blocks.load(), 0);
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);

@@ -49,7 +49,8 @@ TEST (BandBank, FastPathMatchesThePlainChainsPerBand)
             in.copyFrom (ch, 0, input, ch, b * block, block);
         fast.clear();
         reference.clear();
-        bank.processAndSum (in.getArrayOfReadPointers(), fast.getArrayOfWritePointers(), 2, block, tilt.data(), route);
+        bank.setRouting (route);
+        bank.processAndSum (in.getArrayOfReadPointers(), fast.getArrayOfWritePointers(), 2, block, BranchTilt { tilt.data() });
 
         for (int k = 0; k < 12; ++k)
         {

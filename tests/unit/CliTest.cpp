@@ -376,6 +376,7 @@ TEST (Cli, SeededRendersRepeatBitForBitAndIgnoreTheMachinesDefault)
     const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtention);
     juce::MemoryBlock original;
     defaultFile.loadFileAsData (original);
+    defaultFile.getParentDirectory().createDirectory();
     {
         PluginProcessor other (PluginProcessor::DefaultPreset::skip);
         testsupport::setParameter (other, PluginProcessor::pOsBtn, 1.0f);
@@ -402,7 +403,10 @@ TEST (Cli, SeededRendersRepeatBitForBitAndIgnoreTheMachinesDefault)
     const auto r = runCli (args);
     ASSERT_EQ (r.exitCode, 0) << r.output;
     EXPECT_TRUE (r.output.contains ("latency: 20 samples"));
-    defaultFile.replaceWithData (original.getData(), original.getSize());
+    if (original.isEmpty())
+        defaultFile.deleteFile();
+    else
+        defaultFile.replaceWithData (original.getData(), original.getSize());
 }
 
 TEST (Cli, OutputLinesUpWithTheInputForEveryOversampling)

@@ -23,7 +23,34 @@ TEST (Decimator, DesignHas82CoefficientsSummingToOne)
     }
     EXPECT_EQ (largestAt, 41u);
     EXPECT_NEAR (sum, 1.0, 1.0e-7);
-    EXPECT_NEAR (c[41] / (double) (float) (1.0 / 1.0), c[41], 0.0);
+    // Linear phase: after the leading zero the design is symmetric about its centre.
+    for (size_t i = 1; i < 41; ++i)
+        EXPECT_NEAR (c[i], c[82 - i], 1.0e-15) << i;
+}
+
+TEST (Decimator, PassesTheBaseBandAndRemovesWhatWouldAlias)
+{
+    // Sines at the doubled rate, in radians per input sample: below the base rate's
+    // Nyquist frequency (pi / 2) they pass unchanged, above it they must not fold back.
+    struct Case { double omega; double lowest, highest; };
+    const Case cases[] = { { 0.1 * juce::MathConstants<double>::pi, 0.9999, 1.0001 },
+                           { 0.3 * juce::MathConstants<double>::pi, 0.9999, 1.0001 },
+                           { 0.55 * juce::MathConstants<double>::pi, 0.0, 1.0e-4 },
+                           { 0.8 * juce::MathConstants<double>::pi, 0.0, 1.0e-4 } };
+    for (const auto& c : cases)
+    {
+        Decimator<double> d;
+        d.initialize (48000.0f, 0.43f * 48000.0f, 2, 80);
+        std::vector<double> in (8000), out (4000);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = std::sin (c.omega * (double) i);
+        d.decimate (in.data(), out.data(), out.size());
+        double peak = 0.0;
+        for (size_t i = 100; i < out.size(); ++i) // past the filter's start
+            peak = std::max (peak, std::abs (out[i]));
+        EXPECT_GE (peak, c.lowest) << c.omega;
+        EXPECT_LE (peak, c.highest) << c.omega;
+    }
 }
 
 TEST (Decimator, ConstantInConstantOut)

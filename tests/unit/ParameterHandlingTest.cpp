@@ -80,42 +80,125 @@ TEST (ParameterHandling, TxSetsEveryDcBlocker)
     }
 }
 
-TEST (ParameterHandling, QSwitchesSelectTablesSharedByEveryInstance)
+namespace
+{
+// The sharpness Q of the 1000 Hz band recovered from its coefficients at 48 kHz:
+// b0 = w / n with w = K / q.
+double q1000 (PluginProcessor& p)
+{
+    const auto& c = p.bandChains.getCoefficients (6).sharpness;
+    const double K = std::tan ((double) (float) ((double) (1000.0f * 3.1415927f) / 48000.0));
+    const double w = c.b0 * (1.0 + K * K) / (1.0 - c.b0);
+    return K / w;
+}
+
+std::array<FilterBankDesign::BandCoefficients, 12> bandCoefficients (PluginProcessor& p)
+{
+    std::array<FilterBankDesign::BandCoefficients, 12> c;
+    for (int k = 0; k < 12; ++k)
+        c[(size_t) k] = p.bandChains.getCoefficients (k);
+    return c;
+}
+
+bool sameCoefficients (const std::array<FilterBankDesign::BandCoefficients, 12>& a,
+                       const std::array<FilterBankDesign::BandCoefficients, 12>& b)
+{
+    for (size_t k = 0; k < a.size(); ++k)
+        if (a[k].sharpness.b0 != b[k].sharpness.b0 || a[k].sharpness.a2 != b[k].sharpness.a2 || a[k].skirt.b0 != b[k].skirt.b0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (ParameterHandling, QSwitchesSelectTheFirstTableThatIsOn)
+{
+    PluginProcessor p;
+    prepared (p, 48000.0);
+    struct Step { const char* id; float value; double q; };
+    const Step steps[] = {
+        { "vt_fb12_a_btn", 1.0f, 5.73685646 }, { "vt_fb12_b_btn", 1.0f, 5.73685646 }, // A comes first
+        { "vt_fb12_a_btn", 0.0f, 3.9997499 },  { "vt_fb12_c_btn", 1.0f, 3.9997499 },
+        { "vt_fb12_b_btn", 0.0f, 3.54564667 }, { "vt_fb12_c_btn", 0.0f, 3.9997499 }, // none on: table B
+    };
+    for (const auto& s : steps)
+    {
+        setParameter (p, s.id, s.value);
+        runOneBlock (p);
+        EXPECT_NEAR (q1000 (p), s.q, 1.0e-4) << s.id << " = " << s.value;
+    }
+}
+
+TEST (ParameterHandling, TwoInstancesKeepTheirOwnQTables)
 {
     PluginProcessor first, second;
     prepared (first, 48000.0);
     prepared (second, 48000.0);
-    const auto q1000 = [] (PluginProcessor& p) {
-        // Recover the sharpness Q of the 1000 Hz band from its coefficients: b0 = w / n with w = K / q.
-        const auto& c = p.bandChains.getCoefficients (6).sharpness;
-        const double K = std::tan ((double) (float) ((double) (1000.0f * 3.1415927f) / 48000.0));
-        const double w = c.b0 * (1.0 + K * K) / (1.0 - c.b0);
-        return K / w;
-    };
+    setParameter (first, PluginProcessor::pABtn, 0.0f);
+    setParameter (first, PluginProcessor::pCBtn, 1.0f);
+    std::array<float, Globals::numFilterSlots> random {};
+    random.fill (2.25f);
+    second.setRandomQTable (random);
+    setParameter (second, PluginProcessor::pABtn, 0.0f);
+    setParameter (second, PluginProcessor::pRandBtn, 1.0f);
+    runOneBlock (first);
+    runOneBlock (second);
+    EXPECT_NEAR (q1000 (first), 3.54564667, 1.0e-4);
+    EXPECT_NEAR (q1000 (second), 2.25, 1.0e-4);
 
+    // A press in one instance leaves the other as it was, also after its next redesign.
     setParameter (first, PluginProcessor::pBBtn, 1.0f);
     runOneBlock (first);
-    EXPECT_NEAR (q1000 (first), 3.9997499, 1.0e-4);
-    setParameter (first, PluginProcessor::pBBtn, 0.0f); // off keeps table B
-    runOneBlock (first);
-    EXPECT_NEAR (q1000 (first), 3.9997499, 1.0e-4);
+    setParameter (second, PluginProcessor::p1000HzGainSldr, 0.5f);
+    setParameter (second, PluginProcessor::pCBtn, 0.0f);
+    runOneBlock (second);
+    EXPECT_NEAR (q1000 (second), 2.25, 1.0e-4);
+    EXPECT_EQ (first.getRandomQTable()[7], Globals::qValuesForBtnB[7]);
+}
 
-    setParameter (first, PluginProcessor::pCBtn, 1.0f);
-    runOneBlock (first);
-    EXPECT_NEAR (q1000 (first), 3.54564667, 1.0e-4);
+TEST (ParameterHandling, OneStateGivesOneSetOfCoefficientsWhateverCameBefore)
+{
+    // The state: "RND" on with its own values, saved by an instance.
+    juce::MemoryBlock state;
+    {
+        PluginProcessor source;
+        std::array<float, Globals::numFilterSlots> random {};
+        for (int i = 0; i < Globals::numFilterSlots; ++i)
+            random[(size_t) i] = 2.0f + 0.25f * (float) i;
+        source.setRandomQTable (random);
+        setParameter (source, PluginProcessor::pABtn, 0.0f);
+        setParameter (source, PluginProcessor::pRandBtn, 1.0f);
+        source.getStateInformation (state);
+    }
 
-    setParameter (first, PluginProcessor::pABtn, 0.0f);
-    setParameter (first, PluginProcessor::pABtn, 1.0f);
-    runOneBlock (first);
-    EXPECT_NEAR (q1000 (first), 5.73685646, 1.0e-4);
+    using History = std::function<void (PluginProcessor&)>;
+    const std::pair<const char*, History> histories[] = {
+        { "fresh", [] (PluginProcessor&) {} },
+        { "B then C pressed", [] (PluginProcessor& p) { setParameter (p, PluginProcessor::pBBtn, 1.0f); setParameter (p, PluginProcessor::pCBtn, 1.0f); } },
+        { "another RND table", [] (PluginProcessor& p) {
+              std::array<float, Globals::numFilterSlots> other {};
+              other.fill (5.0f);
+              p.setRandomQTable (other);
+              setParameter (p, PluginProcessor::pRandBtn, 1.0f);
+          } },
+        { "everything off", [] (PluginProcessor& p) { for (auto* id : { &PluginProcessor::pABtn, &PluginProcessor::pBBtn, &PluginProcessor::pCBtn, &PluginProcessor::pRandBtn }) setParameter (p, *id, 0.0f); } },
+    };
 
-    // The other instance picks up the process-wide table at its next redesign.
-    setParameter (second, PluginProcessor::pRandBtn, 1.0f);
-    setParameter (second, PluginProcessor::pRandBtn, 0.0f); // "RND" selected then released: table RND (= B) in use
-    setParameter (first, PluginProcessor::pCBtn, 0.0f);     // redesigns the first with whatever is current
-    runOneBlock (first);
-    EXPECT_NEAR (q1000 (first), Globals::qValuesForBtnR[7], 1.0e-4);
-    setParameter (first, PluginProcessor::pABtn, 1.0f);
+    std::optional<std::array<FilterBankDesign::BandCoefficients, 12>> reference;
+    for (const auto& [label, history] : histories)
+    {
+        SCOPED_TRACE (label);
+        PluginProcessor p;
+        prepared (p, 48000.0);
+        history (p);
+        runOneBlock (p);
+        p.setStateInformation (state.getData(), (int) state.getSize());
+        runOneBlock (p);
+        EXPECT_NEAR (q1000 (p), 2.0 + 0.25 * 7, 1.0e-4); // entry 7 of the stored table
+        const auto c = bandCoefficients (p);
+        if (! reference)
+            reference = c;
+        EXPECT_TRUE (sameCoefficients (c, *reference));
+    }
 }
 
 TEST (ParameterHandling, InfoDumpAndBypassNeverMarkThePresetModified)

@@ -184,6 +184,57 @@ TEST (PresetTree, SubfoldersLoadLazilyInNaturalOrder)
     view.setRootItem (nullptr);
 }
 
+TEST (PresetTree, NaturalOrderComparesNumbersOfAnyLength)
+{
+    const juce::File nowhere ("/nonexistent-fb12");
+    auto compare = [&] (const char* a, const char* b) {
+        return MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile (a), nowhere.getChildFile (b));
+    };
+    struct Case { const char* a; const char* b; int order; };
+    const Case cases[] = {
+        { "Take 99999999999999999999", "Take 100000000000000000000", -1 }, // 20 and 21 digits
+        { "Take 123456789012345678901234567890", "Take 123456789012345678901234567891", -1 },
+        { "Take 0000000000000000000000012", "Take 12", 0 },
+        { "v18446744073709551616", "v18446744073709551615", 1 }, // past the 64-bit range
+        { "9", "10", -1 },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (compare (c.a, c.b), c.order) << c.a << " vs " << c.b;
+        EXPECT_EQ (compare (c.b, c.a), -c.order) << c.b << " vs " << c.a;
+    }
+}
+
+TEST (PresetTree, AClickReportsItsFolderOnceAndPaintingListsNothing)
+{
+    TempFolder dir;
+    dir.file.getChildFile ("Drums").createDirectory();
+    juce::Array<juce::File> reported;
+    MTreeView view;
+    MTreeViewItem root (dir.file, [&] (const juce::File& f) { reported.add (f); });
+    view.setRootItem (&root);
+    root.setOpen (true);
+    auto* drums = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    ASSERT_NE (drums, nullptr);
+
+    const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &view, &view, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+    drums->itemClicked (click);
+    EXPECT_EQ (reported, juce::Array<juce::File> ({ dir.file.getChildFile ("Drums") }));
+    drums->itemClicked (click); // the selected folder again
+    EXPECT_EQ (reported.size(), 2);
+
+    // Whether a folder can open is what it held when it was listed; the next listing
+    // (opening or reloading its parent) sees the change.
+    EXPECT_FALSE (drums->mightContainSubItems());
+    dir.file.getChildFile ("Drums/Kicks").createDirectory();
+    EXPECT_FALSE (drums->mightContainSubItems());
+    root.refreshWholeTreeAndSelect (dir.file);
+    drums = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    EXPECT_TRUE (drums->mightContainSubItems());
+    view.setRootItem (nullptr);
+}
+
 namespace
 {
 struct DropCase

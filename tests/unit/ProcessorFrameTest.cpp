@@ -35,7 +35,7 @@ TEST (ProcessorFrame, IdentityProgramsAndTail)
 {
     PluginProcessor p;
     EXPECT_EQ (p.getName(), "FB12 Tesselon");
-    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_GT (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_EQ (p.getProgramName (0), "Default");

@@ -43,14 +43,27 @@ TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
     s.processChannel (samples.data(), 1200, 0);
     EXPECT_NEAR (s.getVolumeSmoother (0).getCurrentValue(), 0.25, 1.0e-9); // halfway through 2400 steps
 
+    // Turning it off fades it out over the same ramp before it stops rendering.
     for (float v : { 0.0001f, 0.0f, -1.0f })
     {
         s.setVolume (v);
-        EXPECT_FALSE (s.isRendering()) << v;
+        EXPECT_EQ (s.getVolumeSmoother (0).getTargetValue(), 0.0) << v;
     }
+    EXPECT_TRUE (s.isRendering());
+    std::vector<double> fading (2400, 0.3);
+    s.processChannel (fading.data(), 2400, 0);
+    s.finishFadeOut (1);
+    EXPECT_FALSE (s.isRendering());
+    for (size_t i = 1; i < fading.size(); ++i)
+        EXPECT_LT (std::abs (fading[i] - fading[i - 1]), 1.0e-3) << i;
     std::vector<double> untouched (64, 0.3);
     s.processChannel (untouched.data(), 64, 0);
     EXPECT_EQ (untouched[10], 0.3);
+
+    // Raising it again ramps up from silence.
+    s.setVolume (0.5f);
+    EXPECT_TRUE (s.isRendering());
+    EXPECT_EQ (s.getVolumeSmoother (0).getCurrentValue(), 0.0);
 
     // Raising it again resumes from the smoother's current value.
     const double from = s.getVolumeSmoother (0).getCurrentValue();

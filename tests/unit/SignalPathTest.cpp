@@ -278,9 +278,10 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
             SCOPED_TRACE (juce::String (rate) + " Hz, OS " + juce::String ((int) c.on) + " type " + juce::String (c.type));
             r.set (PluginProcessor::pOsBtn, c.on ? 1.0f : 0.0f);
             r.set (PluginProcessor::pOsTypeSldr, c.type);
-            // The message thread reports the latency at once.
+            // The message thread reports the latency at once; the audio fades out on
+            // the old path and in on the new one within a few blocks.
             EXPECT_EQ (r.p.getLatencySamples(), c.latency);
-            r.run (juce::AudioBuffer<double> (2, 16));
+            r.run (juce::AudioBuffer<double> (2, 4096));
             EXPECT_EQ (r.p.oversamplerIndex, c.index);
             EXPECT_EQ ((int) r.p.dryDelay.delayLength[0], c.latency);
             EXPECT_EQ ((int) r.p.latencyDelay.delayLength[1], c.latency);

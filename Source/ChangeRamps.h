@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Globals.h"
+#include <juce_audio_basics/juce_audio_basics.h>
+
+// Linear ramps that carry each change of a level or a switch of the signal path to
+// the output over a short time, so that automation and clicks on the panel never
+// click in the sound. A ramp at its target leaves the arithmetic of the steady
+// path untouched: constant settings give the same samples as without ramps.
+struct ChangeRamps
+{
+    static constexpr double seconds = 0.01;     // where the design gives no ramp of its own
+    static constexpr double duckSeconds = 0.005; // each half of a fade-out-and-in
+
+    using Ramp = juce::SmoothedValue<double>;
+
+    void prepare (double sampleRate) noexcept
+    {
+        for (auto* r : { &wetLevel, &polarity, &parallelBlend, &mainOut, &bypassMix, &deltaMix, &noiseLevel, &airMix, &depthMix })
+            r->reset (sampleRate, seconds);
+        for (auto& r : tilt)
+            r.reset (sampleRate, seconds);
+        duck.reset (sampleRate, duckSeconds);
+        started = false;
+    }
+
+    // The first targets after a preparation apply at once.
+    void setTarget (Ramp& r, double target) noexcept
+    {
+        if (started)
+            r.setTargetValue (target);
+        else
+            r.setCurrentAndTargetValue (target);
+    }
+
+    Ramp wetLevel, polarity, parallelBlend, mainOut;
+    Ramp bypassMix;  // 1 = the dry input only
+    Ramp deltaMix;   // 1 = "PAR/DELTA" on (parallel), 0 = the crossfading mixer
+    Ramp noiseLevel; // 1 = "Floor Noise" on
+    Ramp airMix, depthMix;
+    std::array<Ramp, Globals::numFilterSlots> tilt;
+    Ramp duck { 1.0 }; // fades the output out and in around a change of the oversampling path
+    bool started = false;
+};
