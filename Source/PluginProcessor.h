@@ -179,7 +179,7 @@ private:
 
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
-    void reportSwitchesExactly();
+    void reportEveryValueToTheHost();
     void restoreRandomQTableFromState();
     void takeBlockSettings() noexcept;
     void followOversamplingChoice (int numSamples) noexcept;

@@ -31,7 +31,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     keepCurrentValuesWhereUnreadable (tree);
     parameterState.replaceState (tree);
     undoManager.clearUndoHistory();
-    reportSwitchesExactly();
+    reportEveryValueToTheHost();
     restoreRandomQTableFromState();
 }
 
@@ -52,18 +52,25 @@ void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)
     }
 }
 
-void PluginProcessor::reportSwitchesExactly()
+void PluginProcessor::reportEveryValueToTheHost()
 {
     // A switch keeps whatever normalised value a host last wrote (0.386, say), and the
-    // restore skips a switch whose on/off state did not change: set every switch to
-    // exactly 0 or 1 so hosts read back what the state holds.
+    // restore skips every parameter whose value did not change, so a host that keeps
+    // its own copy of the values would go on showing what it wrote: set each switch
+    // to exactly 0 or 1 and tell the host every value the state holds.
     for (auto* parameter : getParameters())
+    {
         if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
         {
             const float exact = toggle->get() ? 1.0f : 0.0f;
-            if (static_cast<juce::AudioProcessorParameter*> (toggle)->getValue() != exact)
+            if (parameter->getValue() != exact)
+            {
                 toggle->setValueNotifyingHost (exact);
+                continue;
+            }
         }
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+    }
 }
 
 void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)

@@ -35,6 +35,11 @@ juce_add_plugin(FB12Tesselon
   VST3_CATEGORIES Fx EQ
   AU_MAIN_TYPE kAudioUnitType_Effect)
 
+include("${CMAKE_SOURCE_DIR}/cmake/PatchedJuce.cmake")
+if(TARGET FB12Tesselon_VST3)
+  fb12_patch_vst3_channel_mapping(FB12Tesselon_VST3)
+endif()
+
 file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp")
 target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})

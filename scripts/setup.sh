@@ -4,7 +4,8 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache patch
+  clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source
   xvfb xauth sox fonts-inter

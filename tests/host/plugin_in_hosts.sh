@@ -50,4 +50,17 @@ for format in VST3 LV2; do
   "$BIN/fb12_host" "$format" "$plugin" roundtrip || fail "$format state round trip"
   "$BIN/fb12_host" "$format" "$plugin" latency || fail "$format latency change not seen by the host"
 done
+
+# The one program has a name in both formats.
+[ "$("$BIN/fb12_host" VST3 "$VST3" programs)" = "$(printf '0\tDefault')" ] || fail "VST3 program list is not one program named Default"
+grep -A3 'a pset:Preset' "$LV2_BUNDLE/manifest.ttl" | grep -q 'rdfs:label "Default"' || fail "LV2 manifest has no preset labelled Default"
+echo "The program is named Default in the VST3 and the LV2"
+
+for format in VST3 LV2; do
+  plugin="$VST3"; [ "$format" = LV2 ] && plugin="$URI"
+  # Random values written by the host, a state load, every value read back exactly.
+  "$BIN/fb12_host" "$format" "$plugin" restore 6 | tail -n 3 || fail "$format does not report the restored values exactly"
+  # No heap allocation in the process calls after the first block.
+  "$BIN/fb12_host" "$format" "$plugin" allocations || fail "$format allocates while processing"
+done
 echo "PASS"

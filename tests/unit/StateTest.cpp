@@ -1,6 +1,8 @@
 // The state document: byte layout, round trips, and malformed input.
 #include "TestSupport.h"
 
+#include <set>
+
 namespace
 {
 juce::MemoryBlock saveState (PluginProcessor& p)
@@ -178,4 +180,37 @@ TEST (PluginState, ExtraValuesAreKeyedCaseInsensitivelyOneChildPerKey)
     juce::AudioProcessor::copyXmlToBinary (*bare.createXml(), m);
     p.setStateInformation (m.getData(), (int) m.getSize());
     EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "InvalidTree");
+}
+
+TEST (PluginState, LoadReportsEveryStoredValueExactlyWhateverTheHostWrote)
+{
+    PluginProcessor p;
+    testsupport::setParameter (p, PluginProcessor::pTXSldr, 1.0f);
+    const auto saved = saveState (p);
+
+    // A host writes raw normalised values: 0.386 for a switch that is off, 0.676 for
+    // one that is on, in-between values elsewhere.
+    for (auto* parameter : p.getParameters())
+        parameter->setValueNotifyingHost (parameter->getValue() > 0.5f ? 0.676f : 0.386f);
+
+    struct Listener : juce::AudioProcessorListener
+    {
+        std::set<int> reported;
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { reported.insert (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    } host;
+    p.addListener (&host);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    p.removeListener (&host);
+
+    PluginProcessor reference;
+    reference.setStateInformation (saved.getData(), (int) saved.getSize());
+    for (int i = 0; i < numParameters; ++i)
+    {
+        auto* parameter = p.getParameters()[i];
+        EXPECT_EQ (parameter->getValue(), reference.getParameters()[i]->getValue()) << parameter->getName (100);
+        if (parameterTable()[(size_t) i].isSwitch)
+            EXPECT_TRUE (parameter->getValue() == 0.0f || parameter->getValue() == 1.0f) << parameter->getName (100);
+    }
+    EXPECT_EQ ((int) host.reported.size(), numParameters) << "the host hears every value the state holds";
 }

@@ -5,6 +5,9 @@
 //   fb12_host FORMAT PLUGIN render IN OUT [--set ID=VALUE]... [--block N]
 //   fb12_host FORMAT PLUGIN roundtrip
 //   fb12_host FORMAT PLUGIN latency
+//   fb12_host FORMAT PLUGIN restore ORDERS   (random values, a state load, every value read back)
+//   fb12_host FORMAT PLUGIN allocations      (heap allocations in the process calls)
+//   fb12_host FORMAT PLUGIN programs
 //   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
 //
 // FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
@@ -14,6 +17,16 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <random>
+
+#if FB12_COUNT_ALLOCATIONS
+ #include "AllocationCounter.h"
+#endif
+
+// The framework's VST3 host lists programs only for plug-ins with a program-change
+// parameter (more than one program); the program list itself is read here.
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 
 namespace
 {
@@ -209,6 +222,154 @@ int latency (const juce::String& format, const juce::String& where)
     return before == 0 && after == 20 ? 0 : 1;
 }
 
+bool isSwitch (juce::AudioProcessorParameter& p)
+{
+    return p.getText (1.0f, 100) == "ON" && p.getText (0.0f, 100) == "OFF";
+}
+
+// A host writes arbitrary normalised values (0.386 for a switch, say), loads a saved
+// state and reads every parameter back: each must be exactly what the state holds.
+int restoreExactly (const juce::String& format, const juce::String& where, int orders)
+{
+    auto plugin = loadPlugin (format, where, 48000.0, 256);
+    plugin->prepareToPlay (48000.0, 256);
+    for (auto* s : { "Focus=-35", "Time L=12.5", "Air SW=1", "Split SW=0", "RND=1", "A=0", "M 700=1" })
+        applySetting (*plugin, s);
+    runBlocks (*plugin, 5);
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    const auto& params = plugin->getParameters();
+    std::vector<float> stored;
+    for (auto* p : params)
+        stored.push_back (p->getValue());
+
+    std::mt19937 random (7);
+    std::vector<int> order ((size_t) params.size());
+    std::iota (order.begin(), order.end(), 0);
+    int mismatches = 0;
+    for (int round = 0; round < orders; ++round)
+    {
+        std::shuffle (order.begin(), order.end(), random);
+        std::uniform_real_distribution<float> value (0.0f, 1.0f);
+        for (int i : order)
+            params[i]->setValueNotifyingHost (value (random));
+        runBlocks (*plugin, 2);
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        runBlocks (*plugin, 5);
+
+        for (int i = 0; i < params.size(); ++i)
+        {
+            auto& p = *params[i];
+            if (p.getName (100) == "Bypass") // the wrapper's own, not in the state
+                continue;
+            const float got = p.getValue(), want = stored[(size_t) i];
+            const bool exact = isSwitch (p) ? (got == want && (got == 0.0f || got == 1.0f)) : std::abs (got - want) <= 1.0e-6f;
+            if (! exact)
+            {
+                std::cout << "round " << round << ": " << p.getName (100) << " reads " << got << ", the state holds " << want << '\n';
+                ++mismatches;
+            }
+        }
+    }
+    std::cout << orders << " orders, " << params.size() << " parameters, mismatches: " << mismatches << std::endl;
+    return mismatches == 0 ? 0 : 1;
+}
+
+// Counts heap allocations on this thread during the plug-in's process calls, after
+// a first block (hosts and wrappers may set things up then).
+int countAllocations (const juce::String& format, const juce::String& where)
+{
+#if ! FB12_COUNT_ALLOCATIONS
+    juce::ignoreUnused (format, where);
+    std::cout << "allocation counting needs glibc" << std::endl;
+    return 0;
+#else
+    int failures = 0;
+    for (bool doublePrecision : { false, true })
+    {
+        for (int block : { 64, 256, 1024 })
+        {
+            for (const char* setting : { "OS SW=0", "OS SW=1" })
+            {
+                auto plugin = loadPlugin (format, where, 48000.0, block);
+                if (doublePrecision && ! plugin->supportsDoublePrecisionProcessing())
+                    continue;
+                plugin->setProcessingPrecision (doublePrecision ? juce::AudioProcessor::doublePrecision
+                                                                : juce::AudioProcessor::singlePrecision);
+                plugin->prepareToPlay (48000.0, block);
+                applySetting (*plugin, setting);
+                applySetting (*plugin, "1000 Hz=0.8");
+                const int channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+                juce::AudioBuffer<float> f (channels, block);
+                juce::AudioBuffer<double> d (channels, block);
+                juce::MidiBuffer midi;
+                auto fill = [&] (int round) {
+                    for (int ch = 0; ch < channels; ++ch)
+                        for (int i = 0; i < block; ++i)
+                        {
+                            const float v = 0.3f * std::sin (0.01f * (float) (round * block + i + ch));
+                            f.setSample (ch, i, v);
+                            d.setSample (ch, i, v);
+                        }
+                };
+                auto process = [&] {
+                    if (doublePrecision)
+                        plugin->processBlock (d, midi);
+                    else
+                        plugin->processBlock (f, midi);
+                };
+                fill (0);
+                process();
+                pumpMessages (50);
+
+                size_t total = 0;
+                for (int round = 1; round <= 50; ++round)
+                {
+                    fill (round);
+                    midi.clear();
+                    allocation::ScopedAllocationCount counter;
+                    process();
+                    total += counter.count();
+                }
+                std::cout << format << (doublePrecision ? " double" : " float") << ", blocks of " << block << ", " << setting
+                          << ": " << total << " allocations in 50 process calls" << std::endl;
+                failures += total == 0 ? 0 : 1;
+                plugin->releaseResources();
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+#endif
+}
+
+int listPrograms (const juce::String& format, juce::AudioPluginInstance& plugin)
+{
+    if (format == "VST3")
+    {
+        // As a validator sees them: the program lists of the component's unit info.
+        auto* component = static_cast<Steinberg::Vst::IComponent*> (plugin.getPlatformSpecificData());
+        Steinberg::Vst::IUnitInfo* units = nullptr;
+        if (component == nullptr || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk)
+            fail ("the VST3 has no unit info");
+        for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+        {
+            Steinberg::Vst::ProgramListInfo info {};
+            units->getProgramListInfo (list, info);
+            for (Steinberg::int32 i = 0; i < info.programCount; ++i)
+            {
+                Steinberg::Vst::String128 name {};
+                units->getProgramName (info.id, i, name);
+                std::cout << i << '\t' << juce::String (juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*) name)) << '\n';
+            }
+        }
+        units->release();
+        return 0;
+    }
+    for (int i = 0; i < plugin.getNumPrograms(); ++i)
+        std::cout << i << '\t' << plugin.getProgramName (i) << '\n';
+    return 0;
+}
+
 int compare (const juce::StringArray& args)
 {
     if (args.size() < 3)
@@ -248,17 +409,23 @@ int main (int argc, char** argv)
     if (args.size() >= 1 && args[0] == "compare")
         return compare (juce::StringArray (args.begin() + 1, args.size() - 1));
     if (args.size() < 3)
-        fail ("usage: fb12_host VST3|LV2 PLUGIN params|render|roundtrip|latency ...");
+        fail ("usage: fb12_host VST3|LV2 PLUGIN params|render|roundtrip|latency|restore|allocations|programs ...");
 
     const auto format = args[0], where = args[1], command = args[2];
     if (command == "roundtrip")
         return roundTrip (format, where);
     if (command == "latency")
         return latency (format, where);
+    if (command == "restore")
+        return restoreExactly (format, where, args.size() > 3 ? args[3].getIntValue() : 4);
+    if (command == "allocations")
+        return countAllocations (format, where);
 
     auto plugin = loadPlugin (format, where, 48000.0, 512);
     if (command == "params")
         return listParameters (*plugin);
+    if (command == "programs")
+        return listPrograms (format, *plugin);
     if (command == "render")
         return render (*plugin, juce::StringArray (args.begin() + 3, args.size() - 3));
     fail ("unknown command " + command);

@@ -1,0 +1,33 @@
+# Fixes in the framework's own code that the plug-in needs, applied to a copy of
+# the affected file at configure time and only where the framework still has the
+# fault, so that an unmodified or newer framework tree builds unchanged.
+
+# JUCE 7.0.5's VST3 wrapper copies a channel-mapping vector on every process call
+# (`const auto mapping = map[busIndex];`), one allocation and one free per block on
+# the audio thread; newer versions take a reference.
+function(fb12_patch_vst3_channel_mapping target)
+  set(relative "juce_audio_processors/format_types/juce_VST3Common.h")
+  set(original "${JUCE_MODULES_DIR}/${relative}")
+  if(NOT EXISTS "${original}")
+    return()
+  endif()
+  file(READ "${original}" content)
+  string(FIND "${content}" "const auto mapping = map[busIndex];" at)
+  if(at EQUAL -1)
+    return()
+  endif()
+
+  set(patched "${CMAKE_BINARY_DIR}/juce-patched")
+  file(REMOVE_RECURSE "${patched}")
+  file(COPY "${original}" DESTINATION "${patched}/juce_audio_processors/format_types")
+  find_program(PATCH_PROGRAM patch REQUIRED)
+  execute_process(
+    COMMAND "${PATCH_PROGRAM}" -s -p1 -d "${patched}" -i "${CMAKE_SOURCE_DIR}/cmake/patches/vst3-channel-mapping-by-reference.patch"
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the VST3 channel-mapping patch does not apply to ${original}")
+  endif()
+  # The wrapper includes the file by its module path: the copy is found first.
+  target_include_directories(${target} BEFORE PRIVATE "${patched}")
+  message(STATUS "VST3 wrapper: channel mapping taken by reference (patched copy in ${patched})")
+endfunction()
