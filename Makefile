@@ -1,7 +1,7 @@
 # make demo: set up, build, render a generated demo file through the effect.
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
 
-.PHONY: all setup build demo test tsan bench install-user clean
+.PHONY: all setup build demo test tsan fuzz bench install-user clean
 
 all: build
 
@@ -20,6 +20,11 @@ test: build
 tsan: setup
 	./scripts/tsan.sh
 
+# The state fuzzer for longer than the minute `make test` gives it: make fuzz FUZZ_SECONDS=3600
+FUZZ_SECONDS ?= 600
+fuzz: setup
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
 bench: build
 	./build/bin/fb12_bench --benchmark_counters_tabular=true
 
@@ -27,4 +32,4 @@ install-user: build
 	./scripts/install.sh
 
 clean:
-	rm -rf build build-tsan
+	rm -rf build build-tsan build-fuzz

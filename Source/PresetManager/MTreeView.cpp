@@ -2,14 +2,10 @@
 #include "../Globals.h"
 #include "../PlatformPaths.h"
 #include "BrowserLook.h"
+#include "PresetAlert.h"
 #include "PresetDrops.h"
 
 #include <cctype>
-
-std::function<void (const juce::String&, const juce::String&)> MTreeView::showAlert = [] (const juce::String& title,
-                                                                                          const juce::String& message) {
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message, "OK");
-};
 
 std::function<bool()> MTreeView::isCopyModifierDown = [] {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown();
@@ -171,8 +167,8 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
         return;
     const auto outcome = PresetDrops::importFiles (files, file);
     refreshWholeTreeAndSelect (file);
-    if (outcome.alertTitle.isNotEmpty() && MTreeView::showAlert)
-        MTreeView::showAlert (outcome.alertTitle, outcome.alertMessage);
+    if (outcome.alertTitle.isNotEmpty())
+        PresetAlert::report (outcome.alertTitle, outcome.alertMessage);
 }
 
 bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
@@ -190,8 +186,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
         if (itemCallback)
             itemCallback (file);
     }
-    if (outcome.alertTitle.isNotEmpty() && MTreeView::showAlert)
-        MTreeView::showAlert (outcome.alertTitle, outcome.alertMessage);
+    if (outcome.alertTitle.isNotEmpty())
+        PresetAlert::report (outcome.alertTitle, outcome.alertMessage);
 }
 
 MTreeViewItem* MTreeViewItem::findItemFor (MTreeViewItem* start, const juce::File& folder)

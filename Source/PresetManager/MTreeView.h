@@ -17,8 +17,6 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
-    // How drop failures are shown; tests replace it to see them.
-    static std::function<void (const juce::String& title, const juce::String& message)> showAlert;
     // Whether a drag copies (Shift held) instead of moving; tests replace it.
     static std::function<bool()> isCopyModifierDown;
 };

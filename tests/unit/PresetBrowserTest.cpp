@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "PresetManager/MListBox.h"
 #include "PresetManager/MTreeView.h"
+#include "PresetManager/PresetAlert.h"
 #include "PresetManager/PresetDrops.h"
 #include "PresetManager/PresetFavorites.h"
 
@@ -334,8 +335,8 @@ TEST (PresetTree, DroppedFilesReloadTheFolderSelectItAndReportFailures)
     const auto clash = touch (outside.file.getChildFile ("Old.FB12preset"));
 
     juce::StringArray alerts;
-    const auto previous = MTreeView::showAlert;
-    MTreeView::showAlert = [&] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
+    const auto previous = PresetAlert::show();
+    PresetAlert::show() = [&] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
 
     juce::Array<juce::File> reported;
     MTreeView view;
@@ -355,6 +356,6 @@ TEST (PresetTree, DroppedFilesReloadTheFolderSelectItAndReportFailures)
     EXPECT_EQ (reported.getLast(), library.file.getChildFile ("Bass"));
     EXPECT_EQ (alerts, juce::StringArray ({ "Import Preset: Some files could not be copied." }));
 
-    MTreeView::showAlert = previous;
+    PresetAlert::show() = previous;
     view.setRootItem (nullptr);
 }

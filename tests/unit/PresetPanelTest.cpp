@@ -1,0 +1,447 @@
+// The preset browser panel driven as a user drives it (buttons, list rows, keys),
+// headless, on a preset library, settings and trash in a temporary folder.
+#include "TestSupport.h"
+#include "PresetManager/MPresetManager.h"
+#include "PresetManager/PMUtils.h"
+#include "PresetManager/PresetAlert.h"
+#include "PresetManager/PresetFavorites.h"
+
+using namespace testsupport;
+
+namespace
+{
+// A fresh library, settings folder and home (for the trash) per test, a processor
+// and its browser panel at the base size.
+struct PanelRig
+{
+    PanelRig()
+    {
+        previousDocs = PlatformPaths::commonDocumentsFolder();
+        previousSettings = PlatformPaths::userSettingsFolder();
+        previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+        sandbox.file.getChildFile ("docs").createDirectory();
+        sandbox.file.getChildFile ("settings").createDirectory();
+        home = sandbox.file.getChildFile ("home");
+        home.createDirectory();
+        PlatformPaths::setCommonDocumentsOverride (sandbox.file.getChildFile ("docs"));
+        PlatformPaths::setUserSettingsOverride (sandbox.file.getChildFile ("settings"));
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        previousAlert = PresetAlert::show();
+        PresetAlert::show() = [this] (const juce::String& title, const juce::String& message) { alerts.add (title + " / " + message); };
+
+        processor = std::make_unique<PluginProcessor>();
+        open();
+    }
+
+    ~PanelRig()
+    {
+        panel.reset();
+        processor.reset();
+        PresetAlert::show() = previousAlert;
+        PMUtils::replaceHookForTests = nullptr;
+        PlatformPaths::setCommonDocumentsOverride (previousDocs);
+        PlatformPaths::setUserSettingsOverride (previousSettings);
+        setenv ("HOME", previousHome.toRawUTF8(), 1);
+    }
+
+    void open()
+    {
+        panel.reset();
+        panel = std::make_unique<MPresetManager> (*processor);
+        panel->setSize (583, 249);
+    }
+
+    juce::File root() const { return PlatformPaths::presetRootFolder(); }
+
+    // A preset file whose state has "Focus" at the given value.
+    juce::File writePreset (const juce::String& relativePath, float focus)
+    {
+        PluginProcessor source (PluginProcessor::DefaultPreset::skip);
+        setParameter (source, PluginProcessor::pTiltSldr, focus);
+        juce::MemoryBlock bytes;
+        source.getStateInformation (bytes);
+        const auto file = root().getChildFile (relativePath + Globals::PresetExtention);
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    }
+
+    // What a click does to a toggling button: flips it and runs its click handlers.
+    static void click (juce::ToggleButton& b) { b.setToggleState (! b.getToggleState(), juce::sendNotificationSync); }
+
+    void showFolder (const juce::File& folder)
+    {
+        panel->rebuildTree (folder);
+        panel->list.deselectAllRows();
+    }
+
+    // A click on a row's name (not its star), and a double click.
+    void clickRow (int row) { panel->listModel.clickRow (row, 40, 5); }
+    void clickStar (int row) { panel->listModel.clickRow (row, 5, 5); }
+    void doubleClickRow (int row)
+    {
+        const juce::MouseEvent e (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                  &panel->list, &panel->list, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 2, false);
+        panel->listModel.listBoxItemDoubleClicked (row, e);
+    }
+
+    float focus() const { return processor->getMirror (ParamIndex::Focus); }
+    juce::String storedKey() const { return processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(); }
+    juce::StringArray rowNames() const
+    {
+        juce::StringArray names;
+        for (auto& f : panel->listModel.files)
+            names.add (f.getFileNameWithoutExtension());
+        return names;
+    }
+
+    TempFolder sandbox;
+    juce::File home, previousDocs, previousSettings;
+    juce::String previousHome;
+    PresetAlert::Show previousAlert;
+    juce::StringArray alerts;
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<MPresetManager> panel;
+};
+
+const juce::KeyPress commandS ('s', juce::ModifierKeys::commandModifier, 0);
+} // namespace
+
+TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
+{
+    PanelRig rig;
+    EXPECT_TRUE (rig.root().isDirectory());
+    EXPECT_FALSE (rig.panel->isBrowserOpen());
+    EXPECT_TRUE (rig.panel->presetNameBox.isVisible());
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Default");
+    EXPECT_EQ (rig.panel->currentPresetFile, rig.root().getChildFile ("Default.FB12preset"));
+
+    PanelRig::click (rig.panel->presetNameBox);
+    EXPECT_TRUE (rig.panel->isBrowserOpen());
+    EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0); // Default, selected where it lives
+    EXPECT_EQ (rig.panel->backdropAlpha, 0.7f);
+    PanelRig::click (rig.panel->presetNameBox);
+    EXPECT_FALSE (rig.panel->isBrowserOpen());
+}
+
+TEST (PresetPanel, LoadsByClickAndDoubleClickAndStepsWithoutWrapping)
+{
+    PanelRig rig;
+    rig.writePreset ("Drums/Kick", 10.0f);
+    rig.writePreset ("Drums/Snare", 20.0f);
+    rig.writePreset ("Drums/Tom", 30.0f);
+    const auto drums = rig.root().getChildFile ("Drums");
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (drums);
+    EXPECT_EQ (rig.rowNames(), juce::StringArray ({ "Kick", "Snare", "Tom" }));
+
+    rig.clickRow (1);
+    EXPECT_EQ (rig.focus(), 20.0f);
+    EXPECT_EQ (rig.storedKey(), "Drums/Snare");
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Snare");
+    EXPECT_TRUE (rig.panel->isBrowserOpen());
+
+    rig.doubleClickRow (2);
+    EXPECT_EQ (rig.focus(), 30.0f);
+    EXPECT_FALSE (rig.panel->isBrowserOpen());
+
+    // The arrows step through the current preset's folder and stop at its ends.
+    PanelRig::click (rig.panel->nextPresetButton);
+    EXPECT_EQ (rig.storedKey(), "Drums/Tom");
+    PanelRig::click (rig.panel->prevPresetButton);
+    PanelRig::click (rig.panel->prevPresetButton);
+    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.focus(), 10.0f);
+    PanelRig::click (rig.panel->prevPresetButton);
+    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+
+    // With no row selected, next loads the first row and previous does nothing.
+    rig.panel->list.deselectAllRows();
+    rig.panel->loadPresetWithOffset (-1);
+    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    rig.panel->list.deselectAllRows();
+    rig.panel->loadPresetWithOffset (1);
+    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0);
+}
+
+TEST (PresetPanel, FavouritesListStarredPresetsAndDeleteTheFileItself)
+{
+    PanelRig rig;
+    const auto bass = rig.writePreset ("Bass", 5.0f);
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    rig.clickStar (1); // Default is row 0
+    EXPECT_TRUE (rig.panel->listModel.isFavorite (bass));
+
+    rig.panel->favoritesItem->setSelected (true, true);
+    EXPECT_TRUE (rig.panel->listModel.favoritesMode);
+    EXPECT_EQ (rig.rowNames(), juce::StringArray ({ "Bass" }));
+    EXPECT_FALSE (rig.panel->newFolderButton.isEnabled());
+    EXPECT_FALSE (rig.panel->deleteButton.isEnabled());
+
+    rig.clickRow (0);
+    EXPECT_TRUE (rig.panel->deleteButton.isEnabled());
+    EXPECT_EQ (rig.focus(), 5.0f);
+    PanelRig::click (rig.panel->deleteButton);
+    EXPECT_EQ (rig.panel->deletePanel.message, "Delete preset 'Bass'?");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_FALSE (bass.exists());
+    // The path stays among the favourites; the list no longer shows it.
+    EXPECT_TRUE (PresetFavorites::load (rig.panel->settingsFile.get()).contains (bass.getFullPathName()));
+    rig.panel->favoritesItem->setSelected (false, false);
+    rig.panel->favoritesItem->setSelected (true, true);
+    EXPECT_TRUE (rig.rowNames().isEmpty());
+}
+
+TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile)
+{
+    PanelRig rig;
+    const auto lead = rig.writePreset ("Lead", 0.0f);
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+
+    // No row selected: only the acknowledging key.
+    PanelRig::click (rig.panel->saveButton);
+    EXPECT_TRUE (rig.panel->overwritePanel.isVisible());
+    EXPECT_TRUE (rig.panel->overwritePanel.infoOnly);
+    EXPECT_EQ (rig.panel->overwritePanel.message, "Pick a preset to save!");
+    EXPECT_FALSE (rig.panel->overwritePanel.cancelButton.isVisible());
+    PanelRig::click (rig.panel->overwritePanel.confirmButton);
+    EXPECT_FALSE (rig.panel->overwritePanel.isVisible());
+
+    rig.clickRow (1);
+    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 42.0f);
+    PanelRig::click (rig.panel->saveButton);
+    EXPECT_EQ (rig.panel->overwritePanel.message, "Overwrite the preset 'Lead'?");
+    EXPECT_TRUE (rig.panel->overwritePanel.cancelButton.isVisible());
+    PanelRig::click (rig.panel->overwritePanel.confirmButton);
+    juce::MemoryBlock written, exported;
+    lead.loadFileAsData (written);
+    rig.processor->getStateInformation (exported);
+    EXPECT_EQ (written, exported);
+    EXPECT_FALSE (rig.panel->isBrowserOpen());
+
+    // A write that fails keeps the old bytes and says so.
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    rig.clickRow (1);
+    setParameter (*rig.processor, PluginProcessor::pTiltSldr, -42.0f);
+    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    rig.panel->saveCurrentPreset();
+    PMUtils::replaceHookForTests = nullptr;
+    auto bytesOf = [] (const juce::File& f) { juce::MemoryBlock m; f.loadFileAsData (m); return m; };
+    EXPECT_EQ (bytesOf (lead), written);
+    EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
+
+    // Command+S saves at once from the panel; from the list (which takes every key
+    // while it has the focus) it does nothing.
+    rig.panel->list.keyPressed (commandS);
+    EXPECT_EQ (bytesOf (lead), written);
+    EXPECT_TRUE (rig.panel->keyPressed (commandS, rig.panel.get()));
+    EXPECT_NE (bytesOf (lead), written);
+}
+
+TEST (PresetPanel, SaveAsNumbersNewNamesAndRefusesWhatItCannotWrite)
+{
+    PanelRig rig;
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+
+    PanelRig::click (rig.panel->saveAsButton);
+    EXPECT_TRUE (rig.panel->saveAsPanel.isVisible());
+    EXPECT_EQ (rig.panel->saveAsPanel.editor.getText(), "New Preset");
+
+    for (auto* bad : { "", "   ", "...", "///" })
+    {
+        rig.panel->saveAsPanel.onConfirm (bad);
+        EXPECT_TRUE (rig.panel->saveAsPanel.isVisible()) << "stays open after an alert";
+    }
+    EXPECT_EQ (rig.alerts.size(), 4);
+    EXPECT_EQ (rig.alerts[0], "Save Preset / Please enter a name.");
+
+    rig.panel->saveAsPanel.onConfirm ("Default");
+    EXPECT_TRUE (rig.root().getChildFile ("Default(2).FB12preset").existsAsFile());
+    EXPECT_EQ (rig.storedKey(), "Default(2)");
+    EXPECT_FALSE (rig.panel->saveAsPanel.isVisible());
+
+    // The folder the list shows was removed outside the browser.
+    const auto gone = rig.root().getChildFile ("Gone");
+    gone.createDirectory();
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (gone);
+    gone.deleteRecursively();
+    PanelRig::click (rig.panel->saveAsButton);
+    rig.panel->saveAsPanel.onConfirm ("Anything");
+    EXPECT_EQ (rig.alerts[rig.alerts.size() - 1], "Save Preset / Destination folder is invalid.");
+    EXPECT_TRUE (rig.panel->saveAsPanel.isVisible());
+    EXPECT_FALSE (gone.exists());
+}
+
+TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
+{
+    PanelRig rig;
+    const auto pad = rig.writePreset ("Pads/Warm", 1.0f);
+    const auto other = rig.writePreset ("Pads/Cold", 2.0f);
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (pad.getParentDirectory());
+    rig.clickRow (1); // Warm: the current preset
+    rig.clickStar (1);
+    ASSERT_TRUE (rig.panel->listModel.isFavorite (pad));
+
+    PanelRig::click (rig.panel->renameButton);
+    EXPECT_TRUE (rig.panel->renamePanel.isVisible());
+    EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "Warm");
+    rig.panel->renamePanel.onConfirm ("Glow");
+    const auto glow = pad.getSiblingFile ("Glow.FB12preset");
+    EXPECT_TRUE (glow.existsAsFile());
+    EXPECT_FALSE (pad.exists());
+    EXPECT_EQ (rig.storedKey(), "Pads/Glow");
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Glow");
+    EXPECT_TRUE (rig.panel->listModel.isFavorite (glow));
+    EXPECT_FALSE (rig.panel->listModel.isFavorite (pad));
+
+    // Another preset: the name strip and the key stay.
+    rig.panel->list.selectRow (0); // Cold
+    PanelRig::click (rig.panel->renameButton);
+    rig.panel->renamePanel.onConfirm ("Frost");
+    EXPECT_TRUE (other.getSiblingFile ("Frost.FB12preset").existsAsFile());
+    EXPECT_EQ (rig.storedKey(), "Pads/Glow");
+
+    // A name that is taken: both files stay as they were.
+    rig.panel->list.selectRow (0); // Frost
+    PanelRig::click (rig.panel->renameButton);
+    rig.panel->renamePanel.onConfirm ("Glow");
+    EXPECT_EQ (rig.alerts[rig.alerts.size() - 1], "Rename Preset / A file with that name already exists.");
+    EXPECT_TRUE (other.getSiblingFile ("Frost.FB12preset").existsAsFile());
+    EXPECT_TRUE (glow.existsAsFile());
+    EXPECT_FALSE (rig.panel->renamePanel.isVisible());
+
+    // Default is refused inline.
+    rig.showFolder (rig.root());
+    rig.panel->list.selectRow (0);
+    PanelRig::click (rig.panel->renameButton);
+    EXPECT_TRUE (rig.panel->renameWarningPanel.isVisible());
+    EXPECT_EQ (rig.panel->renameWarningPanel.message, "Cannot rename the Default Preset!");
+    EXPECT_FALSE (rig.panel->renamePanel.isVisible());
+
+    // A folder (no row selected) is renamed and the tree follows it.
+    rig.showFolder (pad.getParentDirectory());
+    PanelRig::click (rig.panel->renameButton);
+    EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "Pads");
+    rig.panel->renamePanel.onConfirm ("Textures");
+    const auto textures = rig.root().getChildFile ("Textures");
+    EXPECT_TRUE (textures.isDirectory());
+    EXPECT_EQ (rig.panel->currentFolder(), textures);
+    ASSERT_NE (rig.panel->tree.getSelectedItem (0), nullptr);
+    EXPECT_EQ (dynamic_cast<MTreeViewItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
+}
+
+TEST (PresetPanel, DeleteRefusesDefaultAndRemovesFoldersToTheTrash)
+{
+    PanelRig rig;
+    const auto trash = rig.home.getChildFile (".local/share/Trash/files");
+    trash.createDirectory();
+    const auto folder = rig.root().getChildFile ("Old");
+    rig.writePreset ("Old/One", 0.0f);
+    PanelRig::click (rig.panel->presetNameBox);
+
+    rig.showFolder (rig.root());
+    rig.panel->list.selectRow (0);
+    PanelRig::click (rig.panel->deleteButton);
+    EXPECT_TRUE (rig.panel->deletePanel.infoOnly);
+    EXPECT_EQ (rig.panel->deletePanel.message, "Cannot delete the Default Preset!");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_TRUE (rig.root().getChildFile ("Default.FB12preset").existsAsFile());
+    EXPECT_FALSE (rig.panel->deletePanel.isVisible());
+
+    // The preset root itself cannot be deleted; another folder goes to the trash.
+    rig.panel->list.deselectAllRows();
+    PanelRig::click (rig.panel->deleteButton);
+    EXPECT_FALSE (rig.panel->deletePanel.isVisible());
+    rig.showFolder (folder);
+    PanelRig::click (rig.panel->deleteButton);
+    EXPECT_EQ (rig.panel->deletePanel.message, "Delete folder 'Old'?");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_FALSE (folder.exists());
+    EXPECT_TRUE (trash.getChildFile ("Old").isDirectory());
+    EXPECT_EQ (rig.panel->currentFolder(), rig.root());
+}
+
+TEST (PresetPanel, NewFolderNumbersItsNameAndOpensTheRenamePanel)
+{
+    PanelRig rig;
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    PanelRig::click (rig.panel->newFolderButton);
+    EXPECT_TRUE (rig.root().getChildFile ("New Folder").isDirectory());
+    EXPECT_TRUE (rig.panel->renamePanel.isVisible());
+    EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "New Folder");
+    rig.panel->renamePanel.onCancel();
+
+    rig.showFolder (rig.root());
+    PanelRig::click (rig.panel->newFolderButton);
+    EXPECT_TRUE (rig.root().getChildFile ("New Folder (2)").isDirectory());
+    EXPECT_TRUE (rig.panel->renamePanel.isVisible());
+    EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "New Folder (2)");
+}
+
+TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
+{
+    PanelRig rig;
+    rig.writePreset ("Keys", 3.0f);
+    auto& p = *rig.processor;
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+
+    // A load clears the mark, and the watch starts a second later (the panel's timer 2).
+    rig.clickRow (1);
+    EXPECT_FALSE (p.redDotState);
+    EXPECT_EQ (rig.panel->redDotClearPending, 1);
+    p.timerCallback (0);
+    EXPECT_FALSE (p.redDotState);
+    setParameter (p, PluginProcessor::pTiltSldr, 12.0f); // within the second: no mark
+    p.timerCallback (0);
+    EXPECT_FALSE (p.redDotState);
+
+    rig.panel->timerCallback (2);
+    setParameter (p, PluginProcessor::pTiltSldr, 13.0f);
+    p.timerCallback (0);
+    EXPECT_TRUE (p.redDotState);
+    EXPECT_EQ ((int) p.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree), 1);
+
+    // The mark comes back from the plug-in state with a new panel.
+    rig.open();
+    EXPECT_TRUE (p.redDotState);
+
+    // A save never sets it.
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    rig.panel->list.selectRow (1);
+    rig.panel->saveCurrentPreset();
+    EXPECT_FALSE (p.redDotState);
+    p.timerCallback (0);
+    EXPECT_FALSE (p.redDotState);
+}
+
+TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
+{
+    PanelRig rig;
+    PanelRig::click (rig.panel->presetNameBox);
+    for (float scale : { 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const int W = (int) (583.5f * scale), H = (int) (249.0f * scale);
+        rig.panel->setSize (W, H);
+        const float w = (float) W, h = (float) H;
+        EXPECT_EQ (rig.panel->presetNameBox.getBounds(), juce::Rectangle<int> ((int) (w * 166.5f / 583.5f), 0, (int) (w * 250.0f / 583.5f), (int) (h * 19.0f / 246.2963f)));
+        EXPECT_EQ (rig.panel->prevPresetButton.getBounds(), juce::Rectangle<int> ((int) (w * 152.5f / 583.5f), 0, (int) (w * 11.0f / 583.5f), (int) (h * 20.0f / 246.2963f)));
+        EXPECT_EQ (rig.panel->nextPresetButton.getBounds().getX(), (int) (w * 420.0f / 583.5f));
+        const int nameH = rig.panel->presetNameBox.getHeight();
+        EXPECT_EQ (rig.panel->tree.getBounds(), juce::Rectangle<int> (0, nameH, (int) (w * 0.5f), (int) (h - (float) nameH * 2.5f)));
+        EXPECT_EQ (rig.panel->list.getBounds(), juce::Rectangle<int> ((int) (w * 0.5f), nameH, (int) (w * 0.5f), (int) (h - (float) nameH * 2.5f)));
+        EXPECT_EQ (rig.panel->closeButton.getBounds(), juce::Rectangle<int> ((int) (w / 6.0f * 5.0f), (int) (h - (float) nameH * 1.3f), W / 6, (int) ((float) nameH * 1.3f)));
+        EXPECT_EQ (rig.panel->saveAsPanel.getBounds(), juce::Rectangle<int> ((int) (w * 0.1f), (int) (h * 0.3f), (int) (w * 0.8f), (int) (h * 0.4f)));
+        EXPECT_EQ (rig.panel->list.getRowHeight(), (int) (h * 0.08f));
+    }
+}
