@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 #include "PlatformPaths.h"
 
 namespace
@@ -120,7 +121,7 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

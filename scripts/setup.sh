@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source
-  xvfb xauth sox fonts-inter
+  xvfb xauth xdotool x11-utils imagemagick sox fonts-inter
   lilv-utils jalv jackd2
 )
 

@@ -6,8 +6,23 @@
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
 
+namespace juce
+{
+// The framework's own step of its message loop (defined in juce_events).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace testsupport
 {
+// Delivers the messages waiting on the message thread (asynchronous notifications,
+// posted clicks, async callbacks), as the host's message loop would.
+inline void pumpMessages (int rounds = 20)
+{
+    for (int i = 0; i < rounds; ++i)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            break;
+}
+
 // Points the shared documents and settings folders at a fresh sandbox folder.
 inline juce::File& sandboxRoot()
 {

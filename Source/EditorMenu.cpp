@@ -1,0 +1,167 @@
+// The editor's main menu: "About", the manuals by language and variant, and
+// "Set Default Size".
+#include "PluginEditor.h"
+#include "PlatformPaths.h"
+#include "PresetManager/PMUtils.h"
+#include "StateDocument.h"
+
+namespace
+{
+struct Guide
+{
+    int id;
+    const char* kind;   // " User Guide-" or " Quick Guide-"
+    const char* suffix; // language and variant
+};
+
+// Ids as the menu numbers them: Print 3-5 and 9-11, Dark 6-8 and 12-14.
+constexpr Guide guides[] = {
+    { 3, " User Guide-", "EN.pdf" },    { 4, " User Guide-", "DE.pdf" },    { 5, " User Guide-", "JA.pdf" },
+    { 6, " User Guide-", "EN_D.pdf" },  { 7, " User Guide-", "DE_D.pdf" },  { 8, " User Guide-", "JA_D.pdf" },
+    { 9, " Quick Guide-", "EN.pdf" },   { 10, " Quick Guide-", "DE.pdf" },  { 11, " Quick Guide-", "JA.pdf" },
+    { 12, " Quick Guide-", "EN_D.pdf" }, { 13, " Quick Guide-", "DE_D.pdf" }, { 14, " Quick Guide-", "JA_D.pdf" },
+};
+} // namespace
+
+std::function<bool (const juce::File&)> PluginEditor::openDocument = [] (const juce::File& f) {
+    return juce::Process::openDocument (f.getFullPathName(), {});
+};
+
+std::function<void()> PluginEditor::showNoFileDialog = [] {
+    auto* label = new juce::Label ({}, "File does not exist!");
+    label->setSize (300, 200);
+    label->setJustificationType (juce::Justification::centred);
+    label->setColour (juce::Label::textColourId, juce::Colour (0xfff5f5f5));
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setOwned (label);
+    options.dialogTitle = "WARNING";
+    options.dialogBackgroundColour = juce::Colour (0xff555555);
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = true;
+    options.launchAsync();
+};
+
+juce::File PluginEditor::guideFor (int menuId) const
+{
+    for (const auto& g : guides)
+        if (g.id == menuId)
+            return PlatformPaths::commonDocumentsFolder().getChildFile (
+                Globals::MakerFolderName + "/" + Globals::PluginFolderName + "/User Guides/" + Globals::PluginFolderName + g.kind + g.suffix);
+    return {};
+}
+
+juce::PopupMenu PluginEditor::makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId)
+{
+    juce::PopupMenu dark, print, language;
+    dark.addItem (darkUserGuideId, "User Guide");
+    dark.addItem (darkQuickGuideId, "Quick Guide");
+    print.addItem (printUserGuideId, "User Guide");
+    print.addItem (printQuickGuideId, "Quick Guide");
+    language.addSubMenu ("Dark", dark);
+    language.addSubMenu ("Print", print);
+    return language;
+}
+
+juce::PopupMenu PluginEditor::makeMainMenu()
+{
+    juce::PopupMenu manuals;
+    manuals.addSubMenu ("EN", makeThemeMenu (6, 12, 3, 9));
+    manuals.addSubMenu ("DE", makeThemeMenu (7, 13, 4, 10));
+    manuals.addSubMenu ("JA", makeThemeMenu (8, 14, 5, 11));
+
+    juce::PopupMenu menu;
+    menu.addItem (menuAbout, "About");
+    menu.addSubMenu ("Manuals", manuals);
+    menu.addItem (menuSetDefaultSize, "Set Default Size");
+    return menu;
+}
+
+void PluginEditor::handleMenuResult (int id)
+{
+    if (id == menuAbout)
+        openVersionWindow();
+    else if (id >= 3 && id <= 14)
+    {
+        const auto file = guideFiles[(size_t) (id - 3)];
+        if (file.existsAsFile())
+            openDocument (file);
+        else
+            displayNoFileFoundMessage();
+    }
+    else if (id == menuSetDefaultSize)
+        setDefaultSize();
+}
+
+void PluginEditor::displayNoFileFoundMessage()
+{
+    if (showNoFileDialog)
+        showNoFileDialog();
+}
+
+void PluginEditor::setDefaultSize()
+{
+    const int width = getWidth(), height = getHeight();
+    const auto folder = processor->pmUtils.presetFolder;
+    const auto pattern = "*" + Globals::PresetExtention;
+
+    // Preset files whose names begin with a dot (copies a file system left behind).
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, pattern))
+        if (f.getFileName().startsWith ("."))
+            f.deleteFile();
+
+    juce::Array<juce::File> defaults;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, pattern))
+        if (f.getFileName().equalsIgnoreCase ("Default" + Globals::PresetExtention))
+            defaults.add (f);
+
+    if (! defaults.isEmpty())
+    {
+        juce::MemoryBlock bytes;
+        defaults.getLast().loadFileAsData (bytes);
+        // Read with the same checks as any state, so a planted file cannot harm.
+        auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
+        if (auto* root = parsed.xml.get())
+        {
+            if (root->getChildByName (Globals::pEXTRATree) == nullptr)
+                root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
+            bool haveWidth = false, haveHeight = false;
+            for (auto* child : root->getChildIterator())
+            {
+                if (! child->hasTagName (Globals::pEXTRATree) || child->getNumAttributes() == 0)
+                    continue;
+                if (child->getAttributeValue (0) == Globals::pWindowWidth)
+                {
+                    child->setAttribute ("value", (double) width);
+                    haveWidth = true;
+                }
+                else if (child->getAttributeValue (0) == Globals::pWindowHeight)
+                {
+                    child->setAttribute ("value", (double) height);
+                    haveHeight = true;
+                }
+            }
+            // New entries take the base size, not the current one.
+            if (! haveWidth)
+            {
+                auto* e = root->createNewChildElement (Globals::pEXTRATree);
+                e->setAttribute ("id", Globals::pWindowWidth);
+                e->setAttribute ("value", "1167.0");
+            }
+            if (! haveHeight)
+            {
+                auto* e = root->createNewChildElement (Globals::pEXTRATree);
+                e->setAttribute ("id", Globals::pWindowHeight);
+                e->setAttribute ("value", "332.5");
+            }
+            juce::MemoryBlock rewritten;
+            juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
+            for (const auto& f : defaults)
+                PMUtils::writePresetFile (f, rewritten);
+        }
+    }
+
+    processor->setEXTRAState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setEXTRAState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->hostNotifyPending = true;
+}

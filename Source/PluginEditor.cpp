@@ -1,0 +1,202 @@
+#include "PluginEditor.h"
+#include "LAFs/Artwork.h"
+#include "PlatformPaths.h"
+
+namespace
+{
+constexpr int shellTimer = 0;
+// The aspect ratio, computed in single precision as the design has it.
+const double aspectRatio = (double) (1167.0f / 332.5f);
+} // namespace
+
+juce::Point<int> PluginEditor::maximumSize()
+{
+    const auto all = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    // Without displays (headless) there is nothing to fit: allow a generous size.
+    if (all.isEmpty())
+        return { 8 * defaultWidth, 8 * defaultHeight };
+    return { juce::jmax (defaultWidth, (int) (all.getWidth() * 0.99)), juce::jmax (defaultHeight, (int) (all.getHeight() * 0.99)) };
+}
+
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), processor (&p)
+{
+    hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.getParameterState(), PluginProcessor::pInfoDump, hiddenToggle);
+
+    // 2. Under AAX the Default preset is loaded on the first opening.
+    if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
+    {
+        p.pmUtils.parameterState = &p.getParameterState();
+        p.pmUtils.undoManager = &p.getUndoManager();
+        p.pmUtils.loadDefaultPreset (p);
+        gui.presetManager.updatePresetNameBox();
+    }
+
+    // 3. The embedded font is the default for all text.
+    Artwork::installDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
+    Artwork::installDefaultTypeface (getLookAndFeel());
+
+    // 4.-5. Guide paths and the background (decoded once per process).
+    for (int id = 3; id <= 14; ++id)
+        guideFiles[(size_t) (id - 3)] = guideFor (id);
+    background = Artwork::image ("background");
+
+    // 6. The size stored in the state, or the default size.
+    const auto storedWidth = (float) (double) p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree);
+    const auto storedHeight = (float) (double) p.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree);
+    if (storedWidth > 0.0f && storedHeight > 0.0f)
+        setSize ((int) storedWidth, (int) storedHeight);
+    else
+        setSize (defaultWidth, defaultHeight);
+
+    // 7. Resizable by the host and by the corner, within limits, aspect locked (after
+    // the stored size, which the limits alone constrain).
+    setResizable (true, true);
+    const auto largest = maximumSize();
+    setResizeLimits (defaultWidth, defaultHeight, largest.x, largest.y);
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio (aspectRatio);
+
+    // 8. The children, later ones on top.
+    addAndMakeVisible (gui);
+    menuButton.setLookAndFeel (&menuButtonLook);
+    menuButton.setClickingTogglesState (true);
+    menuButton.setTitle ("Menu");
+    menuButton.addListener (this);
+    addAndMakeVisible (menuButton);
+    hiddenToggle.setLookAndFeel (&hiddenToggleLook);
+    hiddenToggle.addListener (this);
+    addAndMakeVisible (hiddenToggle); // never given bounds: no size, never seen
+    addChildComponent (versionWindow);
+
+    // 9.-11. Timer, version entry, and every click anywhere in the window.
+    startTimer (shellTimer, 100);
+    processor->storedVersion = p.getEXTRAState ("ver", Globals::pVersionTree).toString();
+    p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
+    addMouseListener (this, true);
+}
+
+PluginEditor::~PluginEditor()
+{
+    stopTimer (shellTimer);
+    removeMouseListener (this);
+    processor->setEXTRAState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setEXTRAState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    hiddenToggleAttachment.reset();
+    menuButton.setLookAndFeel (nullptr);
+    hiddenToggle.setLookAndFeel (nullptr);
+}
+
+void PluginEditor::resized()
+{
+    const int W = getWidth(), H = getHeight();
+    gui.setBounds (0, 0, W, H);
+    menuButton.setBounds ((int) (1133.0f * (float) W / 1167.0f), (int) (2.5f * (float) H / 332.5f), (int) ((float) W * 31.0f / 1167.0f),
+                          (int) ((float) H * 19.0f / 332.5f));
+    menuButtonLook.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
+
+    const int w = (int) (0.6 * W), h = (int) (0.8 * H);
+    versionWindow.setBounds ((int) (0.5 * W) - w / 2, (int) (0.5 * H) - h / 2, w, h);
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+    if (versionWindow.showRequest != 0)
+    {
+        if (backdrop.isValid())
+            g.drawImage (backdrop, area, juce::RectanglePlacement::stretchToFit);
+        g.setColour (dimColour.withAlpha (0.2f));
+        g.fillRect (area);
+    }
+    else if (background.isValid())
+    {
+        g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+    }
+
+    auto& pm = gui.presetManager;
+    if (pm.redDotClearPending != 0)
+    {
+        pm.redDotClearPending = 0;
+        pm.clearRedDot();
+        repaint();
+    }
+}
+
+void PluginEditor::buildBackdrop()
+{
+    // A soft picture of the panel as it is: a 7 x 7 Gaussian (radius 3) over a
+    // snapshot at scale 1, drawn stretched behind the card at any display scale.
+    const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    backdrop = snapshot.createCopy();
+    juce::ImageConvolutionKernel kernel (7);
+    double sum = 0.0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            sum += std::exp (-(dx * dx + dy * dy) / 18.0);
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            kernel.setKernelValue (dx + 3, dy + 3, (float) (std::exp (-(dx * dx + dy * dy) / 18.0) / sum));
+    kernel.applyToImage (backdrop, snapshot, backdrop.getBounds());
+}
+
+void PluginEditor::openVersionWindow()
+{
+    buildBackdrop();
+    versionWindow.showRequest = 1;
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent&)
+{
+    if (versionWindow.showRequest != 0 && ! versionWindow.link.isMouseOver (true))
+        versionWindow.showRequest = 0; // the next tick closes it
+
+    auto& pm = gui.presetManager;
+    if (pm.isBrowserOpen())
+    {
+        const auto pos = getMouseXYRelative();
+        const auto b = pm.getBounds();
+        const bool inside = b.getX() < pos.x && pos.x < b.getRight() && b.getY() < pos.y && pos.y < b.getBottom();
+        if (! inside)
+            pm.setPMVisibility (false);
+    }
+}
+
+void PluginEditor::buttonClicked (juce::Button* b)
+{
+    if (b != &menuButton)
+        return;
+    menuLook.menuFontHeight = 0.05f * (float) getHeight();
+    auto menu = makeMainMenu();
+    menu.setLookAndFeel (&menuLook);
+    juce::Component::SafePointer<PluginEditor> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options(), [safe] (int id) {
+        if (safe != nullptr)
+            safe->handleMenuResult (id);
+    });
+}
+
+void PluginEditor::timerCallback (int timerID)
+{
+    if (timerID != shellTimer)
+        return;
+
+    // 1. Tell the host the state changed: flip the hidden switch's parameter.
+    if (processor->hostNotifyPending)
+    {
+        processor->hostNotifyPending = false;
+        hiddenToggle.triggerClick();
+    }
+
+    // 2. Open or close the card as requested.
+    if (versionWindow.showRequest != versionWindow.appliedRequest)
+    {
+        const bool open = versionWindow.showRequest != 0;
+        versionWindow.setVisible (open);
+        gui.setVisible (! open);
+        menuButton.setVisible (! open);
+        versionWindow.appliedRequest = versionWindow.showRequest;
+        repaint();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PluginGUI.h"
+#include "PopupMenuLookAndFeel.h"
+#include "VersionWindowGui.h"
+
+// The plug-in window: the control panel filling it, the stored and aspect-locked
+// size, the background, the embedded font, the main menu, the "About" card with its
+// blurred backdrop, closing the card and the preset browser on clicks outside them,
+// and a hidden switch through which it tells the host that the state changed.
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
+                     public juce::Slider::Listener,
+                     public juce::MultiTimer
+{
+public:
+    static constexpr int defaultWidth = 1167, defaultHeight = 332;
+    static constexpr int menuAbout = 1, menuSetDefaultSize = 15;
+
+    explicit PluginEditor (PluginProcessor&);
+    ~PluginEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent&) override {}
+    void mouseEnter (const juce::MouseEvent&) override {}
+    void mouseExit (const juce::MouseEvent&) override {}
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override {}
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerID) override;
+
+    // The main menu (EditorMenu.cpp).
+    juce::PopupMenu makeMainMenu();
+    juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
+    void handleMenuResult (int id);
+    void displayNoFileFoundMessage();
+    void openVersionWindow();
+    void setDefaultSize();
+    juce::File guideFor (int menuId) const;
+
+    // Where documents open and dialogs show; tests replace them.
+    static std::function<bool (const juce::File&)> openDocument;
+    static std::function<void()> showNoFileDialog;
+
+    // The largest size: 99 % of the area of all displays.
+    static juce::Point<int> maximumSize();
+
+    PluginGUI gui;
+    PopupMenuLookAndFeel menuLook;
+    juce::Image background, backdrop;
+    const juce::Colour dimColour { 0xff232323 };
+    VersionWindowGui versionWindow;
+    std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
+    LAFs::ButtonLAF menuButtonLook { LAFs::ButtonLAF::MenuBtn, true }, hiddenToggleLook { LAFs::ButtonLAF::MenuBtn, false };
+    juce::ToggleButton menuButton, hiddenToggle;
+    PluginProcessor* processor;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
+
+private:
+    void buildBackdrop();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

@@ -1,0 +1,474 @@
+#include "PluginGUI.h"
+#include "PlatformPaths.h"
+#include "PresetManager/PMUtils.h"
+
+namespace
+{
+using K = PanelLayout::Kind;
+using S = LAFs::SliderLAF;
+using B = LAFs::ButtonLAF;
+
+bool isKnob (K kind) { return kind <= K::TxSelect; }
+
+S::SliderTypes sliderTypeFor (K kind)
+{
+    switch (kind)
+    {
+        case K::BandTopKnob: return S::BandTopKnob;
+        case K::BandBottomKnob: return S::BandBottomKnob;
+        case K::DensityKnob: return S::DensityKnob;
+        case K::FocusStrip: return S::FocusStrip;
+        case K::BlendStrip: return S::BlendStrip;
+        case K::FoundationKnob: return S::FoundationKnob;
+        case K::HighBloomKnob: return S::HighBloomKnob;
+        case K::DepthKnob: return S::DepthKnob;
+        case K::EdgeDepthKnob: return S::EdgeDepthKnob;
+        case K::AirKnob: return S::AirKnob;
+        case K::EdgeAirKnob: return S::EdgeAirKnob;
+        case K::DeltaVolStrip: return S::DeltaVolStrip;
+        case K::MainOutStrip: return S::MainOutStrip;
+        case K::DelayTime: return S::DelayTime;
+        case K::OsTypeSelect: return S::OsTypeSelect;
+        case K::TxSelect: return S::TxSelect;
+        default: return S::BandTopKnob;
+    }
+}
+
+B::ButtonTypes buttonTypeFor (K kind)
+{
+    switch (kind)
+    {
+        case K::MuteButton: return B::MuteBtn;
+        case K::BypassButton: return B::BypassBtn;
+        case K::PhaseButton: return B::PhaseFlipBtn;
+        case K::GrainButton: return B::GrainBtn;
+        case K::OsButton: return B::OsBtn;
+        case K::AirButton: return B::AirActBtn;
+        case K::DepthButton: return B::DepthActBtn;
+        case K::RndButton: return B::RndBtn;
+        case K::AButton: return B::ABtn;
+        case K::BButton: return B::BBtn;
+        case K::CButton: return B::CBtn;
+        case K::SplitButton: return B::SplitBtn;
+        case K::SumButton: return B::SumBtn;
+        case K::AbSelectButton: return B::AbSelectBtn;
+        case K::AbCopyButton: return B::AbCopyBtn;
+        case K::TimeLeftButton: return B::TimeLeftActBtn;
+        case K::TimeRightButton: return B::TimeRightActBtn;
+        default: return B::MuteBtn;
+    }
+}
+
+bool isCircular (S::SliderTypes t)
+{
+    return t == S::BandTopKnob || t == S::BandBottomKnob || t == S::DensityKnob || t == S::FoundationKnob
+           || t == S::HighBloomKnob || t == S::DepthKnob || t == S::EdgeDepthKnob || t == S::AirKnob || t == S::EdgeAirKnob;
+}
+
+bool isBand (S::SliderTypes t) { return t == S::BandTopKnob || t == S::BandBottomKnob; }
+
+bool isUpperMute (ParamIndex p)
+{
+    const int band = (int) p - (int) ParamIndex::Mute125;
+    return band % 2 == 0; // 125, 250, 500, 1000, 2000, 4000
+}
+
+bool isMute (ParamIndex p) { return p >= ParamIndex::Mute125 && p <= ParamIndex::Mute5600; }
+} // namespace
+
+PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), processor (&p)
+{
+    auto& state = p.getParameterState();
+
+    // 1. One control per row of the layout table, each named after its parameter.
+    for (const auto& row : PanelLayout::controls)
+    {
+        const bool bound = row.parameter != PanelLayout::noParameter;
+        const auto id = bound ? *parameterInfo (row.parameter).id : juce::String();
+        const auto title = bound ? juce::String (parameterInfo (row.parameter).name)
+                                 : juce::String (row.kind == K::AbSelectButton ? "A/B compare" : "A/B copy");
+        if (isKnob (row.kind))
+        {
+            const auto type = sliderTypeFor (row.kind);
+            Knob k { &row, std::make_unique<S> (type, type == S::OsTypeSelect || type == S::TxSelect),
+                     std::make_unique<LAFs::MSlider> (id), nullptr };
+            k.slider->setTitle (title);
+            knobs.push_back (std::move (k));
+        }
+        else
+        {
+            Toggle t { &row, std::make_unique<B> (buttonTypeFor (row.kind), false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
+            t.button->setTitle (title);
+            toggles.push_back (std::move (t));
+        }
+    }
+    for (auto& k : knobs)
+        k.attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, k.slider->getName(), *k.slider);
+    for (auto& t : toggles)
+        if (t.layout->parameter != PanelLayout::noParameter)
+            t.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, t.button->getName(), *t.button);
+
+    // 2.-3. The panel at its base size; every control configured.
+    setSize (1167, 332);
+    for (auto& t : toggles)
+        if (t.layout->parameter != ParamIndex::OsOn)
+            setupButton (*t.button, *t.look, juce::dontSendNotification);
+    toggleOfKind (K::AbSelectButton)->button->setToggleState (false, juce::dontSendNotification);
+    for (auto& k : knobs)
+        if (k.layout->kind != K::BlendStrip)
+            setupSlider (*k.slider, *k.look, juce::dontSendNotification);
+    // With notification: "OS Type" shows only while OS is on, from the first frame.
+    setupButton (*toggleFor (ParamIndex::OsOn)->button, *toggleFor (ParamIndex::OsOn)->look, juce::sendNotification);
+
+    // 4. The Q tables: exactly one on.
+    for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd })
+        toggleFor (q)->button->setRadioGroupId (1, juce::dontSendNotification);
+
+    // 5. The Blend strip shows the mode "PAR/DELTA" selects.
+    if (auto* blend = knobFor (ParamIndex::Blend))
+    {
+        blend->look->parallelMode = p.getMirror (ParamIndex::ParDelta) == 0.0f;
+        blend->look->setupLAF (S::BlendStrip);
+        setupSlider (*blend->slider, *blend->look, juce::dontSendNotification);
+    }
+
+    // 6. Tab walks the band knobs in ascending frequency.
+    for (int band = 0; band < Globals::numBands; ++band)
+        if (auto* k = knobFor (bandGainParam (band)))
+        {
+            bandKnobs[(size_t) band] = k->slider.get();
+            bandLooks[(size_t) band] = k->look.get();
+            k->slider->setExplicitFocusOrder (band + 1);
+            k->slider->addKeyListener (this);
+        }
+
+    // 7. The preset browser above everything.
+    addAndMakeVisible (presetManager);
+}
+
+PluginGUI::~PluginGUI()
+{
+    for (auto* s : bandKnobs)
+        if (s != nullptr)
+        {
+            s->removeKeyListener (this);
+            s->removeMouseListener (this);
+        }
+    for (auto& k : knobs)
+    {
+        k.attachment.reset();
+        k.slider->setLookAndFeel (nullptr);
+    }
+    for (auto& t : toggles)
+    {
+        t.attachment.reset();
+        t.button->setLookAndFeel (nullptr);
+    }
+}
+
+PluginGUI::Knob* PluginGUI::knobFor (ParamIndex p)
+{
+    for (auto& k : knobs)
+        if (k.layout->parameter == p)
+            return &k;
+    return nullptr;
+}
+
+PluginGUI::Toggle* PluginGUI::toggleFor (ParamIndex p)
+{
+    for (auto& t : toggles)
+        if (t.layout->parameter == p)
+            return &t;
+    return nullptr;
+}
+
+PluginGUI::Toggle* PluginGUI::toggleOfKind (K kind)
+{
+    for (auto& t : toggles)
+        if (t.layout->kind == kind)
+            return &t;
+    return nullptr;
+}
+
+//==============================================================================
+void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
+{
+    button.setClickingTogglesState (true);
+    button.setLookAndFeel (&look);
+    button.addListener (this);
+    addAndMakeVisible (button);
+    look.setName (button.getName());
+    if (notification != juce::dontSendNotification)
+        buttonClicked (&button);
+    else if (look.type == B::MuteBtn)
+        button.setTriggeredOnMouseDown (true);
+
+    if (look.type == B::MuteBtn || look.type == B::AirActBtn || look.type == B::DepthActBtn)
+        button.setRelativeHitArea ({ 0.2f, 0.2f, 0.6f, 0.6f }); // the margins let clicks through
+}
+
+void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
+{
+    slider.addListener (this);
+    slider.setLookAndFeel (&look);
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    addAndMakeVisible (slider);
+    if (isCircular (look.type))
+        slider.setCircularHitArea (1.0f, 0.8f, 1.0f); // around (W / 2, 0.4 H), where the knob is drawn
+    if (isBand (look.type))
+    {
+        slider.setWantsKeyboardFocus (true);
+        slider.addMouseListener (this, true);
+    }
+}
+
+void PluginGUI::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float a, float b,
+                              float c, float d)
+{
+    // Positions are given in pixels of the background image, twice the base units.
+    const float sx = 0.5f * (float) getWidth() / PanelLayout::baseWidth;
+    const float sy = 0.5f * (float) getHeight() / PanelLayout::baseHeight;
+    slider.setBounds ((int) ((float) x * sx), (int) ((float) y * sy), (int) ((float) w * sx), (int) ((float) h * sy));
+
+    const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
+    if (isCircular (look.type))
+    {
+        slider.setMouseDragSensitivity ((int) (W * 2.5f));
+        look.setGeometry (W, H, W, H, W / 2.0f, 0.4f * H);
+        return;
+    }
+    const float areaW = a > 0.0f ? a * sx : W, areaH = a > 0.0f ? b * sy : H;
+    look.setGeometry (W, H, areaW, areaH, c > 0.0f ? c * sx : W / 2.0f, d > 0.0f ? d * sy : H / 2.0f);
+}
+
+void PluginGUI::resized()
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+    auto scaled = [&] (float x, float y, float w, float h) {
+        return juce::Rectangle<int> ((int) (x * W / PanelLayout::baseWidth), (int) (y * H / PanelLayout::baseHeight),
+                                     (int) (w * W / PanelLayout::baseWidth), (int) (h * H / PanelLayout::baseHeight));
+    };
+
+    for (auto& t : toggles)
+    {
+        const auto& r = *t.layout;
+        t.button->setBounds (scaled (r.x, r.y, r.w, r.h));
+        t.look->setGeometry ((float) t.button->getWidth(), (float) t.button->getHeight());
+    }
+    for (auto& k : knobs)
+    {
+        const auto& r = *k.layout;
+        float a = -1.0f, b = -1.0f, c = -1.0f, d = -1.0f;
+        if (r.kind == K::FocusStrip)
+            a = 57.0f, b = 0.0f, c = 28.5f, d = 189.5f;
+        else if (r.kind == K::BlendStrip)
+            a = 57.0f, b = 0.0f, c = 54.72f, d = 189.5f;
+        setSliderPos ((int) (2.0f * r.x), (int) (2.0f * r.y), (int) (2.0f * r.w), (int) (2.0f * r.h), *k.slider, *k.look, a, b, c, d);
+    }
+    presetManager.setBounds (scaled (PanelLayout::presetX, PanelLayout::presetY, PanelLayout::presetW, PanelLayout::presetH));
+}
+
+//==============================================================================
+std::array<float, Globals::numFilterSlots> PluginGUI::drawRandomQTable (juce::int64 seconds)
+{
+    // The minimal-standard generator (multiplier 48271, modulus 2^31 - 1).
+    constexpr juce::int64 modulus = 2147483647;
+    juce::int64 x = seconds % modulus;
+    if (x <= 0)
+        x = x == 0 ? 1 : x + modulus;
+    std::array<float, Globals::numFilterSlots> q {};
+    for (auto& v : q)
+    {
+        x = (x * 48271) % modulus;
+        v = (float) (x - 1) * 4.656612873077393e-10f * 3.8050048f + 1.9318516f;
+    }
+    return q;
+}
+
+void PluginGUI::buttonClicked (juce::Button* b)
+{
+    auto* t = [&]() -> Toggle* {
+        for (auto& toggle : toggles)
+            if (toggle.button.get() == b)
+                return &toggle;
+        return nullptr;
+    }();
+    if (t == nullptr)
+        return;
+
+    switch (t->layout->kind)
+    {
+        case K::OsButton:
+            if (auto* osType = knobFor (ParamIndex::OsType))
+            {
+                osType->slider->setVisible (b->getToggleState());
+                osType->slider->repaint();
+            }
+            break;
+        case K::AbSelectButton: onCompareSlotChanged (b->getToggleState()); break;
+        case K::AbCopyButton:
+            processor->getStateInformation (processor->activeCompareSlot == 1 ? processor->compareSlotA : processor->compareSlotB);
+            break;
+        case K::RndButton:
+            if (b->getToggleState())
+                processor->setRandomQTable (drawRandomQTable (juce::Time::currentTimeMillis() / 1000));
+            break;
+        case K::SumButton:
+            if (auto* blend = knobFor (ParamIndex::Blend))
+            {
+                blend->look->parallelMode = ! b->getToggleState();
+                blend->look->setupLAF (S::BlendStrip);
+                blend->slider->repaint();
+            }
+            break;
+        case K::MuteButton:
+        {
+            const auto mods = juce::ModifierKeys::currentModifiers;
+            if (! mods.isCommandDown() || ! mods.isAltDown())
+                break;
+            const bool invert = mods.isShiftDown();
+            if (mods.isRightButtonDown())
+                toggleAllFilterLines (b, invert);
+            else if (mods.isLeftButtonDown())
+                toggleFilterLine (b, invert, isUpperMute (t->layout->parameter));
+            break;
+        }
+        default: break;
+    }
+}
+
+void PluginGUI::onCompareSlotChanged (bool bActive)
+{
+    auto& p = *processor;
+    auto& into = bActive ? p.compareSlotA : p.compareSlotB;
+    auto& from = bActive ? p.compareSlotB : p.compareSlotA;
+    p.activeCompareSlot = bActive ? 1 : 0;
+    p.getStateInformation (into);
+    if (! from.isEmpty())
+        p.setStateInformation (from.getData(), (int) from.getSize());
+
+    if (auto* copy = toggleOfKind (K::AbCopyButton))
+    {
+        copy->look->changeImageOfLAF (B::AbCopyBtn, bActive ? 1 : 0); // arrow to the inactive slot
+        copy->button->repaint();
+    }
+    resyncPresetManager();
+}
+
+void PluginGUI::resyncPresetManager()
+{
+    // Point the browser at the preset the loaded state names, without a reset request.
+    auto& pm = presetManager;
+    const auto key = processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+    const auto file = PMUtils::fileForPresetKey (key, PlatformPaths::presetRootFolder());
+    pm.rebuildTree (file.getParentDirectory());
+    const auto current = pm.listModel.currentDirectory;
+    pm.listModel.setDirectory (file.getParentDirectory());
+    pm.list.updateContent();
+    if (const int row = pm.listModel.indexOfFile (file); row >= 0)
+        pm.list.selectRow (row);
+    pm.listModel.setDirectory (current);
+    pm.list.updateContent();
+    if (PMUtils::presetNameForKey (key).isNotEmpty())
+        pm.saveToState (file, false);
+    pm.repaint();
+}
+
+//==============================================================================
+void PluginGUI::toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow)
+{
+    for (int band = upperRow ? 0 : 1; band < Globals::numBands; band += 2)
+    {
+        auto* t = toggleFor (bandMuteParam (band));
+        if (t == nullptr)
+            continue;
+        if (! invert)
+        {
+            t->button->setToggleState (clicked->getToggleState(), juce::sendNotificationSync);
+        }
+        else if (t->button.get() != clicked)
+        {
+            // Only in the sound and on screen: the parameter keeps its value.
+            const bool inverted = ! t->button->getToggleState();
+            processor->setMirror (bandMuteParam (band), inverted ? 1.0f : 0.0f);
+            t->button->setToggleState (inverted, juce::dontSendNotification);
+        }
+    }
+}
+
+void PluginGUI::toggleUpperFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, true); }
+void PluginGUI::toggleLowerFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, false); }
+
+void PluginGUI::toggleAllFilterLines (juce::Button* clicked, bool invert)
+{
+    toggleUpperFilterLine (clicked, invert);
+    toggleLowerFilterLine (clicked, invert);
+}
+
+//==============================================================================
+bool PluginGUI::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getKeyCode() != juce::KeyPress::tabKey)
+        return false;
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown())
+        focusBandEditor (currentBand - 1 < 0 ? Globals::numBands - 1 : currentBand - 1);
+    else if (! mods.isAnyModifierKeyDown())
+        focusBandEditor ((currentBand + 1) % Globals::numBands);
+    else
+        return false;
+    return true;
+}
+
+void PluginGUI::focusBandEditor (int index)
+{
+    index = juce::jlimit (0, Globals::numBands - 1, index);
+    previousBand = currentBand;
+    currentBand = index;
+
+    auto* previousBox = bandLooks[(size_t) previousBand] != nullptr ? bandLooks[(size_t) previousBand]->getValueBox() : nullptr;
+    if (previousBox == nullptr || ! previousBox->isBeingEdited())
+        return;
+
+    // Move the typing to the next band: the text typed so far is taken.
+    auto* nextBox = bandLooks[(size_t) currentBand]->getValueBox();
+    previousBox->hideEditor (false);
+    bandLooks[(size_t) previousBand]->startTimer (LAFs::SliderLAF::fadeOutTimer, 50);
+    if (nextBox != nullptr)
+    {
+        nextBox->setAlpha (1.0f);
+        nextBox->setEditable (true, false, false);
+        nextBox->showEditor();
+    }
+}
+
+int PluginGUI::bandIndexOf (const juce::Component* c) const
+{
+    for (int band = 0; band < Globals::numBands; ++band)
+        if (bandKnobs[(size_t) band] != nullptr && c != nullptr
+            && (c == bandKnobs[(size_t) band] || bandKnobs[(size_t) band]->isParentOf (c)))
+            return band;
+    return -1;
+}
+
+void PluginGUI::mouseDown (const juce::MouseEvent& e)
+{
+    if (const int band = bandIndexOf (e.eventComponent); band >= 0)
+        currentBand = band;
+}
+
+void PluginGUI::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    const auto mods = e.mods;
+    if (mods.isShiftDown())
+    {
+        if (const int band = bandIndexOf (e.eventComponent); band >= 0)
+            bandKnobs[(size_t) band]->setValue (0.5, juce::sendNotificationAsync);
+    }
+    else if (mods.isCommandDown() && mods.isAltDown())
+    {
+        for (auto* knob : bandKnobs)
+            if (knob != nullptr)
+                knob->setValue (0.0, juce::sendNotificationAsync);
+    }
+}

@@ -1,0 +1,388 @@
+// The real editor on the real processor, headless: placement, the window size and
+// its storage, A/B compare, RND, the mute-row and keyboard shortcuts, the hidden
+// host-notify switch and the menu's guides. Folders are temporary.
+#include "TestSupport.h"
+#include "PluginEditor.h"
+
+using namespace testsupport;
+
+namespace
+{
+struct EditorRig
+{
+    EditorRig()
+    {
+        previousDocs = PlatformPaths::commonDocumentsFolder();
+        PlatformPaths::setCommonDocumentsOverride (sandbox.file);
+        processor = std::make_unique<PluginProcessor>();
+    }
+    ~EditorRig()
+    {
+        editor.reset();
+        processor.reset();
+        PlatformPaths::setCommonDocumentsOverride (previousDocs);
+    }
+
+    PluginEditor& open()
+    {
+        editor = std::make_unique<PluginEditor> (*processor);
+        return *editor;
+    }
+    void close() { editor.reset(); }
+
+    juce::File presets() const { return PlatformPaths::presetRootFolder(); }
+    PluginGUI& gui() { return editor->gui; }
+
+    void clickWith (juce::ToggleButton& b, juce::ModifierKeys mods)
+    {
+        juce::ModifierKeys::currentModifiers = mods;
+        b.setToggleState (! b.getToggleState(), juce::sendNotificationSync);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    juce::MouseEvent mouseEvent (juce::Component& on, juce::ModifierKeys mods, int clicks)
+    {
+        return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on,
+                 juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), clicks, false };
+    }
+
+    TempFolder sandbox;
+    juce::File previousDocs;
+    std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PluginEditor> editor;
+};
+
+using Mods = juce::ModifierKeys;
+const auto commandAlt = Mods::commandModifier | Mods::altModifier;
+} // namespace
+
+TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    struct Case { int w, h; juce::Rectangle<int> knob125, knob250, menu, card, link; };
+    const Case cases[] = {
+        { 1167, 332, { 306, 82, 64, 79 }, { 404, 81, 64, 79 }, { 1133, 2, 31, 18 }, { 233, 34, 700, 265 }, { 140, 238, 420, 26 } },
+        { 2334, 664, { 612, 164, 129, 159 }, { 808, 163, 129, 159 }, { 2266, 4, 62, 37 }, { 467, 67, 1400, 531 }, { 280, 478, 840, 53 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.w);
+        e.setSize (c.w, c.h);
+        EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band125)->slider->getBounds(), c.knob125);
+        EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band250)->slider->getBounds().getPosition(), c.knob250.getPosition());
+        EXPECT_EQ (e.menuButton.getBounds(), c.menu);
+        EXPECT_EQ (e.versionWindow.getBounds(), c.card);
+        EXPECT_EQ (e.versionWindow.link.getBounds(), c.link);
+    }
+    // The card at its own base size.
+    e.versionWindow.setSize (500, 250);
+    EXPECT_EQ (e.versionWindow.link.getBounds(), juce::Rectangle<int> (100, 225, 300, 25));
+    EXPECT_TRUE (e.versionWindow.cardText().startsWith ("FB12 Tesselon v2.0.2\n\nBuild date: "));
+    EXPECT_TRUE (e.versionWindow.cardText().endsWith (" plug-in for Linux"));
+    EXPECT_EQ (VersionWindowGui::systemNameWithoutVersion ("Mac OSX 14.2.1"), "Mac OSX");
+}
+
+TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
+{
+    struct Case { const char* label; juce::var width, height; int expectW, expectH; };
+    const auto largest = PluginEditor::maximumSize();
+    const Case cases[] = {
+        { "nothing stored", {}, {}, 1167, 332 },
+        { "one side stored", 2334, {}, 1167, 332 },
+        { "a side of 0", 2334, 0, 1167, 332 },
+        { "twice the size", 2334, 664, 2334, 664 },
+        { "too small", 500, 100, 1167, 332 },
+        { "too large", 100000, 100000, largest.x, largest.y },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        EditorRig rig;
+        if (! c.width.isVoid())
+            rig.processor->setEXTRAState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
+        if (! c.height.isVoid())
+            rig.processor->setEXTRAState (c.height, Globals::pWindowHeight, Globals::pEXTRATree);
+        auto& e = rig.open();
+        EXPECT_EQ (e.getWidth(), c.expectW);
+        EXPECT_EQ (e.getHeight(), c.expectH);
+    }
+
+    // Closing stores the size; the next editor opens at it.
+    EditorRig rig;
+    rig.open().setSize (1400, 399);
+    rig.close();
+    EXPECT_EQ ((int) rig.processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    auto& again = rig.open();
+    EXPECT_EQ (again.getBounds().getWidth(), 1400);
+    EXPECT_EQ (again.getBounds().getHeight(), 399);
+}
+
+TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
+{
+    EditorRig rig;
+    const auto defaultFile = rig.presets().getChildFile ("Default.FB12preset");
+    // A Default preset without size entries, and dot-named copies at any depth.
+    {
+        PluginProcessor bare (PluginProcessor::DefaultPreset::skip);
+        juce::MemoryBlock bytes;
+        bare.getStateInformation (bytes);
+        defaultFile.replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    const auto dotted = rig.presets().getChildFile ("._Default.FB12preset");
+    const auto deepDotted = rig.presets().getChildFile ("A/B/.x.FB12preset");
+    deepDotted.getParentDirectory().createDirectory();
+    dotted.replaceWithText ("junk");
+    deepDotted.replaceWithText ("junk");
+
+    auto& e = rig.open();
+    e.setSize (1400, 399);
+    auto entries = [&] {
+        juce::MemoryBlock bytes;
+        defaultFile.loadFileAsData (bytes);
+        return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+    };
+    const float dumpBefore = rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue();
+
+    e.handleMenuResult (PluginEditor::menuSetDefaultSize);
+    EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
+    EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_height\" value=\"332.5\"/>"));
+    EXPECT_FALSE (dotted.exists());
+    EXPECT_FALSE (deepDotted.exists());
+    EXPECT_EQ ((int) rig.processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+
+    e.handleMenuResult (PluginEditor::menuSetDefaultSize);
+    EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1400.0\"/>"));
+    EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_height\" value=\"399.0\"/>"));
+
+    // The host hears of it through one flip of the hidden switch per request.
+    e.timerCallback (0);
+    pumpMessages();
+    const float dumpAfter = rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue();
+    EXPECT_NE (dumpAfter, dumpBefore);
+    e.timerCallback (0);
+    pumpMessages();
+    EXPECT_EQ (rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue(), dumpAfter);
+    EXPECT_TRUE (e.hiddenToggle.getBounds().isEmpty());
+    EXPECT_FALSE (e.hiddenToggle.isShowing() && ! e.hiddenToggle.getBounds().isEmpty());
+
+    // With no Default preset nothing on disk changes.
+    defaultFile.deleteFile();
+    rig.presets().getChildFile ("Keep.FB12preset").replaceWithText ("keep");
+    e.handleMenuResult (PluginEditor::menuSetDefaultSize);
+    EXPECT_FALSE (defaultFile.exists());
+    EXPECT_EQ (rig.presets().getChildFile ("Keep.FB12preset").loadFileAsString(), "keep");
+}
+
+TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
+{
+    EditorRig rig;
+    rig.open();
+    auto& p = *rig.processor;
+    auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    setParameter (p, PluginProcessor::pTiltSldr, 40.0f);
+
+    rig.clickWith (ab, {}); // to B: slot B is empty, the settings stay
+    EXPECT_EQ (p.activeCompareSlot, 1);
+    EXPECT_FALSE (p.compareSlotA.isEmpty());
+    EXPECT_EQ (p.getMirror (ParamIndex::Focus), 40.0f);
+    setParameter (p, PluginProcessor::pTiltSldr, -60.0f);
+
+    rig.clickWith (ab, {}); // back to A
+    EXPECT_EQ (p.activeCompareSlot, 0);
+    EXPECT_EQ (p.getMirror (ParamIndex::Focus), 40.0f);
+    rig.clickWith (ab, {}); // and to B again
+    EXPECT_EQ (p.getMirror (ParamIndex::Focus), -60.0f);
+
+    // The copy key fills the slot not in use.
+    p.compareSlotA.reset();
+    rig.clickWith (*rig.gui().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button, {});
+    PluginProcessor fromSlot (PluginProcessor::DefaultPreset::skip);
+    fromSlot.setStateInformation (p.compareSlotA.getData(), (int) p.compareSlotA.getSize());
+    EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), -60.0f);
+}
+
+TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
+{
+    const auto a = PluginGUI::drawRandomQTable (1765000000), b = PluginGUI::drawRandomQTable (1765000000);
+    const auto c = PluginGUI::drawRandomQTable (1765000001);
+    EXPECT_EQ (a, b);
+    EXPECT_NE (a, c);
+    for (auto seconds : { (juce::int64) 0, (juce::int64) 1765000000, (juce::int64) 2147483647 })
+        for (float q : PluginGUI::drawRandomQTable (seconds))
+        {
+            EXPECT_GE (q, 1.9318516f);
+            EXPECT_LT (q, 5.7368564f);
+        }
+
+    EditorRig rig;
+    rig.open();
+    rig.clickWith (*rig.gui().toggleFor (ParamIndex::QRnd)->button, {});
+    EXPECT_TRUE (rig.processor->isOn (ParamIndex::QRnd));
+    EXPECT_FALSE (rig.processor->isOn (ParamIndex::QA)); // one table at a time
+    const auto drawn = rig.processor->getRandomQTable();
+    juce::MemoryBlock saved;
+    rig.processor->getStateInformation (saved);
+    PluginProcessor other (PluginProcessor::DefaultPreset::skip);
+    other.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (other.getRandomQTable(), drawn);
+    EXPECT_EQ ((float) (double) rig.processor->getEXTRAState ("vt_fb12_q13", Globals::pEXTRATree), drawn[13]);
+}
+
+TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
+{
+    EditorRig rig;
+    rig.open();
+    auto& p = *rig.processor;
+    auto mute = [&] (int band) -> juce::ToggleButton& { return *rig.gui().toggleFor (bandMuteParam (band))->button; };
+
+    rig.clickWith (mute (2), commandAlt | Mods::leftButtonModifier); // "M 250": the upper row follows
+    for (int band = 0; band < 12; ++band)
+        EXPECT_EQ (p.isOn (bandMuteParam (band)), band % 2 == 0) << band;
+    rig.clickWith (mute (2), commandAlt | Mods::rightButtonModifier); // both rows follow "M 250" off
+    for (int band = 0; band < 12; ++band)
+        EXPECT_FALSE (p.isOn (bandMuteParam (band))) << band;
+
+    // Shift inverts the other five of the row in the sound only.
+    setParameter (p, PluginProcessor::p125HzGainSldr, 1.0f);
+    setParameter (p, PluginProcessor::pMixSldr, 1.0f);
+    p.prepareToPlay (48000.0, 512);
+    auto render = [&] { auto in = makeSine (2, 9600, 125.0, 48000.0, 0.5); processInBlocks (p, in, 512); return in.getRMSLevel (0, 4800, 4800); };
+    const double before = render();
+    juce::MemoryBlock stateBefore;
+    p.getStateInformation (stateBefore);
+    rig.clickWith (mute (2), Mods::shiftModifier | commandAlt | Mods::leftButtonModifier);
+    EXPECT_TRUE (mute (0).getToggleState()); // on screen
+    EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f); // in the sound
+    EXPECT_FALSE (p.getParameterState().getParameter (PluginProcessor::pMute125HzBtn)->getValue() > 0.5f); // not the parameter
+    const double after = render();
+    EXPECT_LT (after, 0.5 * before) << "the 125 Hz band is muted in the sound";
+    juce::MemoryBlock stateAfter;
+    p.getStateInformation (stateAfter);
+    PluginProcessor reloaded (PluginProcessor::DefaultPreset::skip);
+    reloaded.setStateInformation (stateAfter.getData(), (int) stateAfter.getSize());
+    EXPECT_FALSE (reloaded.isOn (ParamIndex::Mute125)) << "a saved preset keeps the old value";
+}
+
+TEST (Editor, TabWalksTheBandsAndDoubleClicksReset)
+{
+    EditorRig rig;
+    rig.open();
+    auto& gui = rig.gui();
+    const juce::KeyPress tab (juce::KeyPress::tabKey), shiftTab (juce::KeyPress::tabKey, Mods::shiftModifier, 0);
+    gui.currentBand = 11; // 5600 Hz
+    EXPECT_TRUE (gui.keyPressed (tab, gui.bandKnobs[11]));
+    EXPECT_EQ (gui.currentBand, 0);
+    EXPECT_TRUE (gui.keyPressed (shiftTab, gui.bandKnobs[0]));
+    EXPECT_EQ (gui.currentBand, 11);
+    EXPECT_FALSE (gui.keyPressed (juce::KeyPress ('a'), gui.bandKnobs[0]));
+
+    auto& knob700 = *gui.bandKnobs[5];
+    gui.mouseDown (rig.mouseEvent (knob700, {}, 1));
+    EXPECT_EQ (gui.currentBand, 5);
+    gui.mouseDoubleClick (rig.mouseEvent (knob700, Mods::shiftModifier, 2));
+    pumpMessages();
+    EXPECT_FLOAT_EQ (rig.processor->getMirror (ParamIndex::Band700), 0.5f);
+
+    setParameter (*rig.processor, PluginProcessor::p4000HzGainSldr, 0.8f);
+    gui.mouseDoubleClick (rig.mouseEvent (gui, commandAlt, 2));
+    pumpMessages();
+    for (int band = 0; band < 12; ++band)
+        EXPECT_EQ (rig.processor->getMirror (bandGainParam (band)), 0.0f) << band;
+}
+
+TEST (Editor, OsTypeShowsOnlyWithOversamplingAndBlendFollowsParDelta)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    auto& osType = *rig.gui().knobFor (ParamIndex::OsType)->slider;
+    EXPECT_FALSE (osType.isVisible());
+    rig.clickWith (*rig.gui().toggleFor (ParamIndex::OsOn)->button, {});
+    EXPECT_TRUE (osType.isVisible());
+    rig.close();
+    rig.open();
+    EXPECT_TRUE (rig.gui().knobFor (ParamIndex::OsType)->slider->isVisible()) << "from the first frame";
+    juce::ignoreUnused (e);
+
+    auto& blendLook = *rig.gui().knobFor (ParamIndex::Blend)->look;
+    EXPECT_TRUE (blendLook.parallelMode);
+    rig.clickWith (*rig.gui().toggleFor (ParamIndex::ParDelta)->button, {});
+    EXPECT_FALSE (blendLook.parallelMode);
+    // Every control is named for screen readers.
+    for (auto& k : rig.gui().knobs)
+        EXPECT_TRUE (k.slider->getTitle().isNotEmpty());
+    EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band700)->slider->getTitle(), "700 Hz");
+}
+
+TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    juce::Array<juce::File> opened;
+    int dialogs = 0;
+    const auto previousOpen = PluginEditor::openDocument;
+    const auto previousDialog = PluginEditor::showNoFileDialog;
+    PluginEditor::openDocument = [&] (const juce::File& f) { opened.add (f); return true; };
+    PluginEditor::showNoFileDialog = [&] { ++dialogs; };
+
+    const auto guides = rig.sandbox.file.getChildFile ("Vantorra/FB12 Tesselon/User Guides");
+    for (int id = 3; id <= 14; ++id)
+        e.handleMenuResult (id);
+    EXPECT_TRUE (opened.isEmpty());
+    EXPECT_EQ (dialogs, 12);
+
+    struct Case { int id; const char* name; };
+    const Case cases[] = { { 8, "FB12 Tesselon User Guide-JA_D.pdf" }, { 10, "FB12 Tesselon Quick Guide-DE.pdf" },
+                           { 3, "FB12 Tesselon User Guide-EN.pdf" }, { 12, "FB12 Tesselon Quick Guide-EN_D.pdf" } };
+    guides.createDirectory();
+    for (const auto& c : cases)
+    {
+        guides.getChildFile (c.name).replaceWithText ("%PDF-1.4");
+        opened.clear();
+        e.handleMenuResult (c.id);
+        EXPECT_EQ (opened, juce::Array<juce::File> ({ guides.getChildFile (c.name) })) << c.id;
+    }
+    // A folder where a guide should be is missing too.
+    guides.getChildFile ("FB12 Tesselon User Guide-DE.pdf").createDirectory();
+    e.handleMenuResult (4);
+    EXPECT_EQ (dialogs, 13);
+
+    PluginEditor::openDocument = previousOpen;
+    PluginEditor::showNoFileDialog = previousDialog;
+
+    // The menu: items, ids and order; its text grows with the window.
+    const auto menu = e.makeMainMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    juce::StringArray top;
+    while (it.next())
+        top.add (it.getItem().text + ":" + juce::String (it.getItem().itemID));
+    EXPECT_EQ (top, juce::StringArray ({ "About:1", "Manuals:0", "Set Default Size:15" }));
+    e.setSize (1404, 400);
+    PopupMenuLookAndFeel look;
+    look.menuFontHeight = 0.05f * 400.0f;
+    int w = 0, h = 0;
+    look.getIdealPopupMenuItemSize ("About", false, 10, w, h);
+    EXPECT_EQ (h, 27);
+}
+
+TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    auto& pm = rig.gui().presetManager;
+    pm.setPMVisibility (true);
+    e.mouseDown (rig.mouseEvent (e, {}, 1)); // the mouse is nowhere near the panel
+    EXPECT_FALSE (pm.isBrowserOpen());
+
+    e.handleMenuResult (PluginEditor::menuAbout);
+    EXPECT_EQ (e.versionWindow.showRequest, 1);
+    EXPECT_TRUE (e.backdrop.isValid());
+    e.timerCallback (0);
+    EXPECT_TRUE (e.versionWindow.isVisible());
+    EXPECT_FALSE (rig.gui().isVisible());
+    e.mouseDown (rig.mouseEvent (e, {}, 1));
+    e.timerCallback (0);
+    EXPECT_FALSE (e.versionWindow.isVisible());
+    EXPECT_TRUE (rig.gui().isVisible());
+    EXPECT_EQ (rig.processor->getEXTRAState ("ver", Globals::pVersionTree).toString(), "2.0.2");
+}
