@@ -99,6 +99,11 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
     {
         SCOPED_TRACE (c.label);
         EditorRig rig;
+        // Start from a state without size entries (a new Default preset carries some).
+        auto& tree = rig.processor->getParameterState().state;
+        for (int i = tree.getNumChildren(); --i >= 0;)
+            if (tree.getChild (i)["id"].toString().startsWith ("vt_fb12_width") || tree.getChild (i)["id"].toString().startsWith ("vt_fb12_height"))
+                tree.removeChild (i, nullptr);
         if (! c.width.isVoid())
             rig.processor->setEXTRAState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
         if (! c.height.isVoid())
