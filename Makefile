@@ -1,7 +1,7 @@
 # make demo: set up, build, render a generated demo file through the effect.
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
 
-.PHONY: all setup build demo test tsan fuzz bench install-user clean
+.PHONY: all setup build demo test tsan fuzz bench pictures install-user clean
 
 all: build
 
@@ -24,6 +24,10 @@ tsan: setup
 FUZZ_SECONDS ?= 600
 fuzz: setup
 	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Pictures of the real editor for docs/ and the README.
+pictures: build
+	./build/bin/fb12_snapshots docs
 
 bench: build
 	./build/bin/fb12_bench --benchmark_counters_tabular=true

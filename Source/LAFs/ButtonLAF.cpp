@@ -34,6 +34,33 @@ const char* stripNameFor (ButtonLAF::ButtonTypes t)
     }
     return nullptr;
 }
+// The confirm and cancel keys carry a tick and a cross, which the embedded font
+// lacks: they are drawn as strokes in the text's place.
+bool drawMarkGlyph (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
+{
+    const bool tick = text == juce::String::fromUTF8 ("\xe2\x9c\x94"), cross = text == juce::String::fromUTF8 ("\xe2\x9c\x98");
+    if (! tick && ! cross)
+        return false;
+    const float s = 0.28f * area.getHeight();
+    const auto c = area.getCentre();
+    juce::Path p;
+    if (tick)
+    {
+        p.startNewSubPath (c.x - s, c.y);
+        p.lineTo (c.x - 0.3f * s, c.y + 0.7f * s);
+        p.lineTo (c.x + s, c.y - 0.8f * s);
+    }
+    else
+    {
+        p.startNewSubPath (c.x - 0.8f * s, c.y - 0.8f * s);
+        p.lineTo (c.x + 0.8f * s, c.y + 0.8f * s);
+        p.startNewSubPath (c.x + 0.8f * s, c.y - 0.8f * s);
+        p.lineTo (c.x - 0.8f * s, c.y + 0.8f * s);
+    }
+    g.strokePath (p, juce::PathStrokeType (juce::jmax (1.5f, 0.1f * area.getHeight()), juce::PathStrokeType::curved,
+                                           juce::PathStrokeType::rounded));
+    return true;
+}
 } // namespace
 
 ButtonLAF::ButtonLAF (ButtonTypes t, bool isMomentary, bool) : type (t), momentary (isMomentary)
@@ -119,8 +146,11 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
         for (auto* p = b.getParentComponent(); p != nullptr && enabled; p = p->getParentComponent())
             enabled = p->isEnabled();
         g.setColour (enabled ? juce::Colours::black : juce::Colours::black.withAlpha ((juce::uint8) 0x66));
-        g.setFont (0.8f * h);
-        g.drawFittedText (b.getButtonText(), (int) (0.025f * w), 0, (int) (0.95f * w), (int) h, juce::Justification::centred, 1);
+        if (! drawMarkGlyph (g, b.getButtonText(), { 0.0f, 0.0f, w, h }))
+        {
+            g.setFont (0.8f * h);
+            g.drawFittedText (b.getButtonText(), (int) (0.025f * w), 0, (int) (0.95f * w), (int) h, juce::Justification::centred, 1);
+        }
         g.setColour (juce::Colours::black);
         g.drawRect (b.getLocalBounds(), 1);
     }

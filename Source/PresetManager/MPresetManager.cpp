@@ -26,6 +26,10 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     // show as open but empty.
     tree.setDefaultOpenness (false);
     tree.setLookAndFeel (&treeLook);
+    // Rows wider than the tree are cut, not scrolled sideways; quiet scroll bars.
+    tree.getViewport()->setScrollBarsShown (true, false);
+    treeLook.setColour (juce::ScrollBar::thumbColourId, juce::Colours::grey.withAlpha (0.6f));
+    list.setColour (juce::ScrollBar::thumbColourId, juce::Colours::grey.withAlpha (0.6f));
     rebuildTree ({});
 
     // 3. The list of the preset root.
@@ -483,10 +487,13 @@ void MPresetManager::resized()
     tree.setIndentSize ((int) (W * 0.03f));
     const int indent = tree.getIndentSize() < 0 ? 8 : tree.getIndentSize();
     if (rootItem != nullptr)
+    {
         forEachSubtree (*rootItem, [&] (MTreeViewItem& item, int depth) {
             item.itemHeight = (int) (H * 0.08f);
             item.itemWidth = (int) (W * 0.3f) + indent * depth;
         });
+        rootItem->treeHasChanged(); // the tree lays its rows out again
+    }
     list.setRowHeight (juce::jmax (1, (int) (H * 0.08f)));
     list.updateContent();
     tree.resized();

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The built Standalone in a real X window (Xvfb), driven with real mouse and key
+# events (xdotool) and checked from screenshots and from the state it stores when
+# it quits: the preset browser opens and closes, a band knob dragged upward rises,
+# the About card opens and closes.
+set -euo pipefail
+APP="$1" # the Standalone executable
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export HOME="$work/home" FB12_COMMON_DOCUMENTS="$work/docs" FB12_USER_SETTINGS="$work/settings"
+mkdir -p "$HOME"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A display of our own, on a number the server picks.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 2700x1500x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+"$APP" >"$work/app.log" 2>&1 &
+app=$!
+window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+sleep 2
+eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
+# The editor (1167 x 332) fills the bottom of the window inside a 4-pixel border,
+# below the framework's title bar and notice bar.
+ex=$((wx + (ww - 1167) / 2)); ey=$((wy + wh - 4 - 332))
+echo "window $ww x $wh at $wx,$wy; editor at $ex,$ey"
+
+at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
+click() { at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.6; }
+shot() { import -window root "$work/$1.png"; }
+# How much an editor region differs between two screenshots (0 = the same, 1 = inverted).
+differs() {
+  convert "$work/$1.png" -crop "${region[2]}x${region[3]}+$((ex + region[0]))+$((ey + region[1]))" +repage "$work/a.png"
+  convert "$work/$2.png" -crop "${region[2]}x${region[3]}+$((ex + region[0]))+$((ey + region[1]))" +repage "$work/b.png"
+  compare -metric MAE "$work/a.png" "$work/b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
+}
+above() { python3 -c "import sys; sys.exit(0 if float('$1') > $2 else 1)"; }
+
+# The upper band knobs (125 and 250 Hz): under the browser and under the card.
+region=(310 110 150 60)
+shot closed
+
+click 583 12   # the preset name
+shot browser
+above "$(differs closed browser)" 0.02 || fail "a click on the preset name does not open the browser"
+click 60 60    # outside the browser
+shot reclosed
+above "$(differs closed reclosed)" 0.005 && fail "a click outside does not close the browser"
+echo "preset browser opens and closes"
+
+# Drag the 1000 Hz knob upward.
+at 632 110; sleep 0.2
+xdotool mousedown 1; sleep 0.1
+for _ in $(seq 10); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
+xdotool mouseup 1; sleep 0.5
+echo "1000 Hz knob dragged up"
+
+# The menu's About, from the keyboard once the menu is open.
+click 1148 12
+xdotool key Down Return; sleep 0.6
+shot about
+above "$(differs closed about)" 0.02 || fail "About does not show the version card"
+click 1100 320 # outside the card
+shot aboutclosed
+above "$(differs closed aboutclosed)" 0.005 && fail "a click outside does not close the card"
+echo "the About card opens and closes"
+
+# Quit with the window's close button: the Standalone stores the plug-in state.
+xdotool mousemove $((wx + ww - 20)) $((wy + 16)) click 1
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+app=""
+settings="$HOME/.config/FB12 Tesselon.settings"
+[ -f "$settings" ] || fail "the Standalone stored no state"
+level=$(python3 - "$settings" <<'EOF'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+encoded = re.search(r'name="filterState" val="([^"]*)"', text).group(1)
+# The framework's base-64 form: "size." then 6-bit characters, low bits first.
+size, chars = encoded.split(".", 1)
+table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
+bits = 0
+value = 0
+for i, c in enumerate(chars):
+    value |= table.index(c) << (6 * i)
+data = value.to_bytes((6 * len(chars) + 7) // 8, "little")[: int(size)]
+xml = data[8 : 8 + int.from_bytes(data[4:8], "little")].decode()
+print(re.search(r'id="vt_fb12_1000hz_sldr" value="([^"]*)"', xml).group(1))
+EOF
+)
+above "$level" 0.05 || fail "dragging the 1000 Hz knob up left it at $level"
+echo "the stored state has the 1000 Hz band at $level"
+echo PASS

@@ -1,0 +1,118 @@
+// fb12_snapshots OUTDIR: pictures of the real editor for the documentation, drawn
+// headless at twice the base size: the device, the preset browser open over it
+// (a small library with folders, presets, a favourite, a selected row and the
+// modified mark), the strip alone, and the About card.
+#include "PlatformPaths.h"
+#include "PluginEditor.h"
+#include "PresetManager/PresetFavorites.h"
+
+#include <juce_events/juce_events.h>
+#include <iostream>
+
+namespace juce
+{
+// The framework's own step of its message loop (juce_events): the tree lays out
+// its rows asynchronously.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+void settle()
+{
+    for (int i = 0; i < 50 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    std::cout << file.getFullPathName() << std::endl;
+}
+
+juce::File writePreset (const juce::File& root, const juce::String& relative, float focus, float band)
+{
+    PluginProcessor source (PluginProcessor::DefaultPreset::skip);
+    auto set = [&] (const juce::String& id, float v) {
+        auto* p = source.getParameterState().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    };
+    set (PluginProcessor::pTiltSldr, focus);
+    set (PluginProcessor::p1000HzGainSldr, band);
+    juce::MemoryBlock bytes;
+    source.getStateInformation (bytes);
+    const auto file = root.getChildFile (relative + Globals::PresetExtention);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+    return file;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::cerr << "usage: fb12_snapshots OUTDIR" << std::endl;
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI gui;
+    const auto out = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    out.createDirectory();
+
+    juce::TemporaryFile sandbox;
+    const auto home = sandbox.getFile();
+    home.createDirectory();
+    PlatformPaths::setCommonDocumentsOverride (home.getChildFile ("docs"));
+    PlatformPaths::setUserSettingsOverride (home.getChildFile ("settings"));
+
+    const auto root = PlatformPaths::presetRootFolder();
+    root.createDirectory();
+    for (auto [name, focus, band] : { std::tuple { "Bass/Deep Round", -40.0f, 0.2f }, { "Bass/Growl", -10.0f, 0.6f },
+                                      { "Drums/Kick Thump", -30.0f, 0.3f }, { "Drums/Snare Crack", 20.0f, 0.7f },
+                                      { "Drums/Overheads Air", 45.0f, 0.5f }, { "Drums/Room Glue", 5.0f, 0.4f },
+                                      { "Keys/Rhodes Bloom", 15.0f, 0.5f }, { "Vocals/Presence", 30.0f, 0.8f } })
+        writePreset (root, name, focus, band);
+    root.getChildFile ("Pads").createDirectory();
+
+    PluginProcessor processor;
+    auto set = [&] (const juce::String& id, float v) {
+        auto* p = processor.getParameterState().getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (v));
+    };
+    for (auto [id, v] : { std::pair { &PluginProcessor::p125HzGainSldr, 0.7f }, { &PluginProcessor::p250HzGainSldr, 0.45f },
+                          { &PluginProcessor::p1000HzGainSldr, 0.6f }, { &PluginProcessor::p2800HzGainSldr, 0.35f },
+                          { &PluginProcessor::p4000HzGainSldr, 0.8f }, { &PluginProcessor::pDriveSldr, 0.4f },
+                          { &PluginProcessor::pLSGainSldr, 0.5f }, { &PluginProcessor::pHSGainSldr, 0.3f },
+                          { &PluginProcessor::pTiltSldr, 20.0f }, { &PluginProcessor::pLpfActBtn, 1.0f },
+                          { &PluginProcessor::pLpfFreqSldr, 14000.0f }, { &PluginProcessor::pMixSldr, 0.7f } })
+        set (*id, v);
+
+    PluginEditor editor (processor);
+    editor.setSize (1167, 332);
+    settle();
+    const float scale = 2.0f;
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor.png"));
+
+    // The preset browser: a folder listed, one favourite, a selected row, the mark on.
+    auto& pm = editor.gui.presetManager;
+    const auto drums = root.getChildFile ("Drums");
+    pm.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
+    pm.saveToState (drums.getChildFile ("Room Glue.FB12preset"), false);
+    pm.presetNameBox.setToggleState (! pm.presetNameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
+    processor.redDotState = true;
+    settle();
+    const auto strip = pm.getBounds().withHeight (pm.presetNameBox.getBottom() + 4).expanded (8, 4);
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-browser.png"));
+    pm.setPMVisibility (false);
+    writePng (editor.createComponentSnapshot (strip, true, scale), out.getChildFile ("preset-strip.png"));
+
+    editor.handleMenuResult (PluginEditor::menuAbout);
+    editor.timerCallback (0);
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-about.png"));
+
+    home.deleteRecursively();
+    return 0;
+}
