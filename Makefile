@@ -31,6 +31,8 @@ pictures: build
 
 bench: build
 	./build/bin/fb12_bench --benchmark_counters_tabular=true
+	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
+	./bench/editor_idle_cpu.sh
 
 install-user: build
 	./scripts/install.sh

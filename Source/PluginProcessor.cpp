@@ -55,7 +55,8 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     }
 
     setProcessingPrecision (doublePrecision);
-    startTimer (latencyReportTimerID, 25);
+    // Latency changes made off the message thread reach the host within 100 ms.
+    startTimer (latencyReportTimerID, 100);
 }
 
 PluginProcessor::~PluginProcessor()
