@@ -10,6 +10,7 @@ PACKAGES=(
   juce-modules-source
   xvfb xauth xdotool x11-utils imagemagick sox fonts-inter
   lilv-utils jalv jackd2
+  python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
 )
 
 missing=()

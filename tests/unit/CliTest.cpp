@@ -446,3 +446,83 @@ TEST (Cli, OutputLinesUpWithTheInputForEveryOversampling)
         }
     }
 }
+
+namespace
+{
+// The plotted data: frequency, left dB, right dB.
+std::map<double, std::pair<double, double>> readResponse (const juce::File& csv)
+{
+    std::map<double, std::pair<double, double>> rows;
+    juce::StringArray lines;
+    lines.addLines (csv.loadFileAsString().trim());
+    for (int i = 1; i < lines.size(); ++i)
+    {
+        auto cells = juce::StringArray::fromTokens (lines[i], ",", {});
+        rows[cells[0].getDoubleValue()] = { cells[1].getDoubleValue(), cells[2].getDoubleValue() };
+    }
+    return rows;
+}
+
+double sectionGainDb (const FilterBankDesign::Biquad& b, double hz, double fs)
+{
+    const std::complex<double> z = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / fs); // z^-1
+    const auto h = (b.b0 + b.b1 * z + b.b2 * z * z) / (1.0 + b.a1 * z + b.a2 * z * z);
+    return 20.0 * std::log10 (std::abs (h));
+}
+} // namespace
+
+TEST (Cli, ResponseMatchesTheClosedFormOfABand)
+{
+    testsupport::TempFolder dir;
+    const auto csv = dir.file.getChildFile ("band.csv");
+    const auto r = runCli ({ "response", csv.getFullPathName(), "--set", "vt_fb12_1000hz_sldr=1", "--set", "vt_fb12_mix_sldr=1",
+                             "--set", "vt_fb12_split_btn=0" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    const auto rows = readResponse (csv);
+    ASSERT_GT (rows.size(), 400u);
+
+    // The band passes its centre at unity on both sides (the always-on colour stages
+    // add a few hundredths of a dB)...
+    EXPECT_NEAR (rows.at (1000.0).first, 0.0, 0.1);
+    EXPECT_NEAR (rows.at (1000.0).second, 0.0, 0.1);
+    // ... and its skirt at 4 kHz is the product of its two sections (table A).
+    const auto design = FilterBankDesign::designBand (1000.0f, Globals::qValuesForBtnA[7], 48000.0);
+    const double skirt = sectionGainDb (design.skirt, 4000.0, 48000.0) + sectionGainDb (design.sharpness, 4000.0, 48000.0);
+    EXPECT_NEAR (rows.at (4000.0).first, skirt, 0.1);
+
+    // PNG and SVG by the extension.
+    for (const char* name : { "band.png", "band.svg" })
+    {
+        const auto file = dir.file.getChildFile (name);
+        ASSERT_EQ (runCli ({ "response", file.getFullPathName(), "--set", "vt_fb12_1000hz_sldr=1" }).exitCode, 0);
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        const auto head = juce::String::fromUTF8 ((const char*) bytes.getData(), 5);
+        EXPECT_TRUE (juce::String (name).endsWith ("png") ? head.substring (1, 4) == "PNG" : head == "<svg ") << name;
+    }
+}
+
+TEST (Cli, ResponseRefusesBadOptionsWithOneLine)
+{
+    testsupport::TempFolder dir;
+    const auto out = dir.file.getChildFile ("r.png").getFullPathName();
+    struct Case { juce::StringArray args; const char* mentions; };
+    const Case cases[] = {
+        { { "response" }, "needs an output" },
+        { { "response", dir.file.getChildFile ("r.jpg").getFullPathName() }, ".png, .svg or .csv" },
+        { { "response", out, "--rate", "1000" }, "8000 to 384000" },
+        { { "response", out, "--rate", "fast" }, "sample rate" },
+        { { "response", out, "--rate" }, "missing value" },
+        { { "response", out, "--set", "vt_fb12_tilt_sldr=500" }, "outside" },
+        { { "response", out, "--colour", "red" }, "unknown option" },
+        { { "response", dir.file.getChildFile ("no/such/folder/r.png").getFullPathName() }, "does not exist" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = runCliStderr (c.args);
+        EXPECT_EQ (r.exitCode, 2) << c.args.joinIntoString (" ");
+        EXPECT_TRUE (r.output.startsWith ("fb12: ") && r.output.trim().indexOfChar ('\n') < 0) << r.output;
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+    }
+    EXPECT_EQ (dir.file.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
