@@ -27,7 +27,7 @@ fuzz: setup
 
 # Pictures of the real editor for docs/ and the README.
 pictures: build
-	./build/bin/fb12_snapshots docs
+	./scripts/pictures.sh
 
 bench: build
 	./build/bin/fb12_bench --benchmark_counters_tabular=true

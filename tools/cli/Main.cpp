@@ -13,7 +13,7 @@ juce::String usageText()
     return "usage: fb12 params\n"
            "       fb12 render IN OUT " + SoundSettings::usage() + "\n"
            "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
-           "       fb12 response OUT " + SoundSettings::usage() + " [--rate HZ]\n";
+           "       fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n";
 }
 
 int main (int argc, char** argv)

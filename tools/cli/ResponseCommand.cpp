@@ -20,6 +20,7 @@ int runResponse (const juce::StringArray& args)
 
     SoundSettings sound;
     double rate = 48000.0;
+    juce::String title;
     for (int i = 2; i < args.size(); ++i)
     {
         if (sound.parse (args, i, cwd))
@@ -32,6 +33,12 @@ int runResponse (const juce::StringArray& args)
             rate = text.getDoubleValue();
             if (! text.containsOnly ("0123456789.") || ! (rate >= InputAudio::minimumRate && rate <= InputAudio::maximumRate))
                 fail ("--rate must be a sample rate from 8000 to 384000 Hz, got '" + text + "'");
+        }
+        else if (args[i] == "--title")
+        {
+            if (i + 1 >= args.size())
+                fail ("missing value after --title");
+            title = args[++i];
         }
         else
             fail ("unknown option '" + args[i] + "'");
@@ -46,12 +53,18 @@ int runResponse (const juce::StringArray& args)
     sound.seedNoise (*processor);
     const auto response = FrequencyResponse::measure (*processor, rate);
 
-    juce::String title ("FB12 Tesselon");
-    if (sound.preset != juce::File())
-        title << " - " << sound.preset.getFileNameWithoutExtension();
-    for (const auto& [id, value] : sound.values)
-        title << (title.contains (":") ? ", " : ": ") << parameterInfo ((ParamIndex) parameterIndexOf (id)).name << " "
-              << juce::String (value);
+    if (title.isEmpty())
+    {
+        // What was set, as far as it fits the plot's title line.
+        title = "FB12 Tesselon";
+        if (sound.preset != juce::File())
+            title << " - " << sound.preset.getFileNameWithoutExtension();
+        for (const auto& [id, value] : sound.values)
+            title << (title.contains (":") ? ", " : ": ") << parameterInfo ((ParamIndex) parameterIndexOf (id)).name << " "
+                  << juce::String (value);
+        if (title.length() > 84)
+            title = title.substring (0, 83).trimEnd() + juce::String::fromUTF8 ("\xe2\x80\xa6");
+    }
     title << " (" << juce::String (rate / 1000.0) << " kHz)";
 
     auto stream = output.open();
