@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Copies the built plug-ins into the current user's plug-in folders and creates the
-# shared preset folder so that every user of the machine can write to it.
+# Copies the built plug-ins into the current user's plug-in folders, creates the
+# shared preset folder so that every user of the machine can write to it, and puts
+# the user guides where the editor's Manuals menu looks for them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 art="build/FB12Tesselon_artefacts/Release"
@@ -17,3 +18,10 @@ $SUDO mkdir -p "$presets"
 # users from removing each other's files.
 $SUDO chmod 1777 "$(dirname "$(dirname "$presets")")" "$(dirname "$presets")" "$presets"
 echo "Shared presets: $presets"
+
+guides="${FB12_COMMON_DOCUMENTS:-/opt}/Vantorra/FB12 Tesselon/User Guides"
+$SUDO mkdir -p "$guides"
+$SUDO cp build/manuals/*.pdf "$guides/"
+$SUDO chmod 0755 "$guides"
+$SUDO chmod 0644 "$guides"/*.pdf
+echo "User guides: $guides"

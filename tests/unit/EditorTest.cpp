@@ -391,3 +391,42 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     EXPECT_TRUE (rig.gui().isVisible());
     EXPECT_EQ (rig.processor->getEXTRAState ("ver", Globals::pVersionTree).toString(), "2.0.2");
 }
+
+TEST (Install, PutsAValidGuideBehindEveryManualsMenuItem)
+{
+    // A user's install, made into a temporary home and shared folder.
+    TempFolder target;
+    const auto home = target.file.getChildFile ("home"), shared = target.file.getChildFile ("shared");
+    home.createDirectory();
+    juce::ChildProcess install;
+    const juce::String command = "env HOME='" + home.getFullPathName() + "' FB12_COMMON_DOCUMENTS='" + shared.getFullPathName()
+                                 + "' '" + juce::String (FB12_SOURCE_DIR) + "/scripts/install.sh'";
+    ASSERT_TRUE (install.start (juce::StringArray { "/bin/sh", "-c", command }));
+    const auto log = install.readAllProcessOutput();
+    ASSERT_TRUE (install.waitForProcessToFinish (60000));
+    ASSERT_EQ (install.getExitCode(), 0u) << log;
+    EXPECT_TRUE (home.getChildFile (".vst3/FB12 Tesselon.vst3").isDirectory());
+    EXPECT_TRUE (home.getChildFile (".lv2/FB12 Tesselon.lv2").isDirectory());
+    EXPECT_TRUE (shared.getChildFile ("Vantorra/FB12 Tesselon/Presets").isDirectory());
+
+    EditorRig rig;
+    PlatformPaths::setCommonDocumentsOverride (shared);
+    auto& editor = rig.open();
+    for (int id = 3; id <= 14; ++id)
+    {
+        const auto guide = editor.guideFor (id);
+        SCOPED_TRACE (guide.getFullPathName());
+        ASSERT_TRUE (guide.existsAsFile());
+        juce::MemoryBlock bytes;
+        guide.loadFileAsData (bytes);
+        const auto text = juce::String::fromUTF8 ((const char*) bytes.getData(), juce::jmin (8, (int) bytes.getSize()));
+        EXPECT_TRUE (text.startsWith ("%PDF-"));
+        EXPECT_GT (bytes.getSize(), 20000u);
+        juce::ChildProcess info;
+        ASSERT_TRUE (info.start (juce::StringArray { "pdfinfo", guide.getFullPathName() }));
+        const auto details = info.readAllProcessOutput();
+        info.waitForProcessToFinish (20000);
+        EXPECT_EQ (info.getExitCode(), 0u) << details;
+        EXPECT_GE (details.fromFirstOccurrenceOf ("Pages:", false, false).trim().getIntValue(), 1) << details;
+    }
+}
