@@ -47,6 +47,22 @@ TEST_F (LibraryFixture, FirstStartCreatesAndLoadsTheDefaultPreset)
     EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f); // the initial state
 }
 
+TEST_F (LibraryFixture, AFailedFirstWriteLeavesNoEmptyDefaultAndTheNextStartTriesAgain)
+{
+    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    {
+        PluginProcessor p;
+    }
+    EXPECT_FALSE (root().getChildFile ("Default.FB12preset").exists());
+    EXPECT_TRUE (root().findChildFiles (juce::File::findFiles, false, "*").isEmpty()) << "no temporary file either";
+
+    PMUtils::replaceHookForTests = nullptr;
+    PluginProcessor again;
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (root().getChildFile ("Default.FB12preset").loadFileAsData (bytes));
+    EXPECT_EQ (readExtra (bytes, "vt_fb12_presetname"), "Default");
+}
+
 TEST_F (LibraryFixture, AnExistingDefaultInAnyCaseIsLoadedNotRecreated)
 {
     {
