@@ -110,6 +110,7 @@ private:
     void setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text);
     void placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds);
     void relistCurrentFolder();
+    bool isPresetRoot (const juce::File& folder) const;
     bool writeCurrentState (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)

@@ -18,6 +18,18 @@ bool isDefault (const juce::File& f)
     return PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
 
+// Renames a file or folder unless the new name is taken; says why when it cannot.
+bool moveOrSay (const juce::File& from, const juce::File& to, const char* title, const char* taken, const char* failed)
+{
+    if (to.exists())
+        alert (title, taken);
+    else if (! from.moveFileTo (to))
+        alert (title, failed);
+    else
+        return true;
+    return false;
+}
+
 // To the trash where there is one, else gone for good.
 bool removeFileOrFolder (const juce::File& f)
 {
@@ -31,6 +43,11 @@ bool MPresetManager::writeCurrentState (const juce::File& file)
 {
     clearRedDot(); // the stored mark is 0 in every written preset
     return PMUtils::savePreset (processor, file);
+}
+
+bool MPresetManager::isPresetRoot (const juce::File& folder) const
+{
+    return folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName());
 }
 
 void MPresetManager::relistCurrentFolder()
@@ -144,7 +161,7 @@ void MPresetManager::beginRenameSelectedFile()
     const auto file = selectedFile();
     if (list.getSelectedRow (0) >= 0 && file.existsAsFile())
         name = file.getFileNameWithoutExtension();
-    else if (! currentFolder().getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName()) && currentFolder().isDirectory())
+    else if (! isPresetRoot (currentFolder()) && currentFolder().isDirectory())
         name = currentFolder().getFileName();
     else
         return;
@@ -167,11 +184,7 @@ void MPresetManager::rename (const juce::String& typedName)
         const auto target = file.getSiblingFile (name + Globals::PresetExtention);
         if (target != file)
         {
-            if (target.exists())
-                alert ("Rename Preset", "A file with that name already exists.");
-            else if (! file.moveFileTo (target))
-                alert ("Rename Preset", "Could not rename preset.");
-            else
+            if (moveOrSay (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
             {
                 if (listModel.isFavorite (file))
                 {
@@ -199,17 +212,13 @@ void MPresetManager::rename (const juce::String& typedName)
     else if (! presetSelected)
     {
         const auto folder = currentFolder();
-        const bool renamable = ! folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName()) && folder.isDirectory();
+        const bool renamable = ! isPresetRoot (folder) && folder.isDirectory();
         if (renamable && name.isNotEmpty())
         {
             const auto target = folder.getSiblingFile (name);
             if (target != folder)
             {
-                if (target.exists())
-                    alert ("Rename Folder", "A folder with that name already exists.");
-                else if (! folder.moveFileTo (target))
-                    alert ("Rename Folder", "Could not rename folder.");
-                else
+                if (moveOrSay (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
                 {
                     listModel.setDirectory (target);
                     list.updateContent();
@@ -237,7 +246,7 @@ void MPresetManager::onDelete()
     else
     {
         const auto folder = currentFolder();
-        if (folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName()) || ! folder.isDirectory())
+        if (isPresetRoot (folder) || ! folder.isDirectory())
             return;
         deletePanel.infoOnly = false;
         deletePanel.message = "Delete folder '" + folder.getFileName() + "'?";
@@ -262,8 +271,7 @@ void MPresetManager::deleteSelected()
     else
     {
         const auto folder = currentFolder();
-        if (! folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName()) && folder.isDirectory()
-            && removeFileOrFolder (folder))
+        if (! isPresetRoot (folder) && folder.isDirectory() && removeFileOrFolder (folder))
         {
             const auto parent = folder.getParentDirectory();
             listModel.setDirectory (parent);

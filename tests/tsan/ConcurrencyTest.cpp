@@ -10,15 +10,30 @@
 #include <atomic>
 #include <thread>
 
-TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
+namespace
 {
+// The framework initialised, the shared folders in a temporary one, a prepared processor.
+struct PreparedProcessor
+{
+    PreparedProcessor()
+    {
+        docs.getFile().createDirectory();
+        PlatformPaths::setCommonDocumentsOverride (docs.getFile());
+        p = std::make_unique<PluginProcessor>();
+        p->prepareToPlay (48000.0, 256);
+    }
+    ~PreparedProcessor() { p.reset(); }
+
     juce::ScopedJuceInitialiser_GUI juceInit;
     juce::TemporaryFile docs;
-    docs.getFile().createDirectory();
-    PlatformPaths::setCommonDocumentsOverride (docs.getFile());
+    std::unique_ptr<PluginProcessor> p;
+};
+} // namespace
 
-    PluginProcessor p;
-    p.prepareToPlay (48000.0, 256);
+TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
+{
+    PreparedProcessor rig;
+    auto& p = *rig.p;
 
     std::atomic<bool> stop { false };
     std::atomic<bool> allFinite { true };
@@ -68,13 +83,8 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
 
 TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRuns)
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::TemporaryFile docs;
-    docs.getFile().createDirectory();
-    PlatformPaths::setCommonDocumentsOverride (docs.getFile());
-
-    PluginProcessor p;
-    p.prepareToPlay (48000.0, 256);
+    PreparedProcessor rig;
+    auto& p = *rig.p;
     juce::MemoryBlock saved;
     p.getStateInformation (saved);
 

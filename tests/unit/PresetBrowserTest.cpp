@@ -17,6 +17,22 @@ juce::File touch (const juce::File& f)
     return f;
 }
 
+// A tree over a folder, opened, whose items note every folder they report.
+struct ReportingTree
+{
+    explicit ReportingTree (const juce::File& folder) : root (folder, [this] (const juce::File& f) { reported.add (f); })
+    {
+        view.setRootItem (&root);
+        root.setOpen (true);
+    }
+    ~ReportingTree() { view.setRootItem (nullptr); }
+    MTreeViewItem* child (int index) { return dynamic_cast<MTreeViewItem*> (root.getSubItem (index)); }
+
+    juce::Array<juce::File> reported;
+    MTreeView view;
+    MTreeViewItem root;
+};
+
 juce::StringArray names (const juce::Array<juce::File>& files)
 {
     juce::StringArray out;
@@ -210,16 +226,13 @@ TEST (PresetTree, AClickReportsItsFolderOnceAndPaintingListsNothing)
 {
     TempFolder dir;
     dir.file.getChildFile ("Drums").createDirectory();
-    juce::Array<juce::File> reported;
-    MTreeView view;
-    MTreeViewItem root (dir.file, [&] (const juce::File& f) { reported.add (f); });
-    view.setRootItem (&root);
-    root.setOpen (true);
-    auto* drums = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    ReportingTree tree (dir.file);
+    auto& reported = tree.reported;
+    auto* drums = tree.child (0);
     ASSERT_NE (drums, nullptr);
 
     const juce::MouseEvent click (juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                  &view, &view, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+                                  &tree.view, &tree.view, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
     drums->itemClicked (click);
     EXPECT_EQ (reported, juce::Array<juce::File> ({ dir.file.getChildFile ("Drums") }));
     drums->itemClicked (click); // the selected folder again
@@ -230,10 +243,9 @@ TEST (PresetTree, AClickReportsItsFolderOnceAndPaintingListsNothing)
     EXPECT_FALSE (drums->mightContainSubItems());
     dir.file.getChildFile ("Drums/Kicks").createDirectory();
     EXPECT_FALSE (drums->mightContainSubItems());
-    root.refreshWholeTreeAndSelect (dir.file);
-    drums = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    tree.root.refreshWholeTreeAndSelect (dir.file);
+    drums = tree.child (0);
     EXPECT_TRUE (drums->mightContainSubItems());
-    view.setRootItem (nullptr);
 }
 
 namespace
@@ -338,12 +350,9 @@ TEST (PresetTree, DroppedFilesReloadTheFolderSelectItAndReportFailures)
     const auto previous = PresetAlert::show();
     PresetAlert::show() = [&] (const juce::String& title, const juce::String& message) { alerts.add (title + ": " + message); };
 
-    juce::Array<juce::File> reported;
-    MTreeView view;
-    MTreeViewItem root (library.file, [&] (const juce::File& f) { reported.add (f); });
-    view.setRootItem (&root);
-    root.setOpen (true);
-    auto* bass = dynamic_cast<MTreeViewItem*> (root.getSubItem (0));
+    ReportingTree tree (library.file);
+    auto& reported = tree.reported;
+    auto* bass = tree.child (0);
     ASSERT_NE (bass, nullptr);
 
     EXPECT_TRUE (bass->isInterestedInFileDrag ({ fresh.getFullPathName() }));
@@ -357,5 +366,4 @@ TEST (PresetTree, DroppedFilesReloadTheFolderSelectItAndReportFailures)
     EXPECT_EQ (alerts, juce::StringArray ({ "Import Preset: Some files could not be copied." }));
 
     PresetAlert::show() = previous;
-    view.setRootItem (nullptr);
 }

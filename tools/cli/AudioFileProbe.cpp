@@ -23,20 +23,30 @@ juce::String wavEncoding (int tag, int bits, bool& supported)
     }
 }
 
-AudioFileProbe probeWav (juce::InputStream& in)
+// Walks the chunks after a 12-byte RIFF or FORM header; visit answers false to stop.
+template <typename Visit>
+void forEachChunk (juce::InputStream& in, bool bigEndian, Visit&& visit)
 {
-    AudioFileProbe p;
-    p.container = "WAV";
-    int tag = 0, channels = 0, bits = 0;
     in.setPosition (12);
     while (! in.isExhausted())
     {
         char id[4];
         if (in.read (id, 4) != 4)
             break;
-        const auto size = (juce::uint32) in.readInt();
+        const auto size = (juce::uint32) (bigEndian ? in.readIntBigEndian() : in.readInt());
         const auto start = in.getPosition();
-        const juce::String name (id, 4);
+        if (! visit (juce::String (id, 4), size, start))
+            break;
+        in.setPosition (start + size + (size & 1));
+    }
+}
+
+AudioFileProbe probeWav (juce::InputStream& in)
+{
+    AudioFileProbe p;
+    p.container = "WAV";
+    int tag = 0, channels = 0, bits = 0;
+    forEachChunk (in, false, [&] (const juce::String& name, juce::uint32 size, juce::int64 start) {
         if (name == "fmt ")
         {
             tag = (juce::uint16) in.readShort();
@@ -56,10 +66,10 @@ AudioFileProbe probeWav (juce::InputStream& in)
         else if (name == "data")
         {
             p.dataOffset = start;
-            break;
+            return false;
         }
-        in.setPosition (start + size + (size & 1));
-    }
+        return true;
+    });
     p.encoding = wavEncoding (tag, bits, p.supported);
     p.bytesPerFrame = channels * bits / 8;
     return p;
@@ -71,15 +81,7 @@ AudioFileProbe probeAiff (juce::InputStream& in, bool compressed)
     p.container = compressed ? "AIFF-C" : "AIFF";
     int channels = 0, bits = 0;
     juce::String compression = "NONE";
-    in.setPosition (12);
-    while (! in.isExhausted())
-    {
-        char id[4];
-        if (in.read (id, 4) != 4)
-            break;
-        const auto size = (juce::uint32) in.readIntBigEndian();
-        const auto start = in.getPosition();
-        const juce::String name (id, 4);
+    forEachChunk (in, true, [&] (const juce::String& name, juce::uint32 size, juce::int64 start) {
         if (name == "COMM")
         {
             channels = in.readShortBigEndian();
@@ -97,10 +99,10 @@ AudioFileProbe probeAiff (juce::InputStream& in, bool compressed)
         {
             const auto offset = (juce::uint32) in.readIntBigEndian();
             p.dataOffset = start + 8 + offset;
-            break;
+            return false;
         }
-        in.setPosition (start + size + (size & 1));
-    }
+        return true;
+    });
 
     if (compression == "NONE" || compression == "sowt" || compression == "twos")
     {
