@@ -178,12 +178,16 @@ TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
     {
         SCOPED_TRACE (c.label);
         PluginProcessor p (PluginProcessor::DefaultPreset::skip);
+        // The shelves and a band up, heard wet only: the impulse reaches every filter.
+        for (auto [id, v] : { std::pair { &P::pLSGainSldr, 1.0f }, { &P::pHSGainSldr, 1.0f }, { &P::p125HzGainSldr, 1.0f },
+                              { &P::pMixSldr, 1.0f } })
+            setParameter (p, *id, v);
         for (const auto& [id, v] : c.settings)
             setParameter (p, id, v);
-        setParameter (p, P::pMixSldr, 1.0f);
         p.prepareToPlay (fs, blockSize);
-        // Past the 50 ms fades of the first preparation, then one impulse.
-        juce::AudioBuffer<double> settle (2, 4800);
+        // Past the fades of the first preparation and the glide of the delay time
+        // towards 99 ms (0.05 samples a sample), then one impulse.
+        juce::AudioBuffer<double> settle (2, (int) (2.2 * fs));
         settle.clear();
         processInBlocks (p, settle, blockSize);
 
@@ -200,6 +204,7 @@ TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
                 if (std::abs (response.getSample (ch, i)) > std::pow (10.0, -90.0 / 20.0))
                     last = std::max (last, i);
         const double tail = p.getTailLengthSeconds();
+        EXPECT_GT (last, 0);
         EXPECT_GE (tail * fs, (double) last) << "rings for " << last / fs << " s, reports " << tail << " s";
         EXPECT_LT (tail, 5.0);
     }
