@@ -103,6 +103,7 @@ void PluginEditor::resized()
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     if (versionWindow.showRequest != 0)
     {
         if (backdrop.isValid())

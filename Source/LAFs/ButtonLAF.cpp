@@ -157,6 +157,8 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     const auto image = imageFor (b.getToggleState(), b.isMouseButtonDown());
     if (image.isValid())
+        // The artwork is drawn at twice the base size: thin strokes need a proper downscale.
+        g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImage (image, drawRect, juce::RectanglePlacement::stretchToFit);
 }
 

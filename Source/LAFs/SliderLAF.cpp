@@ -166,6 +166,8 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
         return;
     const auto& image = frames.getReference (frame);
     const auto r = getDrawRectangle();
+    // The artwork is drawn at twice the base size: thin strokes need a proper downscale.
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     g.drawImage (image, r, juce::RectanglePlacement::stretchToFit);
 }
 

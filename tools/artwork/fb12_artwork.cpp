@@ -210,9 +210,16 @@ void drawKey (Graphics& g, Rectangle<float> frame, bool on, Colour lit, float in
 std::function<void (Graphics&, Rectangle<float>, Colour)> textSymbol (const String& text, float scale = 0.5f)
 {
     return [text, scale] (Graphics& g, Rectangle<float> key, Colour c) {
+        // Filled and lightly stroked: thin strokes survive the half-size drawing at
+        // the editor's base size.
+        GlyphArrangement glyphs;
+        glyphs.addFittedText (font (key.getHeight() * scale, true), text, key.getX(), key.getY(), key.getWidth(),
+                              key.getHeight(), Justification::centred, 1);
+        Path outline;
+        glyphs.createPath (outline);
         g.setColour (c);
-        g.setFont (font (key.getHeight() * scale, true));
-        g.drawText (text, key, Justification::centred);
+        g.fillPath (outline);
+        g.strokePath (outline, PathStrokeType (key.getHeight() * 0.012f));
     };
 }
 
