@@ -142,6 +142,14 @@ Parsed parse (const void* data, size_t size, const juce::String& rootTag)
         return result;
     }
 
+    // The framework's UTF-8 reader trusts a lead byte's length, so a sequence cut
+    // off by the end of the text would make the parser read past it.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    {
+        result.error = "its text is not valid UTF-8";
+        return result;
+    }
+
     juce::XmlDocument document (juce::String::fromUTF8 (text, (int) length));
     result.xml = document.getDocumentElement();
     if (result.xml == nullptr)

@@ -20,7 +20,15 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p build-fuzz/artifacts
 # Only this project's own code and the framework are fuzzed here; no leaks are
 # tracked (the framework keeps singletons until exit).
+status=0
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ./build-fuzz/tests/fb12_state_fuzzer "$work" tests/fuzz/corpus \
     -max_total_time="$seconds" -timeout=20 -max_len=262144 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/artifacts/ 2>&1 | tail -n 25
+    -artifact_prefix=build-fuzz/artifacts/ > "$work/fuzz.log" 2>&1 || status=$?
+if [ "$status" -ne 0 ]; then
+  # The report itself (first lines of the trace and the summary), then where the input went.
+  sed -n '/ERROR: \|runtime error\|deadly signal\|timeout after/,/^SUMMARY/p' "$work/fuzz.log" | head -n 60
+  tail -n 8 "$work/fuzz.log"
+  exit "$status"
+fi
+tail -n 6 "$work/fuzz.log"

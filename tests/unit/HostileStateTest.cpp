@@ -17,6 +17,16 @@ juce::MemoryBlock wrapXml (const juce::String& xmlText)
     return out.getMemoryBlock();
 }
 
+// Raw bytes, for documents that are not valid UTF-8 and so cannot pass through a String.
+juce::MemoryBlock wrapRaw (const std::string& bytes)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) bytes.size());
+    out.write (bytes.data(), bytes.size());
+    return out.getMemoryBlock();
+}
+
 juce::String validStateXml()
 {
     PluginProcessor source;
@@ -85,6 +95,18 @@ std::vector<HostileCase> hostileCases()
         { "empty value",
           [] (const juce::String& x) { return wrapXml (withValue (x, P::pMixSldr, "value=\"\"")); },
           true, { ParamIndex::Blend } },
+        { "a stray byte that is not UTF-8",
+          [] (const juce::String& x) {
+              auto text = std::string (x.toRawUTF8());
+              return wrapRaw (text.insert (text.find ("<FB12>") + 6, "<X v=\"\xff\"/>"));
+          },
+          false, {} },
+        { "a UTF-8 sequence cut off by the end of the text",
+          [] (const juce::String& x) {
+              auto text = std::string (x.toRawUTF8());
+              return wrapRaw (text.substr (0, text.find ("</FB12>")) + "<X v=\"\xe4");
+          },
+          false, {} },
         { "a child without an id",
           [] (const juce::String& x) { return wrapXml (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
           true, {} },
