@@ -121,14 +121,11 @@ void PluginProcessor::restoreRandomQTableFromState()
     markDirty (dirtyBandCoefficients);
 }
 
-namespace
-{
-float txBlockerFrequency (float txIndex) noexcept
+float PluginProcessor::txBlockerFrequency (float txIndex) noexcept
 {
     static constexpr float corners[] { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f };
     return corners[juce::jlimit (0, 4, (int) txIndex)];
 }
-} // namespace
 
 void PluginProcessor::takeBlockSettings() noexcept
 {
@@ -148,7 +145,7 @@ void PluginProcessor::applyPendingSettings() noexcept
     if (bits & dirtyAir)
     {
         const float cutoff = block[ParamIndex::AirFreq];
-        const float resonance = 0.9f * (block[ParamIndex::AirRes] - airResMin) / (airResMax - airResMin);
+        const float resonance = airResonanceFor (block[ParamIndex::AirRes]);
         for (auto* f : { airFilterL.get(), airFilterR.get() })
         {
             f->setCutoffTarget (cutoff);
@@ -160,7 +157,7 @@ void PluginProcessor::applyPendingSettings() noexcept
     {
         const float freq = block[ParamIndex::DepthFreq];
         depthFilter->setFrequency (freq > 0.0f ? freq : 5.0f);
-        depthFilter->setQ (4.5f * block[ParamIndex::DepthRes] + 0.5f);
+        depthFilter->setQ (depthQFor (block[ParamIndex::DepthRes]));
         depthFilter->updateCoefficients();
     }
 

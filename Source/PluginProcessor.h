@@ -185,12 +185,15 @@ private:
     void followOversamplingChoice (int numSamples) noexcept;
     void applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept;
     int latencyFor (bool osOn, float osType) const noexcept;
+    // From parameter values to the filters' settings, for the audio thread's updates
+    // and the tail estimate alike.
+    static float txBlockerFrequency (float txIndex) noexcept;
+    static float depthQFor (float depthRes) noexcept { return 4.5f * depthRes + 0.5f; }
+    float airResonanceFor (float airRes) const noexcept { return 0.9f * (airRes - airResMin) / (airResMax - airResMin); }
     void setRampTargets() noexcept;
     void resetWetState() noexcept;
     void applyWetGain (int numChannels, int n) noexcept;
     void mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept;
-    void crossfade (juce::AudioBuffer<double>& from, const juce::AudioBuffer<double>& to, ChangeRamps::Ramp& mix,
-                    int numChannels, int n) noexcept;
     void resetDspState() noexcept;
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
     void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "DSP/Crossfade.h"
 
 namespace
 {
@@ -50,6 +51,14 @@ void applyRamp (juce::AudioBuffer<double>& buffer, int numChannels, int n, Chang
             buffer.getWritePointer (ch)[i] *= g;
     }
 }
+
+// out = (1 - w) * from + w * to over the channels the three buffers share.
+void crossfadeBuffers (juce::AudioBuffer<double>& out, const juce::AudioBuffer<double>& from,
+                       const juce::AudioBuffer<double>& to, int numChannels, int n, ChangeRamps::Ramp& mix) noexcept
+{
+    numChannels = juce::jmin (numChannels, out.getNumChannels(), from.getNumChannels(), to.getNumChannels());
+    crossfade (out.getArrayOfWritePointers(), from.getArrayOfReadPointers(), to.getArrayOfReadPointers(), numChannels, n, mix);
+}
 } // namespace
 
 void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
@@ -90,7 +99,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
         }
         processWet (buffer);
         if (bypass.isSmoothing())
-            crossfade (buffer, dryBuffer, bypass, numChannels, n);
+            crossfadeBuffers (buffer, buffer, dryBuffer, numChannels, n, bypass);
     }
 
     if (ramps.duck.isSmoothing() || ramps.duck.getTargetValue() != 1.0)
@@ -121,21 +130,6 @@ void PluginProcessor::setRampTargets() noexcept
     const auto tilt = FilterBankDesign::tiltGains (block[ParamIndex::Focus]);
     for (size_t k = 0; k < tilt.size(); ++k)
         target (ramps.tilt[k], tilt[k]);
-}
-
-void PluginProcessor::crossfade (juce::AudioBuffer<double>& from, const juce::AudioBuffer<double>& to,
-                                 ChangeRamps::Ramp& mix, int numChannels, int n) noexcept
-{
-    numChannels = juce::jmin (numChannels, from.getNumChannels(), to.getNumChannels());
-    for (int i = 0; i < n; ++i)
-    {
-        const double w = mix.getNextValue();
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            double& a = from.getWritePointer (ch)[i];
-            a = (1.0 - w) * a + w * to.getReadPointer (ch)[i];
-        }
-    }
 }
 
 void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
@@ -296,7 +290,7 @@ void PluginProcessor::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numCh
     if (crossfading)
     {
         // buffer holds the mixer's output: fade towards the parallel sum as delta rises.
-        crossfade (buffer, fadeScratch, delta, numChannels, n);
+        crossfadeBuffers (buffer, buffer, fadeScratch, numChannels, n, delta);
     }
 }
 
@@ -386,15 +380,7 @@ void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
         copyInto (fadeScratch, wetSum);
         runFilter();
         // wetSum holds the filtered signal: fade from the unfiltered one towards it.
-        for (int i = 0; i < n; ++i)
-        {
-            const double w = mix.getNextValue();
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                double& y = wetSum.getWritePointer (ch)[i];
-                y = (1.0 - w) * fadeScratch.getReadPointer (ch)[i] + w * y;
-            }
-        }
+        crossfadeBuffers (wetSum, fadeScratch, wetSum, numChannels, n, mix);
     };
 
     if (air)

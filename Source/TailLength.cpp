@@ -46,15 +46,14 @@ double PluginProcessor::getTailLengthSeconds() const
     seconds += bands + ringSeconds (1.0, Globals::freqArray[0]); // and the low shelf
 
     // The DC blockers of the saturation stages (TX) and of the Air module (10 Hz).
-    static constexpr float txCorners[] { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f };
-    seconds += blockerSeconds (txCorners[juce::jlimit (0, 4, (int) getMirror (ParamIndex::TX))]);
+    seconds += blockerSeconds (txBlockerFrequency (getMirror (ParamIndex::TX)));
 
     if (isOn (ParamIndex::DepthOn))
-        seconds += ringSeconds (4.5 * (double) getMirror (ParamIndex::DepthRes) + 0.5, (double) getMirror (ParamIndex::DepthFreq));
+        seconds += ringSeconds (depthQFor (getMirror (ParamIndex::DepthRes)), (double) getMirror (ParamIndex::DepthFreq));
     if (isOn (ParamIndex::AirOn))
     {
-        // The Sallen-Key feedback k = 1.8 x resonance gives a quality of 1 / (2 - k).
-        const double k = 1.8 * (double) getMirror (ParamIndex::AirRes);
+        // The Sallen-Key feedback k = 2 x resonance gives a quality of 1 / (2 - k).
+        const double k = 2.0 * (double) airResonanceFor (getMirror (ParamIndex::AirRes));
         seconds += ringSeconds (1.0 / (2.0 - k), (double) getMirror (ParamIndex::AirFreq)) + blockerSeconds (10.0);
     }
     return seconds;

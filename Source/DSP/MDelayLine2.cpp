@@ -1,4 +1,5 @@
 #include "MDelayLine2.h"
+#include "Crossfade.h"
 
 #include <algorithm>
 
@@ -157,11 +158,9 @@ void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
             for (int i = 0; i < len; ++i)
                 d[i] *= fade.getNextValue();
             delayChannel (ch, d, len);
-            for (int i = 0; i < len; ++i)
-            {
-                const double w = mix.getNextValue();
-                d[i] = (1.0 - w) * dry[i] + w * d[i];
-            }
+            const double* undelayed[] { dry };
+            const double* delayed[] { d };
+            crossfade (&d, undelayed, delayed, 1, len, mix);
         }
         if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
             bypass[ch] = true;
