@@ -5,6 +5,8 @@
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace juce
 {
@@ -96,5 +98,28 @@ inline double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::
         for (int i = from; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
             worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
     return worst;
+}
+// The state's byte form: the magic number, the stored text length (the real one
+// unless given), the UTF-8 text and a zero byte. The text goes in as raw bytes, so
+// tests can hand over text that is not valid UTF-8.
+inline juce::MemoryBlock stateBytes (const std::string& utf8, std::optional<juce::uint32> storedLength = std::nullopt)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) storedLength.value_or ((juce::uint32) utf8.size()));
+    out.write (utf8.data(), utf8.size());
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
+inline juce::MemoryBlock stateBytes (const juce::String& xmlText, std::optional<juce::uint32> storedLength = std::nullopt)
+{
+    return stateBytes (std::string (xmlText.toRawUTF8()), storedLength);
+}
+
+// The XML text inside the state's byte form.
+inline juce::String stateText (const juce::MemoryBlock& bytes)
+{
+    return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
 }
 } // namespace testsupport

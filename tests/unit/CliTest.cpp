@@ -212,7 +212,7 @@ TEST (Cli, BadCallsAndFilesAreRefusedWithOneLineAndTouchNothing)
     const auto valid = validPresetBytes();
     juce::MemoryBlock wrongRoot;
     {
-        auto xml = juce::String::fromUTF8 ((const char*) valid.getData() + 8, (int) valid.getSize() - 9).replace ("FB12", "XY12");
+        auto xml = testsupport::stateText (valid).replace ("FB12", "XY12");
         juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (xml), wrongRoot);
     }
     writeBytes (d.getChildFile ("random.FB12preset"), [] { juce::MemoryBlock m (700); juce::Random (3).fillBitsRandomly (m.getData(), m.getSize()); return m; }());

@@ -102,7 +102,7 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
         // Start from a state without size entries (a new Default preset carries some).
         auto& tree = rig.processor->getParameterState().state;
         for (int i = tree.getNumChildren(); --i >= 0;)
-            if (tree.getChild (i)["id"].toString().startsWith ("vt_fb12_width") || tree.getChild (i)["id"].toString().startsWith ("vt_fb12_height"))
+            if (tree.getChild (i)["id"].toString().startsWith (Globals::pWindowWidth) || tree.getChild (i)["id"].toString().startsWith (Globals::pWindowHeight))
                 tree.removeChild (i, nullptr);
         if (! c.width.isVoid())
             rig.processor->setEXTRAState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
@@ -145,7 +145,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     auto entries = [&] {
         juce::MemoryBlock bytes;
         defaultFile.loadFileAsData (bytes);
-        return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+        return testsupport::stateText (bytes);
     };
     const float dumpBefore = rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue();
 
@@ -231,7 +231,7 @@ TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
     PluginProcessor other (PluginProcessor::DefaultPreset::skip);
     other.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (other.getRandomQTable(), drawn);
-    EXPECT_EQ ((float) (double) rig.processor->getEXTRAState ("vt_fb12_q13", Globals::pEXTRATree), drawn[13]);
+    EXPECT_EQ ((float) (double) rig.processor->getEXTRAState (Globals::pQValuePrefix + "13", Globals::pEXTRATree), drawn[13]);
 }
 
 TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)

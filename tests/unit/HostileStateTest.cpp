@@ -5,28 +5,6 @@
 
 namespace
 {
-juce::MemoryBlock wrapXml (const juce::String& xmlText)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    const auto utf8 = xmlText.toUTF8();
-    const auto length = (juce::uint32) strlen (utf8);
-    out.writeInt ((int) length);
-    out.write (utf8, length);
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
-// Raw bytes, for documents that are not valid UTF-8 and so cannot pass through a String.
-juce::MemoryBlock wrapRaw (const std::string& bytes)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    out.writeInt ((int) bytes.size());
-    out.write (bytes.data(), bytes.size());
-    return out.getMemoryBlock();
-}
-
 juce::String validStateXml()
 {
     PluginProcessor source;
@@ -34,7 +12,7 @@ juce::String validStateXml()
     testsupport::setParameter (source, PluginProcessor::p1000HzGainSldr, 0.7f);
     juce::MemoryBlock bytes;
     source.getStateInformation (bytes);
-    return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+    return testsupport::stateText (bytes);
 }
 
 juce::String withValue (const juce::String& xml, const juce::String& id, const juce::String& attributes)
@@ -61,17 +39,17 @@ std::vector<HostileCase> hostileCases()
               juce::String deep;
               for (int i = 0; i < 26000; ++i)
                   deep << "<a>";
-              return wrapXml (x.replace ("<FB12>", "<FB12>" + deep));
+              return testsupport::stateBytes (x.replace ("<FB12>", "<FB12>" + deep));
           },
           false, {} },
         { "nesting just past the bound",
           [] (const juce::String& x) {
-              return wrapXml (x.replace ("<FB12>", "<FB12>" + juce::String::repeatedString ("<b>", StateDocument::maximumDepth)));
+              return testsupport::stateBytes (x.replace ("<FB12>", "<FB12>" + juce::String::repeatedString ("<b>", StateDocument::maximumDepth)));
           },
           false, {} },
         { "two megabytes",
           [] (const juce::String& x) {
-              return wrapXml (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
+              return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
           },
           false, {} },
         { "nan in Blend, Air, Edge Air and Edge Depth",
@@ -79,36 +57,36 @@ std::vector<HostileCase> hostileCases()
               auto s = x;
               for (auto* id : { &P::pMixSldr, &P::pLpfFreqSldr, &P::pLpfResSldr, &P::pHpfResSldr })
                   s = withValue (s, *id, "value=\"nan\"");
-              return wrapXml (s);
+              return testsupport::stateBytes (s);
           },
           true, { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes } },
         { "infinities in a band and Main Out",
           [] (const juce::String& x) {
-              return wrapXml (withValue (withValue (x, P::p1000HzGainSldr, "value=\"inf\""), P::pMainOutSldr, "value=\"-inf\""));
+              return testsupport::stateBytes (withValue (withValue (x, P::p1000HzGainSldr, "value=\"inf\""), P::pMainOutSldr, "value=\"-inf\""));
           },
           true, { ParamIndex::Band1000, ParamIndex::MainOut } },
         { "text and half a number",
           [] (const juce::String& x) {
-              return wrapXml (withValue (withValue (x, P::pMixSldr, "value=\"loud\""), P::pMainOutSldr, "value=\"3dB\""));
+              return testsupport::stateBytes (withValue (withValue (x, P::pMixSldr, "value=\"loud\""), P::pMainOutSldr, "value=\"3dB\""));
           },
           true, { ParamIndex::Blend, ParamIndex::MainOut } },
         { "empty value",
-          [] (const juce::String& x) { return wrapXml (withValue (x, P::pMixSldr, "value=\"\"")); },
+          [] (const juce::String& x) { return testsupport::stateBytes (withValue (x, P::pMixSldr, "value=\"\"")); },
           true, { ParamIndex::Blend } },
         { "a stray byte that is not UTF-8",
           [] (const juce::String& x) {
               auto text = std::string (x.toRawUTF8());
-              return wrapRaw (text.insert (text.find ("<FB12>") + 6, "<X v=\"\xff\"/>"));
+              return testsupport::stateBytes (text.insert (text.find ("<FB12>") + 6, "<X v=\"\xff\"/>"));
           },
           false, {} },
         { "a UTF-8 sequence cut off by the end of the text",
           [] (const juce::String& x) {
               auto text = std::string (x.toRawUTF8());
-              return wrapRaw (text.substr (0, text.find ("</FB12>")) + "<X v=\"\xe4");
+              return testsupport::stateBytes (text.substr (0, text.find ("</FB12>")) + "<X v=\"\xe4");
           },
           false, {} },
         { "a child without an id",
-          [] (const juce::String& x) { return wrapXml (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
+          [] (const juce::String& x) { return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
           true, {} },
     };
 }
@@ -160,7 +138,7 @@ TEST (HostileState, BadDocumentsAndValuesNeverReachTheSignalPath)
 
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
-        const auto text = juce::String::fromUTF8 ((const char*) saved.getData() + 8, (int) saved.getSize() - 9);
+        const auto text = testsupport::stateText (saved);
         EXPECT_FALSE (text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf\"")) << "a later save writes it back";
         expectSounding (p);
     }
@@ -199,4 +177,26 @@ TEST (HostileState, NestingDepthCountsElementsNotMarkup)
     };
     for (const auto& c : cases)
         EXPECT_EQ (StateDocument::nestingDepth (c.xml, strlen (c.xml), 100), c.depth) << c.xml;
+}
+
+TEST (HostileState, TextThatIsNotUtf8IsRefusedBeforeTheXmlReaderSeesIt)
+{
+    // The XML reader trusts a lead byte's length: a sequence cut off by the end of the
+    // text would make it read past the buffer, so such text never reaches it.
+    struct Case { const char* label; std::string text; bool accepted; };
+    const Case cases[] = {
+        { "two-byte letters", "<FB12><X v=\"\xc3\xa9t\xc3\xa9\"/></FB12>", true },
+        { "a stray byte", "<FB12><X v=\"\xff\"/></FB12>", false },
+        { "a lead byte without its continuation", "<FB12><X v=\"\xe4x\"/></FB12>", false },
+        { "a lead byte at the very end", "<FB12><X v=\"\xe4", false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto bytes = testsupport::stateBytes (c.text);
+        const auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), "FB12");
+        EXPECT_EQ (parsed.xml != nullptr, c.accepted) << parsed.error;
+        if (! c.accepted)
+            EXPECT_EQ (parsed.error, "its text is not valid UTF-8");
+    }
 }

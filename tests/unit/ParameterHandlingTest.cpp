@@ -114,11 +114,12 @@ TEST (ParameterHandling, QSwitchesSelectTheFirstTableThatIsOn)
 {
     PluginProcessor p;
     prepared (p, 48000.0);
-    struct Step { const char* id; float value; double q; };
+    using P = PluginProcessor;
+    struct Step { const juce::String& id; float value; double q; };
     const Step steps[] = {
-        { "vt_fb12_a_btn", 1.0f, 5.73685646 }, { "vt_fb12_b_btn", 1.0f, 5.73685646 }, // A comes first
-        { "vt_fb12_a_btn", 0.0f, 3.9997499 },  { "vt_fb12_c_btn", 1.0f, 3.9997499 },
-        { "vt_fb12_b_btn", 0.0f, 3.54564667 }, { "vt_fb12_c_btn", 0.0f, 3.9997499 }, // none on: table B
+        { P::pABtn, 1.0f, 5.73685646 }, { P::pBBtn, 1.0f, 5.73685646 }, // A comes first
+        { P::pABtn, 0.0f, 3.9997499 },  { P::pCBtn, 1.0f, 3.9997499 },
+        { P::pBBtn, 0.0f, 3.54564667 }, { P::pCBtn, 0.0f, 3.9997499 }, // none on: table B
     };
     for (const auto& s : steps)
     {

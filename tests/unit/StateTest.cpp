@@ -12,23 +12,9 @@ juce::MemoryBlock saveState (PluginProcessor& p)
     return m;
 }
 
-// Wraps XML text in the binary form: magic, length, text, zero byte.
-juce::MemoryBlock wrap (const juce::String& xmlText, juce::uint32 storedLength, bool useRealLength = true)
-{
-    juce::MemoryOutputStream out;
-    out.writeInt (0x21324356);
-    const auto utf8 = xmlText.toUTF8();
-    const auto length = (juce::uint32) strlen (utf8);
-    out.writeInt ((int) (useRealLength ? length : storedLength));
-    out.write (utf8, length);
-    out.writeByte (0);
-    return out.getMemoryBlock();
-}
-
 juce::String stateXml (PluginProcessor& p)
 {
-    auto bytes = saveState (p);
-    return juce::String::fromUTF8 ((const char*) bytes.getData() + 8, (int) bytes.getSize() - 9);
+    return testsupport::stateText (saveState (p));
 }
 } // namespace
 
@@ -106,12 +92,12 @@ TEST (PluginState, MalformedInputLeavesTheStateExactlyAsItWas)
 
     const MalformedCase cases[] = {
         { "shorter than 9 bytes", [] (const juce::String&) { return juce::MemoryBlock ("\x56\x43\x32\x21\x01", 5); }, Outcome::Unchanged },
-        { "wrong magic", [] (const juce::String& x) { auto m = wrap (x, 0); static_cast<char*> (m.getData())[0] = 0x11; return m; }, Outcome::Unchanged },
-        { "zero length", [] (const juce::String& x) { return wrap (x, 0, false); }, Outcome::Unchanged },
-        { "length past the end is cut to what is there", [] (const juce::String& x) { return wrap (x, 1000000, false); }, Outcome::Accepted },
-        { "broken XML", [] (const juce::String& x) { return wrap (x.dropLastCharacters (20), 0); }, Outcome::Unchanged },
-        { "another root tag", [] (const juce::String& x) { return wrap (x.replace ("<FB12", "<FB13").replace ("</FB12>", "</FB13>"), 0); }, Outcome::Unchanged },
-        { "lower-case root tag", [] (const juce::String& x) { return wrap (x.replace ("<FB12", "<fb12").replace ("</FB12>", "</fb12>"), 0); }, Outcome::Accepted },
+        { "wrong magic", [] (const juce::String& x) { auto m = testsupport::stateBytes (x); static_cast<char*> (m.getData())[0] = 0x11; return m; }, Outcome::Unchanged },
+        { "zero length", [] (const juce::String& x) { return testsupport::stateBytes (x, 0u); }, Outcome::Unchanged },
+        { "length past the end is cut to what is there", [] (const juce::String& x) { return testsupport::stateBytes (x, 1000000u); }, Outcome::Accepted },
+        { "broken XML", [] (const juce::String& x) { return testsupport::stateBytes (x.dropLastCharacters (20)); }, Outcome::Unchanged },
+        { "another root tag", [] (const juce::String& x) { return testsupport::stateBytes (x.replace ("<FB12", "<FB13").replace ("</FB12>", "</FB13>")); }, Outcome::Unchanged },
+        { "lower-case root tag", [] (const juce::String& x) { return testsupport::stateBytes (x.replace ("<FB12", "<fb12").replace ("</FB12>", "</fb12>")); }, Outcome::Accepted },
     };
 
     for (const auto& c : cases)
@@ -146,7 +132,7 @@ TEST (PluginState, MissingChildTakesItsDefaultAndUnknownChildrenSurvive)
 
     PluginProcessor p;
     testsupport::setParameter (p, PluginProcessor::pMixSldr, 0.8f);
-    const auto data = wrap (xml, 0);
+    const auto data = testsupport::stateBytes (xml);
     p.setStateInformation (data.getData(), (int) data.getSize());
 
     EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f);
