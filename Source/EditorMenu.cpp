@@ -125,34 +125,26 @@ void PluginEditor::setDefaultSize()
         {
             if (root->getChildByName (Globals::pEXTRATree) == nullptr)
                 root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
-            bool haveWidth = false, haveHeight = false;
-            for (auto* child : root->getChildIterator())
+            // Each size entry takes the window's size; a missing one is added at the
+            // base size, not the current one.
+            struct SizeEntry { const juce::String& id; double value; float base; };
+            const SizeEntry entries[] { { Globals::pWindowWidth, (double) width, PanelLayout::baseWidth },
+                                        { Globals::pWindowHeight, (double) height, PanelLayout::baseHeight } };
+            for (const auto& entry : entries)
             {
-                if (! child->hasTagName (Globals::pEXTRATree) || child->getNumAttributes() == 0)
-                    continue;
-                if (child->getAttributeValue (0) == Globals::pWindowWidth)
+                bool found = false;
+                for (auto* child : root->getChildWithTagNameIterator (Globals::pEXTRATree))
+                    if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
+                    {
+                        child->setAttribute ("value", entry.value);
+                        found = true;
+                    }
+                if (! found)
                 {
-                    child->setAttribute ("value", (double) width);
-                    haveWidth = true;
+                    auto* e = root->createNewChildElement (Globals::pEXTRATree);
+                    e->setAttribute ("id", entry.id);
+                    e->setAttribute ("value", juce::String (entry.base, 1));
                 }
-                else if (child->getAttributeValue (0) == Globals::pWindowHeight)
-                {
-                    child->setAttribute ("value", (double) height);
-                    haveHeight = true;
-                }
-            }
-            // New entries take the base size, not the current one.
-            if (! haveWidth)
-            {
-                auto* e = root->createNewChildElement (Globals::pEXTRATree);
-                e->setAttribute ("id", Globals::pWindowWidth);
-                e->setAttribute ("value", "1167.0");
-            }
-            if (! haveHeight)
-            {
-                auto* e = root->createNewChildElement (Globals::pEXTRATree);
-                e->setAttribute ("id", Globals::pWindowHeight);
-                e->setAttribute ("value", "332.5");
             }
             juce::MemoryBlock rewritten;
             juce::AudioProcessor::copyXmlToBinary (*root, rewritten);

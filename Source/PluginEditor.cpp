@@ -6,7 +6,7 @@ namespace
 {
 constexpr int shellTimer = 0;
 // The aspect ratio, computed in single precision as the design has it.
-const double aspectRatio = (double) (1167.0f / 332.5f);
+const double aspectRatio = (double) (PanelLayout::baseWidth / PanelLayout::baseHeight);
 } // namespace
 
 juce::Point<int> PluginEditor::maximumSize()
@@ -92,8 +92,9 @@ void PluginEditor::resized()
 {
     const int W = getWidth(), H = getHeight();
     gui.setBounds (0, 0, W, H);
-    menuButton.setBounds ((int) (1133.0f * (float) W / 1167.0f), (int) (2.5f * (float) H / 332.5f), (int) ((float) W * 31.0f / 1167.0f),
-                          (int) ((float) H * 19.0f / 332.5f));
+    using PanelLayout::baseWidth, PanelLayout::baseHeight;
+    menuButton.setBounds ((int) (1133.0f * (float) W / baseWidth), (int) (2.5f * (float) H / baseHeight),
+                          (int) ((float) W * 31.0f / baseWidth), (int) ((float) H * 19.0f / baseHeight));
     menuButtonLook.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
 
     const int w = (int) (0.6 * W), h = (int) (0.8 * H);

@@ -109,7 +109,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
             t.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, t.button->getName(), *t.button);
 
     // 2.-3. The panel at its base size; every control configured.
-    setSize (1167, 332);
+    setSize ((int) PanelLayout::baseWidth, (int) PanelLayout::baseHeight);
     for (auto& t : toggles)
         if (t.layout->parameter != ParamIndex::OsOn)
             setupButton (*t.button, *t.look, juce::dontSendNotification);
