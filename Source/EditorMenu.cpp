@@ -110,10 +110,7 @@ void PluginEditor::setDefaultSize()
         if (f.getFileName().startsWith ("."))
             f.deleteFile();
 
-    juce::Array<juce::File> defaults;
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, pattern))
-        if (f.getFileName().equalsIgnoreCase ("Default" + Globals::PresetExtention))
-            defaults.add (f);
+    const auto defaults = PMUtils::findDefaultPresets (folder, true);
 
     if (! defaults.isEmpty())
     {

@@ -3,11 +3,11 @@
 
 std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
 
-juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder)
+juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, bool searchSubfolders)
 {
     const auto defaultName = "Default" + Globals::PresetExtention;
     juce::Array<juce::File> found;
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, false, "*" + Globals::PresetExtention))
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtention))
         if (f.getFileName().equalsIgnoreCase (defaultName))
             found.add (f);
     return found;

@@ -9,8 +9,8 @@ class PMUtils
 public:
     // Creates the Default preset if the folder holds none, then loads it.
     void loadDefaultPreset (juce::AudioProcessor& processor);
-    // The files directly in folder named "Default" with the preset extension, in any case.
-    static juce::Array<juce::File> findDefaultPresets (const juce::File& folder);
+    // The "Default" preset files of a folder (any letter case), or of its whole tree.
+    static juce::Array<juce::File> findDefaultPresets (const juce::File& folder, bool searchSubfolders = false);
 
     // "Drums/Punchy" for <root>/Drums/Punchy.FB12preset.
     static juce::String presetKeyFor (const juce::File& presetFile, const juce::File& root);
