@@ -103,13 +103,8 @@ void PluginEditor::setDefaultSize()
 {
     const int width = getWidth(), height = getHeight();
     const auto folder = processor->pmUtils.presetFolder;
-    const auto pattern = "*" + Globals::PresetExtention;
 
-    // Preset files whose names begin with a dot (copies a file system left behind).
-    for (const auto& f : folder.findChildFiles (juce::File::findFiles, true, pattern))
-        if (f.getFileName().startsWith ("."))
-            f.deleteFile();
-
+    // Only the Default presets are rewritten; no other file is touched.
     const auto defaults = PMUtils::findDefaultPresets (folder, true);
 
     if (! defaults.isEmpty())

@@ -28,7 +28,6 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
     {
         p.pmUtils.parameterState = &p.getParameterState();
-        p.pmUtils.undoManager = &p.getUndoManager();
         p.pmUtils.loadDefaultPreset (p);
         gui.presetManager.updatePresetNameBox();
     }
@@ -75,14 +74,21 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     processor->storedVersion = p.getEXTRAState ("ver", Globals::pVersionTree).toString();
     p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
     addMouseListener (this, true);
+    sizeInState = { getWidth(), getHeight() };
+}
+
+void PluginEditor::storeSize()
+{
+    processor->setEXTRAState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setEXTRAState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    sizeInState = { getWidth(), getHeight() };
 }
 
 PluginEditor::~PluginEditor()
 {
     stopTimer (shellTimer);
     removeMouseListener (this);
-    processor->setEXTRAState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
-    processor->setEXTRAState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    storeSize();
     hiddenToggleAttachment.reset();
     menuButton.setLookAndFeel (nullptr);
     hiddenToggle.setLookAndFeel (nullptr);
@@ -91,6 +97,11 @@ PluginEditor::~PluginEditor()
 void PluginEditor::resized()
 {
     const int W = getWidth(), H = getHeight();
+    // A size the user chose goes into the state at once: the Standalone writes its
+    // state at quit before the editor closes, and a host may save the project while
+    // the editor is open.
+    if (sizeInState.x > 0 && sizeInState != juce::Point<int> (W, H))
+        storeSize();
     gui.setBounds (0, 0, W, H);
     using PanelLayout::baseWidth, PanelLayout::baseHeight;
     menuButton.setBounds ((int) (1133.0f * (float) W / baseWidth), (int) (2.5f * (float) H / baseHeight),

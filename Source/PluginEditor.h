@@ -61,6 +61,8 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
 
 private:
+    void storeSize();
+    juce::Point<int> sizeInState; // (0, 0) until the constructor has placed the window
     void buildBackdrop();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)

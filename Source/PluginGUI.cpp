@@ -113,7 +113,13 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     for (auto& t : toggles)
         if (t.layout->parameter != ParamIndex::OsOn)
             setupButton (*t.button, *t.look, juce::dontSendNotification);
-    toggleOfKind (K::AbSelectButton)->button->setToggleState (false, juce::dontSendNotification);
+    // The selector and the copy arrow show the slot that is active, also when the
+    // editor reopens with B active: a click must never store into the other slot.
+    {
+        const bool bActive = p.activeCompareSlot == 1;
+        toggleOfKind (K::AbSelectButton)->button->setToggleState (bActive, juce::dontSendNotification);
+        toggleOfKind (K::AbCopyButton)->look->changeImageOfLAF (B::AbCopyBtn, bActive ? 1 : 0);
+    }
     for (auto& k : knobs)
         if (k.layout->kind != K::BlendStrip)
             setupSlider (*k.slider, *k.look, juce::dontSendNotification);

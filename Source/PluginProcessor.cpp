@@ -21,7 +21,9 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameterState (*this, &undoManager, Globals::PluginNameInPresetFile, createParameterLayout())
+      // No undo manager: nothing undoes, and one attached to the parameter state
+      // would record every automated value for the rest of the session.
+      parameterState (*this, nullptr, Globals::PluginNameInPresetFile, createParameterLayout())
 {
     pmUtils.presetFolder = PlatformPaths::presetRootFolder();
 
@@ -50,7 +52,6 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     if (defaultPreset == DefaultPreset::load && ! formatText.equalsIgnoreCase ("AAX"))
     {
         pmUtils.parameterState = &parameterState;
-        pmUtils.undoManager = &undoManager;
         pmUtils.loadDefaultPreset (*this);
     }
 

@@ -78,7 +78,6 @@ public:
     static bool valueTreeHasExtra (const juce::ValueTree& tree);
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
-    juce::UndoManager& getUndoManager() noexcept { return undoManager; }
     const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
 
     // Live value of a parameter in real units, as the signal path reads it.
@@ -126,7 +125,6 @@ private:
     juce::StringArray parameterIDs;
     int numPrograms = 1;
     std::array<juce::Atomic<float>, numParameters> mirrors;
-    juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameterState;
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.

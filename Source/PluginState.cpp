@@ -30,7 +30,6 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     const juce::ScopedLock sl (stateLock);
     keepCurrentValuesWhereUnreadable (tree);
     parameterState.replaceState (tree);
-    undoManager.clearUndoHistory();
     reportEveryValueToTheHost();
     restoreRandomQTableFromState();
 }
@@ -82,7 +81,7 @@ void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::St
     {
         if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
         {
-            child.setProperty ("value", value, &undoManager);
+            child.setProperty ("value", value, nullptr);
             matched = true;
         }
     }
@@ -90,9 +89,9 @@ void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::St
     if (! matched)
     {
         juce::ValueTree child ((juce::Identifier (treeType)));
-        child.setProperty ("id", key, &undoManager);
-        child.setProperty ("value", value, &undoManager);
-        state.appendChild (child, &undoManager);
+        child.setProperty ("id", key, nullptr);
+        child.setProperty ("value", value, nullptr);
+        state.appendChild (child, nullptr);
     }
 }
 
@@ -105,7 +104,7 @@ juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeTyp
 
     for (auto child : state)
         if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
-            return child.getPropertyAsValue ("value", &undoManager).getValue();
+            return child["value"];
 
     return Globals::pInValidTree;
 }

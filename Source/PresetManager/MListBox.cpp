@@ -202,7 +202,6 @@ void MListBox::paintOverChildren (juce::Graphics& g)
 
 bool MListBox::keyPressed (const juce::KeyPress& key)
 {
-    if (keyHandler)
-        keyHandler (key);
-    return true;
+    // Keys the browser does not use go on to the editor and the host.
+    return keyHandler != nullptr && keyHandler (key);
 }

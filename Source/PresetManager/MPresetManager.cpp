@@ -64,8 +64,9 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     addAndMakeVisible (list);
     tree.setColour (juce::TreeView::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
     list.setColour (juce::ListBox::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
-    list.keyHandler = [this] (const juce::KeyPress& k) { handleListKey (k); return true; };
-    tree.keyHandler = [this] (const juce::KeyPress& k) { handleTreeKey (k); return true; };
+    list.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleListKey (k); };
+    tree.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleTreeKey (k); };
+    tree.onMoved = [this] (const juce::File& from, const juce::File& to) { followMovedPreset (from, to); };
 
     // 6. Buttons and inline panels; later children paint over earlier ones.
     setUpButton (saveButton, saveLook, "Save");
@@ -384,6 +385,9 @@ void MPresetManager::forEachSubtree (MTreeViewItem& item, const std::function<vo
 //==============================================================================
 bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
+    // In a host Ctrl+S saves the project: the browser takes it only while it is open.
+    if (! isBrowserOpen())
+        return false;
     const auto c = key.getTextCharacter();
     if ((c == 's' || c == 'S' || key.getKeyCode() == 'S' || key.getKeyCode() == 's') && key.getModifiers().isCommandDown())
     {
@@ -393,13 +397,13 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
     return false;
 }
 
-void MPresetManager::handleListKey (const juce::KeyPress& key)
+bool MPresetManager::handleListKey (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::returnKey)
     {
         setPMVisibility (false);
         repaint();
-        return;
+        return true;
     }
     if (key == juce::KeyPress::leftKey)
     {
@@ -407,10 +411,10 @@ void MPresetManager::handleListKey (const juce::KeyPress& key)
         list.deselectAllRows();
         if (listModel.favoritesMode)
             deleteButton.setEnabled (false);
-        return;
+        return true;
     }
     if (key != juce::KeyPress::upKey && key != juce::KeyPress::downKey)
-        return;
+        return false;
 
     const int last = list.getLastRowSelected();
     const int current = list.isRowSelected (last) ? last : -1;
@@ -421,23 +425,23 @@ void MPresetManager::handleListKey (const juce::KeyPress& key)
         loadPresetWithOffset (0);
     else if (auto f = selectedFile(); f != juce::File())
         loadPresetIntoProcessor (f);
+    return true;
 }
 
-void MPresetManager::handleTreeKey (const juce::KeyPress& key)
+bool MPresetManager::handleTreeKey (const juce::KeyPress& key)
 {
     if (tree.getRootItem() == nullptr)
-        return;
+        return false;
     const auto mods = key.getModifiers();
     if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
-        return;
+        return false;
 
     if (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey || key == juce::KeyPress::homeKey
         || key == juce::KeyPress::endKey || key == juce::KeyPress::pageUpKey || key == juce::KeyPress::pageDownKey
         || key == juce::KeyPress::returnKey)
     {
         // The framework's own moves and open/close, as its tree does them.
-        tree.juce::TreeView::keyPressed (key);
-        return;
+        return tree.juce::TreeView::keyPressed (key);
     }
     if (key == juce::KeyPress::rightKey)
     {
@@ -451,7 +455,9 @@ void MPresetManager::handleTreeKey (const juce::KeyPress& key)
             deleteButton.setEnabled (true);
         }
         list.grabKeyboardFocus();
+        return true;
     }
+    return false;
 }
 
 //==============================================================================

@@ -102,8 +102,8 @@ private:
     void onFolderSelected (const juce::File& folder);
     void onNameBoxClicked();
     void onArrow (int offset);
-    void handleListKey (const juce::KeyPress&);
-    void handleTreeKey (const juce::KeyPress&);
+    bool handleListKey (const juce::KeyPress&);
+    bool handleTreeKey (const juce::KeyPress&);
     void selectListRowFor (const juce::File& file, bool scroll);
     void showInTree (const juce::File& folder);
     void hideInlinePanels();
@@ -112,6 +112,11 @@ private:
     void relistCurrentFolder();
     bool isPresetRoot (const juce::File& folder) const;
     bool writeCurrentState (const juce::File& file);
+    bool acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name);
+    void followMovedPreset (const juce::File& from, const juce::File& to);
+    void markUnsavedIfRemoved (const juce::File& removed);
+
+    bool deleteForGood = false; // the trash refused the item: the next confirm deletes it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
 };

@@ -33,9 +33,8 @@ void MTreeView::paintOverChildren (juce::Graphics& g)
 
 bool MTreeView::keyPressed (const juce::KeyPress& key)
 {
-    if (keyHandler)
-        keyHandler (key);
-    return true;
+    // Keys the browser does not use go on to the editor and the host.
+    return keyHandler != nullptr && keyHandler (key);
 }
 
 //==============================================================================
@@ -180,6 +179,9 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
 {
     const bool copy = MTreeView::isCopyModifierDown && MTreeView::isCopyModifierDown();
     const auto outcome = PresetDrops::drop (details.description, file, copy);
+    if (auto* view = dynamic_cast<MTreeView*> (getOwnerView()); view != nullptr && view->onMoved)
+        for (auto& [from, to] : outcome.moves)
+            view->onMoved (from, to);
     if (outcome.changed || details.description["kind"].toString() == "files")
     {
         refreshEntireTreeAsyncSelect (dynamic_cast<MTreeView*> (getOwnerView()), file);

@@ -12,6 +12,8 @@ public:
     MTreeView();
 
     std::function<bool (const juce::KeyPress&)> keyHandler;
+    // Told of every preset or folder a drop moved, so the current preset can follow.
+    std::function<void (const juce::File& from, const juce::File& to)> onMoved;
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;

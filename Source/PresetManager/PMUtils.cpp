@@ -7,8 +7,11 @@ juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, b
 {
     const auto defaultName = "Default" + Globals::PresetExtention;
     juce::Array<juce::File> found;
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtention))
-        if (f.getFileName().equalsIgnoreCase (defaultName))
+    // Links are never followed: a link out of the library, or a loop, would make a
+    // search touch files elsewhere or never end.
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtention,
+                                          juce::File::FollowSymlinks::no))
+        if (f.getFileName().equalsIgnoreCase (defaultName) && ! f.isSymbolicLink())
             found.add (f);
     return found;
 }
@@ -26,9 +29,9 @@ void PMUtils::loadDefaultPreset (juce::AudioProcessor& processor)
         for (auto& [id, value] : extras)
         {
             juce::ValueTree child (Globals::pEXTRATree);
-            child.setProperty ("id", id, undoManager);
-            child.setProperty ("value", value, undoManager);
-            state.appendChild (child, undoManager);
+            child.setProperty ("id", id, nullptr);
+            child.setProperty ("value", value, nullptr);
+            state.appendChild (child, nullptr);
         }
 
         // Only ever through the atomic write: a failed write leaves no empty Default

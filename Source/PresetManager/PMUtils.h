@@ -33,5 +33,4 @@ public:
 
     juce::File presetFolder;
     juce::AudioProcessorValueTreeState* parameterState = nullptr;
-    juce::UndoManager* undoManager = nullptr;
 };

@@ -73,6 +73,8 @@ Outcome drop (const juce::var& description, const juce::File& target, bool copy)
             const bool ok = ! destination.exists() && (copy ? source.copyFileTo (destination) : source.moveFileTo (destination));
             failed = failed || ! ok;
             result.changed = result.changed || ok;
+            if (ok && ! copy)
+                result.moves.emplace_back (source, destination);
         }
         if (failed)
         {
@@ -99,6 +101,8 @@ Outcome drop (const juce::var& description, const juce::File& target, bool copy)
         return result;
     }
     result.changed = true;
+    if (! copy)
+        result.moves.emplace_back (source, destination);
     return result;
 }
 

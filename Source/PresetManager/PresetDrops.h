@@ -1,6 +1,8 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <utility>
+#include <vector>
 
 // The file work behind the browser's drag and drop: which drops are allowed and
 // what they do. Plain functions on the file system, so they are testable alone.
@@ -11,6 +13,7 @@ struct Outcome
     bool changed = false;     // something was moved or copied
     juce::String alertTitle;  // empty when nothing is to be reported
     juce::String alertMessage;
+    std::vector<std::pair<juce::File, juce::File>> moves; // each item moved: from, to
 };
 
 // A drag description: {"kind": "files", "paths": [...]} or {"kind": "dir", "path": ...}.

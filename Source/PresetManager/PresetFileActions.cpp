@@ -3,6 +3,7 @@
 // old file as it was; a rename or delete that fails leaves both names as they were.
 #include "MPresetManager.h"
 #include "../PluginProcessor.h"
+#include "DesktopTrash.h"
 #include "PMUtils.h"
 #include "PresetAlert.h"
 
@@ -11,6 +12,11 @@ namespace
 void alert (const char* title, const char* message)
 {
     PresetAlert::report (juce::translate (title), juce::translate (message));
+}
+
+bool isSameOrInside (const juce::File& f, const juce::File& folder)
+{
+    return f == folder || f.isAChildOf (folder);
 }
 
 bool isDefault (const juce::File& f)
@@ -30,13 +36,6 @@ bool moveOrSay (const juce::File& from, const juce::File& to, const char* title,
     return false;
 }
 
-// To the trash where there is one, else gone for good.
-bool removeFileOrFolder (const juce::File& f)
-{
-    if (f.moveToTrash())
-        return true;
-    return f.isDirectory() ? f.deleteRecursively() : f.deleteFile();
-}
 } // namespace
 
 bool MPresetManager::writeCurrentState (const juce::File& file)
@@ -48,6 +47,52 @@ bool MPresetManager::writeCurrentState (const juce::File& file)
 bool MPresetManager::isPresetRoot (const juce::File& folder) const
 {
     return folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName());
+}
+
+// The name typed text gives. A name that would start with a dot is refused (the
+// file or folder would be hidden from the browser); when characters had to be
+// removed, the panel shows the name that will be used and waits for a second
+// confirmation.
+bool MPresetManager::acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name)
+{
+    name = makeLegalName (typed);
+    if (name.isEmpty())
+        alert (title, "Please enter a name.");
+    else if (name.startsWithChar ('.'))
+        alert (title, "A name cannot start with a dot: the browser would not show it.");
+    else if (name != typed.trim())
+    {
+        panel.editor.setText (name, false);
+        PresetAlert::report (juce::translate (title), juce::translate ("Some characters cannot be used in a name. Confirm again to use the name shown:")
+                                                          + " '" + name + "'");
+    }
+    else
+        return true;
+    return false;
+}
+
+// The current preset follows its file when it (or a folder holding it) moves; the
+// modified mark stays as it was.
+void MPresetManager::followMovedPreset (const juce::File& from, const juce::File& to)
+{
+    if (currentPresetFile == juce::File() || ! isSameOrInside (currentPresetFile, from))
+        return;
+    const auto moved = to.getChildFile (currentPresetFile.getRelativePathFrom (from));
+    processor.setEXTRAState (juce::var (PMUtils::presetKeyFor (moved, presetsRootFolder)), Globals::pPresetName, Globals::pEXTRATree);
+    currentPresetFile = moved;
+    presetNameBox.setButtonText (moved.getFileNameWithoutExtension());
+    presetNameBox.repaint();
+}
+
+// The current preset's file went to the trash: the settings are now unsaved, which
+// the modified mark shows.
+void MPresetManager::markUnsavedIfRemoved (const juce::File& removed)
+{
+    if (currentPresetFile == juce::File() || ! isSameOrInside (currentPresetFile, removed))
+        return;
+    processor.setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+    processor.redDotState = true;
+    repaint (redDotBounds());
 }
 
 void MPresetManager::relistCurrentFolder()
@@ -111,12 +156,9 @@ void MPresetManager::saveAs (const juce::String& typedName)
         alert ("Save Preset", "Destination folder is invalid.");
         return;
     }
-    const auto name = makeLegalName (typedName);
-    if (name.isEmpty())
-    {
-        alert ("Save Preset", "Please enter a name.");
+    juce::String name;
+    if (! acceptTypedName (saveAsPanel, typedName, "Save Preset", name))
         return;
-    }
 
     const auto target = PMUtils::saveAsTarget (folder, name); // never an existing file
     if (! writeCurrentState (target))
@@ -175,57 +217,52 @@ void MPresetManager::beginRenameSelectedFile()
 
 void MPresetManager::rename (const juce::String& typedName)
 {
-    const auto name = makeLegalName (typedName);
     const auto file = selectedFile();
     const bool presetSelected = list.getSelectedRow (0) >= 0 && file.existsAsFile();
+    const auto folder = currentFolder();
+    const bool folderRenamable = ! presetSelected && ! isPresetRoot (folder) && folder.isDirectory();
+    juce::String name;
 
-    if (presetSelected && ! isDefault (file) && name.isNotEmpty())
+    if (presetSelected && ! isDefault (file))
     {
+        if (! acceptTypedName (renamePanel, typedName, "Rename Preset", name))
+            return;
         const auto target = file.getSiblingFile (name + Globals::PresetExtention);
-        if (target != file)
+        if (target != file
+            && moveOrSay (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
         {
-            if (moveOrSay (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
+            if (listModel.isFavorite (file))
             {
-                if (listModel.isFavorite (file))
-                {
-                    listModel.clearFavorite (file);
-                    listModel.setFavorite (target);
-                }
-                if (listModel.favoritesMode)
-                {
-                    listModel.setFavoritesMode (true);
-                    selectListRowFor (target, false);
-                }
-                else
-                {
-                    relistCurrentFolder();
-                    repaint();
-                }
-                // The current preset follows its file under the new name.
-                updatePresetNameBox();
-                if (currentPresetFile == file)
-                    saveToState (target, true);
-                selectListRowFor (target, true);
+                listModel.clearFavorite (file);
+                listModel.setFavorite (target);
             }
+            if (listModel.favoritesMode)
+            {
+                listModel.setFavoritesMode (true);
+                selectListRowFor (target, false);
+            }
+            else
+            {
+                relistCurrentFolder();
+                repaint();
+            }
+            followMovedPreset (file, target);
+            selectListRowFor (target, true);
         }
     }
-    else if (! presetSelected)
+    else if (folderRenamable)
     {
-        const auto folder = currentFolder();
-        const bool renamable = ! isPresetRoot (folder) && folder.isDirectory();
-        if (renamable && name.isNotEmpty())
+        if (! acceptTypedName (renamePanel, typedName, "Rename Folder", name))
+            return;
+        const auto target = folder.getSiblingFile (name);
+        if (target != folder
+            && moveOrSay (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
         {
-            const auto target = folder.getSiblingFile (name);
-            if (target != folder)
-            {
-                if (moveOrSay (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
-                {
-                    listModel.setDirectory (target);
-                    list.updateContent();
-                    rebuildTree (target);
-                    resized();
-                }
-            }
+            listModel.setDirectory (target);
+            list.updateContent();
+            rebuildTree (target);
+            followMovedPreset (folder, target);
+            resized();
         }
     }
     renamePanel.setVisible (false);
@@ -234,6 +271,7 @@ void MPresetManager::rename (const juce::String& typedName)
 //==============================================================================
 void MPresetManager::onDelete()
 {
+    deleteForGood = false;
     if (list.getSelectedRow (0) >= 0)
     {
         const auto file = selectedFile();
@@ -258,22 +296,44 @@ void MPresetManager::onDelete()
 
 void MPresetManager::deleteSelected()
 {
-    const auto file = selectedFile();
-    if (list.getSelectedRow (0) >= 0)
+    const bool forGood = std::exchange (deleteForGood, false);
+    const bool presetSelected = list.getSelectedRow (0) >= 0;
+    const auto item = presetSelected ? selectedFile() : currentFolder();
+    const bool deletable = presetSelected ? item.existsAsFile() && ! isDefault (item)
+                                          : ! isPresetRoot (item) && item.isDirectory();
+    if (! deletable)
     {
-        // Favourites keep the path; the list no longer shows a missing file.
-        if (file.existsAsFile() && ! isDefault (file) && removeFileOrFolder (file))
+        deletePanel.setVisible (false);
+        return;
+    }
+
+    // To the trash, so the user can restore it. Where the trash cannot take it,
+    // the panel asks once more before the item is deleted for good.
+    if (! forGood && ! DesktopTrash::moveToTrash (item))
+    {
+        deleteForGood = true;
+        deletePanel.infoOnly = false;
+        deletePanel.message = "The trash cannot take '" + item.getFileNameWithoutExtension() + "'. Delete it for good?";
+        deletePanel.resized();
+        deletePanel.setVisible (true);
+        deletePanel.repaint();
+        return;
+    }
+    if (forGood && ! (item.isDirectory() ? item.deleteRecursively() : item.deleteFile()))
+        alert (presetSelected ? "Delete Preset" : "Delete Folder", "Could not delete it. Check permissions.");
+
+    if (! item.exists())
+    {
+        markUnsavedIfRemoved (item);
+        if (presetSelected)
         {
+            // Favourites keep the path; the list no longer shows a missing file.
             relistCurrentFolder();
             list.deselectAllRows();
         }
-    }
-    else
-    {
-        const auto folder = currentFolder();
-        if (! isPresetRoot (folder) && folder.isDirectory() && removeFileOrFolder (folder))
+        else
         {
-            const auto parent = folder.getParentDirectory();
+            const auto parent = item.getParentDirectory();
             listModel.setDirectory (parent);
             list.updateContent();
             rebuildTree (parent);

@@ -127,7 +127,8 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
 {
     EditorRig rig;
     const auto defaultFile = rig.presets().getChildFile ("Default.FB12preset");
-    // A Default preset without size entries, and dot-named copies at any depth.
+    // A Default preset without size entries, dot-named files at any depth (the
+    // user's, whatever they are) and a link to a Default outside the library.
     {
         PluginProcessor bare (PluginProcessor::DefaultPreset::skip);
         juce::MemoryBlock bytes;
@@ -139,6 +140,10 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     deepDotted.getParentDirectory().createDirectory();
     dotted.replaceWithText ("junk");
     deepDotted.replaceWithText ("junk");
+    const auto outside = rig.sandbox.file.getChildFile ("elsewhere/Default.FB12preset");
+    outside.getParentDirectory().createDirectory();
+    outside.replaceWithText ("not ours");
+    outside.getParentDirectory().createSymbolicLink (rig.presets().getChildFile ("Linked"), false);
 
     auto& e = rig.open();
     e.setSize (1400, 399);
@@ -152,8 +157,9 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_height\" value=\"332.5\"/>"));
-    EXPECT_FALSE (dotted.exists());
-    EXPECT_FALSE (deepDotted.exists());
+    EXPECT_EQ (dotted.loadFileAsString(), "junk");
+    EXPECT_EQ (deepDotted.loadFileAsString(), "junk");
+    EXPECT_EQ (outside.loadFileAsString(), "not ours");
     EXPECT_EQ ((int) rig.processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
@@ -205,6 +211,19 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     PluginProcessor fromSlot (PluginProcessor::DefaultPreset::skip);
     fromSlot.setStateInformation (p.compareSlotA.getData(), (int) p.compareSlotA.getSize());
     EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), -60.0f);
+
+    // Closed and reopened with B active: the selector shows B, and the next
+    // click goes to A without storing B's settings over A's snapshot.
+    setParameter (p, PluginProcessor::pTiltSldr, 10.0f);
+    rig.close();
+    rig.open();
+    auto& reopened = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    EXPECT_TRUE (reopened.getToggleState());
+    rig.clickWith (reopened, {});
+    EXPECT_EQ (p.activeCompareSlot, 0);
+    EXPECT_EQ (p.getMirror (ParamIndex::Focus), -60.0f); // A's snapshot, filled by the copy key
+    fromSlot.setStateInformation (p.compareSlotB.getData(), (int) p.compareSlotB.getSize());
+    EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), 10.0f);
 }
 
 TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)

@@ -4,6 +4,7 @@
 #include "PresetManager/MPresetManager.h"
 #include "PresetManager/PMUtils.h"
 #include "PresetManager/PresetAlert.h"
+#include "PresetManager/PresetDrops.h"
 #include "PresetManager/PresetFavorites.h"
 
 using namespace testsupport;
@@ -26,6 +27,8 @@ struct PanelRig
         PlatformPaths::setCommonDocumentsOverride (sandbox.file.getChildFile ("docs"));
         PlatformPaths::setUserSettingsOverride (sandbox.file.getChildFile ("settings"));
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        previousDataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+        unsetenv ("XDG_DATA_HOME"); // the trash is the one below the sandbox home
         previousAlert = PresetAlert::show();
         PresetAlert::show() = [this] (const juce::String& title, const juce::String& message) { alerts.add (title + " / " + message); };
 
@@ -42,6 +45,8 @@ struct PanelRig
         PlatformPaths::setCommonDocumentsOverride (previousDocs);
         PlatformPaths::setUserSettingsOverride (previousSettings);
         setenv ("HOME", previousHome.toRawUTF8(), 1);
+        if (previousDataHome.isNotEmpty())
+            setenv ("XDG_DATA_HOME", previousDataHome.toRawUTF8(), 1);
     }
 
     void open()
@@ -97,7 +102,7 @@ struct PanelRig
 
     TempFolder sandbox;
     juce::File home, previousDocs, previousSettings;
-    juce::String previousHome;
+    juce::String previousHome, previousDataHome;
     PresetAlert::Show previousAlert;
     juce::StringArray alerts;
     std::unique_ptr<PluginProcessor> processor;
@@ -234,12 +239,25 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
 
-    // Command+S saves at once from the panel; from the list (which takes every key
-    // while it has the focus) it does nothing.
-    rig.panel->list.keyPressed (commandS);
+    // Command+S saves at once while the browser is open: the list passes it on to
+    // the panel. With the browser closed it is the host's key: nothing is written,
+    // and neither the list nor the tree keeps the arrows or Return.
+    EXPECT_FALSE (rig.panel->list.keyPressed (commandS));
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_TRUE (rig.panel->keyPressed (commandS, rig.panel.get()));
-    EXPECT_NE (bytesOf (lead), written);
+    const auto saved = bytesOf (lead);
+    EXPECT_NE (saved, written);
+
+    rig.panel->setPMVisibility (false);
+    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 17.0f);
+    EXPECT_FALSE (rig.panel->keyPressed (commandS, rig.panel.get()));
+    EXPECT_EQ (bytesOf (lead), saved);
+    for (auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::returnKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
+    {
+        EXPECT_FALSE (rig.panel->list.keyPressed (juce::KeyPress (key)));
+        EXPECT_FALSE (rig.panel->tree.keyPressed (juce::KeyPress (key)));
+    }
+    EXPECT_EQ (rig.focus(), 17.0f);
 }
 
 TEST (PresetPanel, SaveAsNumbersNewNamesAndRefusesWhatItCannotWrite)
@@ -335,6 +353,129 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     EXPECT_EQ (rig.panel->currentFolder(), textures);
     ASSERT_NE (rig.panel->tree.getSelectedItem (0), nullptr);
     EXPECT_EQ (dynamic_cast<MTreeViewItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
+    // The current preset was in it: the strip and the key follow.
+    EXPECT_EQ (rig.storedKey(), "Textures/Glow");
+    EXPECT_EQ (rig.panel->currentPresetFile, textures.getChildFile ("Glow.FB12preset"));
+}
+
+TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
+{
+    PanelRig rig;
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    const juce::String dotRefusal = "A name cannot start with a dot: the browser would not show it.";
+    const juce::String changed = "Some characters cannot be used in a name. Confirm again to use the name shown: ";
+
+    struct Case { const char* typed; juce::String alert; const char* shown; };
+    const Case cases[] {
+        { ".hidden", dotRefusal, ".hidden" },
+        { "../../escape", dotRefusal, "../../escape" },
+        { "Mix: A/B #2?", changed + "'Mix AB 2'", "Mix AB 2" },
+        { "Verse, take 1.", changed + "'Verse take 1'", "Verse take 1" },
+    };
+    for (auto& c : cases)
+    {
+        rig.alerts.clear();
+        PanelRig::click (rig.panel->saveAsButton);
+        rig.panel->saveAsPanel.editor.setText (c.typed);
+        rig.panel->saveAsPanel.onConfirm (c.typed);
+        EXPECT_EQ (rig.alerts, juce::StringArray ("Save Preset / " + c.alert)) << c.typed;
+        EXPECT_TRUE (rig.panel->saveAsPanel.isVisible()) << c.typed;
+        EXPECT_EQ (rig.panel->saveAsPanel.editor.getText(), c.shown) << c.typed;
+        EXPECT_EQ (rig.root().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << c.typed; // Default only
+        rig.panel->saveAsPanel.onCancel();
+    }
+
+    // The name shown, confirmed, is the name written.
+    PanelRig::click (rig.panel->saveAsButton);
+    rig.panel->saveAsPanel.onConfirm ("Mix AB 2");
+    EXPECT_TRUE (rig.root().getChildFile ("Mix AB 2.FB12preset").existsAsFile());
+
+    // A folder cannot be renamed out of sight either.
+    const auto folder = rig.root().getChildFile ("Drums");
+    folder.createDirectory();
+    rig.alerts.clear();
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (folder);
+    PanelRig::click (rig.panel->renameButton);
+    rig.panel->renamePanel.onConfirm (".secret");
+    EXPECT_EQ (rig.alerts, juce::StringArray ("Rename Folder / " + dotRefusal));
+    EXPECT_TRUE (folder.isDirectory());
+    EXPECT_FALSE (rig.root().getChildFile (".secret").exists());
+}
+
+TEST (PresetPanel, DeleteMovesToTheDesktopTrashOrAsksBeforeDeletingForGood)
+{
+    PanelRig rig;
+    const auto data = rig.sandbox.file.getChildFile ("data");
+    setenv ("XDG_DATA_HOME", data.getFullPathName().toRawUTF8(), 1); // no trash there yet
+    const auto bass = rig.writePreset ("Bass", 5.0f);
+    PanelRig::click (rig.panel->presetNameBox);
+
+    auto selectRow = [&] (const juce::String& name) {
+        rig.showFolder (rig.root());
+        rig.clickRow (rig.rowNames().indexOf (name));
+        PanelRig::click (rig.panel->deleteButton);
+    };
+    selectRow ("Bass"); // also the current preset now
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    const auto trashed = data.getChildFile ("Trash/files/Bass.FB12preset");
+    EXPECT_FALSE (bass.exists());
+    EXPECT_TRUE (trashed.existsAsFile());
+    const auto info = data.getChildFile ("Trash/info/Bass.FB12preset.trashinfo").loadFileAsString();
+    EXPECT_TRUE (info.startsWith ("[Trash Info]\nPath=" + bass.getFullPathName().replace (" ", "%20") + "\nDeletionDate=")) << info;
+    // The settings are no longer saved anywhere: the modified mark says so.
+    EXPECT_TRUE (rig.processor->redDotState);
+
+    // A second file of the same name gets its own entry.
+    rig.writePreset ("Bass", 6.0f);
+    selectRow ("Bass");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_TRUE (data.getChildFile ("Trash/files/Bass.FB12preset.2").existsAsFile());
+    EXPECT_TRUE (data.getChildFile ("Trash/info/Bass.FB12preset.2.trashinfo").existsAsFile());
+    EXPECT_TRUE (trashed.existsAsFile());
+
+    // Where there can be no trash, the panel asks once more; cancel keeps the file.
+    data.deleteRecursively();
+    data.replaceWithText ("a file where the trash would go");
+    const auto lead = rig.writePreset ("Lead", 1.0f);
+    selectRow ("Lead");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_TRUE (lead.existsAsFile());
+    EXPECT_TRUE (rig.panel->deletePanel.isVisible());
+    EXPECT_EQ (rig.panel->deletePanel.message, "The trash cannot take 'Lead'. Delete it for good?");
+    PanelRig::click (rig.panel->deletePanel.cancelButton);
+    EXPECT_TRUE (lead.existsAsFile());
+    selectRow ("Lead");
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    PanelRig::click (rig.panel->deletePanel.confirmButton);
+    EXPECT_FALSE (lead.exists());
+}
+
+TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
+{
+    PanelRig rig;
+    const auto warm = rig.writePreset ("Pads/Warm", 1.0f);
+    rig.root().getChildFile ("Keep").createDirectory();
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (warm.getParentDirectory());
+    rig.clickRow (0);
+    ASSERT_EQ (rig.storedKey(), "Pads/Warm");
+
+    rig.showFolder (rig.root());
+    auto* keep = MPresetManager::findItemForDir (rig.panel->presetRootItem, rig.root().getChildFile ("Keep"));
+    ASSERT_NE (keep, nullptr);
+    const auto previousModifier = MTreeView::isCopyModifierDown;
+    MTreeView::isCopyModifierDown = [] { return false; }; // a move
+    keep->itemDropped ({ PresetDrops::describeFolder (warm.getParentDirectory()), nullptr, {} }, 0);
+    EXPECT_EQ (rig.storedKey(), "Keep/Pads/Warm");
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Warm");
+
+    const auto moved = rig.root().getChildFile ("Keep/Pads/Warm.FB12preset");
+    keep->itemDropped ({ PresetDrops::describeFiles ({ moved.getFullPathName() }), nullptr, {} }, 0);
+    EXPECT_EQ (rig.storedKey(), "Keep/Warm");
+    EXPECT_EQ (rig.panel->currentPresetFile, rig.root().getChildFile ("Keep/Warm.FB12preset"));
+    MTreeView::isCopyModifierDown = previousModifier;
 }
 
 TEST (PresetPanel, DeleteRefusesDefaultAndRemovesFoldersToTheTrash)

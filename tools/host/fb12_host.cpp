@@ -8,6 +8,7 @@
 //   fb12_host FORMAT PLUGIN restore ORDERS   (random values, a state load, every value read back)
 //   fb12_host FORMAT PLUGIN allocations      (heap allocations in the process calls)
 //   fb12_host FORMAT PLUGIN programs
+//   fb12_host FORMAT PLUGIN automate EVENTS  (60 s of audio with EVENTS automated values; prints peak memory)
 //   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
 //
 // FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
@@ -18,6 +19,7 @@
 
 #include <iostream>
 #include <random>
+#include <sys/resource.h>
 
 #if FB12_COUNT_ALLOCATIONS
  #include "AllocationCounter.h"
@@ -342,6 +344,47 @@ int countAllocations (const juce::String& format, const juce::String& where)
 #endif
 }
 
+// A minute of 48 kHz audio in 512-sample blocks with two band levels automated
+// alternately, the message loop turning between blocks as in a host; prints the
+// process's peak resident memory, which a caller compares across event counts.
+int automate (const juce::String& format, const juce::String& where, int events)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr int block = 512, seconds = 60;
+    auto plugin = loadPlugin (format, where, sampleRate, block);
+    plugin->prepareToPlay (sampleRate, block);
+    auto* low = findParameter (*plugin, "500 Hz");
+    auto* high = findParameter (*plugin, "2000 Hz");
+    if (low == nullptr || high == nullptr)
+        fail ("no band level parameters");
+
+    const int channels = juce::jmax (plugin->getTotalNumInputChannels(), plugin->getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer (channels, block);
+    juce::MidiBuffer midi;
+    const int blocks = (int) (seconds * sampleRate) / block;
+    int sent = 0;
+    for (int b = 0; b < blocks; ++b)
+    {
+        // The events due by the end of this block, spread evenly over the minute.
+        const int due = (int) ((juce::int64) events * (b + 1) / blocks);
+        for (; sent < due; ++sent)
+            (sent % 2 == 0 ? low : high)->setValueNotifyingHost ((float) (sent % 97) / 96.0f);
+        for (int ch = 0; ch < channels; ++ch)
+            for (int i = 0; i < block; ++i)
+                buffer.setSample (ch, i, 0.25f * std::sin (0.03f * (float) (b * block + i)));
+        plugin->processBlock (buffer, midi);
+        pumpMessages (1);
+    }
+    pumpMessages (200);
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    std::cout << events << " events, peak resident memory: " << usage.ru_maxrss << " kB" << std::endl;
+    return 0;
+}
+
 int listPrograms (const juce::String& format, juce::AudioPluginInstance& plugin)
 {
     if (format == "VST3")
@@ -420,6 +463,8 @@ int main (int argc, char** argv)
         return restoreExactly (format, where, args.size() > 3 ? args[3].getIntValue() : 4);
     if (command == "allocations")
         return countAllocations (format, where);
+    if (command == "automate")
+        return automate (format, where, args.size() > 3 ? args[3].getIntValue() : 1000);
 
     auto plugin = loadPlugin (format, where, 48000.0, 512);
     if (command == "params")
