@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The built Standalone in a real X window (Xvfb), driven with real mouse and key
 # events (xdotool) and checked from screenshots and from the state it stores when
-# it quits: the preset browser opens and closes, a band knob dragged upward rises,
-# the About card opens and closes.
+# it quits: the preset browser opens and closes, Ctrl+S with the browser closed is
+# left to the host, "Save as" refuses a hidden name, a band knob dragged upward
+# rises, the About card opens and closes, and the window comes back at the size it
+# had when the Standalone quit.
 set -euo pipefail
 APP="$1" # the Standalone executable
 
@@ -25,10 +27,13 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
-"$APP" >"$work/app.log" 2>&1 &
-app=$!
-window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
-sleep 2
+start() {
+  "$APP" >"$work/app.log" 2>&1 &
+  app=$!
+  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+  sleep 2
+}
+start
 eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
 # The editor (1167 x 332) fills the bottom of the window inside a 4-pixel border,
 # below the framework's title bar and notice bar.
@@ -58,6 +63,26 @@ shot reclosed
 above "$(differs closed reclosed)" 0.005 && fail "a click outside does not close the browser"
 echo "preset browser opens and closes"
 
+# The browser is closed: Ctrl+S belongs to the host, even with a preset selected
+# in the hidden list and the settings changed (the wheel over the 1000 Hz knob).
+presets="$FB12_COMMON_DOCUMENTS/Vantorra/FB12 Tesselon/Presets"
+before=$(md5sum <"$presets/Default.FB12preset")
+at 632 110; sleep 0.2
+xdotool click 4 click 4 click 4; sleep 0.3
+xdotool key ctrl+s; sleep 0.5
+[ "$(md5sum <"$presets/Default.FB12preset")" = "$before" ] || fail "Ctrl+S with the browser closed overwrote the Default preset"
+echo "Ctrl+S with the browser closed writes nothing"
+
+# "Save as" with a name that would hide the file: refused, nothing written.
+click 583 12   # open the browser
+click 534 238  # Save as
+xdotool key ctrl+a; xdotool type --delay 30 ".hidden"; xdotool key Return; sleep 0.8
+shot hiddenname
+find "$presets" -name '.*' | grep -q . && fail "Save as wrote a hidden file: $(find "$presets" -name '.*')"
+xdotool key Return; sleep 0.5 # dismisses the message
+click 60 60; sleep 0.3
+echo "Save as refuses a hidden name"
+
 # Drag the 1000 Hz knob upward.
 at 632 110; sleep 0.2
 xdotool mousedown 1; sleep 0.1
@@ -75,10 +100,18 @@ shot aboutclosed
 above "$(differs closed aboutclosed)" 0.005 && fail "a click outside does not close the card"
 echo "the About card opens and closes"
 
-# Quit with the window's close button: the Standalone stores the plug-in state.
-xdotool mousemove $((wx + ww - 20)) $((wy + 16)) click 1
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-app=""
+# Enlarge the window, then quit with its close button: the Standalone stores the
+# plug-in state, the size included.
+quit() {
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
+  xdotool mousemove $((wx + ww - 20)) $((wy + 16)) click 1
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  app=""
+}
+xdotool windowsize "$window" 1500 500; sleep 1
+enlarged=$(xwininfo -id "$window" | awk '/Width:/{print $2}')
+[ "$enlarged" -gt 1300 ] || fail "the window did not grow ($enlarged px)"
+quit
 settings="$HOME/.config/FB12 Tesselon.settings"
 [ -f "$settings" ] || fail "the Standalone stored no state"
 level=$(python3 - "$settings" <<'EOF'
@@ -99,4 +132,10 @@ EOF
 )
 above "$level" 0.05 || fail "dragging the 1000 Hz knob up left it at $level"
 echo "the stored state has the 1000 Hz band at $level"
+
+start
+reopened=$(xwininfo -id "$window" | awk '/Width:/{print $2}')
+[ "$reopened" = "$enlarged" ] || fail "the window quit at $enlarged px wide and came back at $reopened px"
+echo "the window comes back at its size of $reopened px"
+quit
 echo PASS
