@@ -32,6 +32,7 @@ pictures: build
 bench: build
 	./build/bin/fb12_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
+	./build/bin/fb12_browser_bench
 	./bench/editor_idle_cpu.sh
 
 install-user: build

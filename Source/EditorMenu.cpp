@@ -110,7 +110,7 @@ void PluginEditor::setDefaultSize()
     if (! defaults.isEmpty())
     {
         juce::MemoryBlock bytes;
-        defaults.getLast().loadFileAsData (bytes);
+        StateDocument::readFile (defaults.getLast(), bytes);
         // Read with the same checks as any state, so a planted file cannot harm.
         auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
         if (auto* root = parsed.xml.get())

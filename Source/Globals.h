@@ -27,6 +27,14 @@ extern const juce::String pWindowHeight;
 extern const juce::String pQValuePrefix;
 
 constexpr int numFilterSlots = 14; // low shelf, twelve bands, high shelf
+
+// The random Q draw: lowest + uniform [0, 1) x span, in single precision. A stored
+// value outside that range did not come from the draw and is refused.
+constexpr float randomQLowest = 1.9318516f, randomQSpan = 3.8050048f;
+constexpr bool isDrawableRandomQ (double q) noexcept
+{
+    return q >= (double) randomQLowest && q <= (double) (randomQLowest + randomQSpan);
+}
 constexpr int numBands = 12;
 
 // A table of 14 Q values that any thread may read or rewrite. Entries are atomics

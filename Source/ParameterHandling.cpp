@@ -105,14 +105,19 @@ void PluginProcessor::setRandomQTable (const std::array<float, Globals::numFilte
 
 void PluginProcessor::restoreRandomQTableFromState()
 {
-    // The state's own "RND" values, or the table's start values when it has none.
+    // The state's own "RND" values, or the table's start values when it has none. A
+    // set holding a value the draw cannot produce (1e-40 would silence the bands) is
+    // refused: the current values stay.
     auto values = Globals::qValuesForBtnB.snapshot();
     std::array<float, Globals::numFilterSlots> stored {};
     bool complete = true;
     for (int i = 0; i < Globals::numFilterSlots && complete; ++i)
     {
-        const auto v = StateDocument::finiteNumber (getEXTRAState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree));
-        complete = v.has_value() && *v > 0.0;
+        const auto entry = getEXTRAState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
+        const auto v = StateDocument::finiteNumber (entry);
+        if (v.has_value() && ! Globals::isDrawableRandomQ (*v))
+            return;
+        complete = v.has_value();
         stored[(size_t) i] = complete ? (float) *v : 0.0f;
     }
     if (complete)

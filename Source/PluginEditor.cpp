@@ -44,15 +44,17 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     // 6. The size stored in the state, or the default size.
     const auto storedWidth = (float) (double) p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree);
     const auto storedHeight = (float) (double) p.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree);
+    // Clamped to the limits before anything is laid out: a state may hold 1e9.
+    const auto largest = maximumSize();
     if (storedWidth > 0.0f && storedHeight > 0.0f)
-        setSize ((int) storedWidth, (int) storedHeight);
+        setSize ((int) juce::jlimit ((float) defaultWidth, (float) largest.x, storedWidth),
+                 (int) juce::jlimit ((float) defaultHeight, (float) largest.y, storedHeight));
     else
         setSize (defaultWidth, defaultHeight);
 
     // 7. Resizable by the host and by the corner, within limits, aspect locked (after
     // the stored size, which the limits alone constrain).
     setResizable (true, true);
-    const auto largest = maximumSize();
     setResizeLimits (defaultWidth, defaultHeight, largest.x, largest.y);
     if (auto* constrainer = getConstrainer())
         constrainer->setFixedAspectRatio (aspectRatio);

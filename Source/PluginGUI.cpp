@@ -286,7 +286,7 @@ std::array<float, Globals::numFilterSlots> PluginGUI::drawRandomQTable (juce::in
     for (auto& v : q)
     {
         x = (x * 48271) % modulus;
-        v = (float) (x - 1) * 4.656612873077393e-10f * 3.8050048f + 1.9318516f;
+        v = (float) (x - 1) * 4.656612873077393e-10f * Globals::randomQSpan + Globals::randomQLowest;
     }
     return q;
 }

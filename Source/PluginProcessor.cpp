@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
+#include "HostParameters.h"
 #include "PlatformPaths.h"
 
 namespace
@@ -95,8 +96,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                                   .withValueFromStringFunction ([parseRule] (const juce::String& text) {
                                       return parameterTextToValue (parseRule, text) != 0.0f;
                                   });
-            layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { *info.id, 1 }, name,
-                                                                    defaultValue != 0.0f, attributes));
+            layout.add (std::make_unique<SwitchParameter> (juce::ParameterID { *info.id, 1 }, name, defaultValue != 0.0f, attributes));
         }
         else
         {
@@ -108,8 +108,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
                                       return parameterTextToValue (parseRule, text);
                                   });
             juce::NormalisableRange<float> range (info.minimum, info.maximum, info.interval, info.skew, false);
-            layout.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { *info.id, 1 }, name, range,
-                                                                     defaultValue, attributes));
+            layout.add (std::make_unique<ContinuousParameter> (juce::ParameterID { *info.id, 1 }, name, range, defaultValue, attributes));
         }
     }
     return layout;

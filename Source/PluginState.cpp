@@ -53,23 +53,10 @@ void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)
 
 void PluginProcessor::reportEveryValueToTheHost()
 {
-    // A switch keeps whatever normalised value a host last wrote (0.386, say), and the
-    // restore skips every parameter whose value did not change, so a host that keeps
-    // its own copy of the values would go on showing what it wrote: set each switch
-    // to exactly 0 or 1 and tell the host every value the state holds.
+    // The restore skips every parameter whose value did not change, so a host that
+    // keeps its own copy of the values is told every value the state holds.
     for (auto* parameter : getParameters())
-    {
-        if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
-        {
-            const float exact = toggle->get() ? 1.0f : 0.0f;
-            if (parameter->getValue() != exact)
-            {
-                toggle->setValueNotifyingHost (exact);
-                continue;
-            }
-        }
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
-    }
 }
 
 void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)

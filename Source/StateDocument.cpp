@@ -1,4 +1,9 @@
 #include "StateDocument.h"
+#include <limits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace StateDocument
 {
@@ -53,9 +58,10 @@ bool isNumberSyntax (const juce::String& text) noexcept
 }
 } // namespace
 
-int nestingDepth (const char* text, size_t length, int limit) noexcept
+Shape measure (const char* text, size_t length, int depthLimit, int attributeLimit) noexcept
 {
-    int depth = 0, deepest = 0;
+    Shape shape;
+    int depth = 0;
     size_t i = 0;
     while (i < length)
     {
@@ -81,6 +87,7 @@ int nestingDepth (const char* text, size_t length, int limit) noexcept
         {
             // An opening tag: find its unquoted end and see whether it closes itself.
             char quote = 0, previous = 0;
+            int attributes = 0;
             size_t j = i + 1;
             for (; j < length; ++j)
             {
@@ -94,18 +101,64 @@ int nestingDepth (const char* text, size_t length, int limit) noexcept
                     quote = c;
                 else if (c == '>')
                     break;
+                else if (c == '=' && ++attributes > attributeLimit)
+                {
+                    shape.mostAttributes = attributes;
+                    return shape;
+                }
                 previous = c;
             }
+            shape.mostAttributes = std::max (shape.mostAttributes, attributes);
             if (previous != '/')
             {
-                deepest = std::max (deepest, ++depth);
-                if (deepest > limit)
-                    return deepest;
+                shape.deepest = std::max (shape.deepest, ++depth);
+                if (shape.deepest > depthLimit)
+                    return shape;
             }
             i = j + 1;
         }
     }
-    return deepest;
+    return shape;
+}
+
+int nestingDepth (const char* text, size_t length, int limit) noexcept
+{
+    return measure (text, length, limit, std::numeric_limits<int>::max()).deepest;
+}
+
+juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
+{
+    // Non-blocking, so opening a FIFO returns at once; the checks use the open file.
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return file.isDirectory() ? "it is a folder" : "it cannot be opened";
+    struct stat info {};
+    juce::String error;
+    if (::fstat (fd, &info) != 0)
+        error = "it cannot be read";
+    else if (! S_ISREG (info.st_mode))
+        error = S_ISDIR (info.st_mode) ? "it is a folder" : "it is not a regular file";
+    else if ((juce::uint64) info.st_size > maximumBytes + headerBytes + 1)
+        error = "it is larger than " + juce::String ((int) (maximumBytes >> 20)) + " MB";
+    else
+    {
+        bytes.setSize ((size_t) info.st_size);
+        size_t done = 0;
+        while (done < bytes.getSize())
+        {
+            const auto n = ::read (fd, static_cast<char*> (bytes.getData()) + done, bytes.getSize() - done);
+            if (n <= 0)
+                break;
+            done += (size_t) n;
+        }
+        bytes.setSize (done);
+        if (done == 0)
+            error = "it is empty";
+    }
+    ::close (fd);
+    if (error.isNotEmpty())
+        bytes.reset();
+    return error;
 }
 
 Parsed parse (const void* data, size_t size, const juce::String& rootTag)
@@ -136,9 +189,16 @@ Parsed parse (const void* data, size_t size, const juce::String& rootTag)
     const size_t length = std::min (storedLength, available);
     const char* text = bytes + headerBytes;
 
-    if (nestingDepth (text, length, maximumDepth) > maximumDepth)
+    const auto shape = measure (text, length, maximumDepth, maximumAttributes);
+    if (shape.deepest > maximumDepth)
     {
         result.error = "its XML nests more than " + juce::String (maximumDepth) + " levels deep";
+        return result;
+    }
+    // Each attribute costs the framework a linear search when the tree is built.
+    if (shape.mostAttributes > maximumAttributes)
+    {
+        result.error = "an XML element has more than " + juce::String (maximumAttributes) + " attributes";
         return result;
     }
 

@@ -11,6 +11,7 @@ namespace StateDocument
 // Generous multiples of a real state (a few kilobytes, two levels deep).
 constexpr size_t maximumBytes = 1u << 20;
 constexpr int maximumDepth = 32;
+constexpr int maximumAttributes = 64; // per element; a real one has two
 
 struct Parsed
 {
@@ -22,8 +23,19 @@ struct Parsed
 // Parses the byte form and checks its root tag (case-insensitively).
 Parsed parse (const void* data, size_t size, const juce::String& rootTag);
 
-// The deepest element nesting of an XML text, stopping early once it exceeds limit.
+// The deepest element nesting of an XML text and the most attributes on one
+// element; the scan stops early once either exceeds its limit.
+struct Shape
+{
+    int deepest = 0, mostAttributes = 0;
+};
+Shape measure (const char* text, size_t length, int depthLimit, int attributeLimit) noexcept;
 int nestingDepth (const char* text, size_t length, int limit) noexcept;
+
+// Reads a state or preset file: only a regular file of at most maximumBytes (plus
+// its header), checked on the open file before a byte is read, so a FIFO, a device
+// or a huge sparse file is refused at once. Returns why it was refused, or nothing.
+juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes);
 
 // A parameter value from a state: a finite number, or nothing for text, NaN,
 // infinity or an empty value.

@@ -2,7 +2,11 @@
 #include "../Globals.h"
 #include "PMUtils.h"
 #include "BrowserLook.h"
+#include "FolderScan.h"
 #include "PresetFavorites.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -20,7 +24,8 @@ void MListBoxModel::setDirectory (const juce::File& folder)
     if (! folder.isDirectory())
         return;
 
-    const auto listing = folder.findChildFiles (juce::File::findFiles, false, "*");
+    // Linked files are not listed: the library never reaches out of itself.
+    const auto listing = FolderScan::read (folder).files;
     for (const auto& f : listing)
         if (! isDefaultPreset (f) && PMUtils::isPresetFile (f))
             files.add (f);
@@ -56,13 +61,23 @@ void MListBoxModel::setFavoritesMode (bool on)
 
 juce::Array<juce::File> MListBoxModel::sortThePresetsAlphabetically (juce::Array<juce::File> list)
 {
-    // An exchange sort with a fixed number of passes, so equal names end in a
-    // repeatable order.
-    const int n = list.size();
-    for (int pass = 0; pass < n - 1; ++pass)
-        for (int j = 1; j < n; ++j)
-            if (list[j - 1].getFileNameWithoutExtension().compareIgnoreCase (list[j].getFileNameWithoutExtension()) >= 0)
-                list.swap (j - 1, j);
+    // By name, ignoring case; names equal but for case in a repeatable order. Keys
+    // are made once, so thousands of presets sort in milliseconds.
+    struct Keyed { juce::String folded, name; juce::File file; };
+    std::vector<Keyed> keyed;
+    keyed.reserve ((size_t) list.size());
+    for (const auto& f : list)
+    {
+        auto name = f.getFileNameWithoutExtension();
+        keyed.push_back ({ name.toLowerCase(), name, f });
+    }
+    std::sort (keyed.begin(), keyed.end(), [] (const Keyed& a, const Keyed& b) {
+        const int c = a.folded.compare (b.folded);
+        return c != 0 ? c < 0 : a.name.compare (b.name) < 0;
+    });
+    list.clearQuick();
+    for (auto& entry : keyed)
+        list.add (entry.file);
     return list;
 }
 

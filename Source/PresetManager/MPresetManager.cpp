@@ -1,7 +1,9 @@
 #include "MPresetManager.h"
 #include "../PlatformPaths.h"
 #include "../PluginProcessor.h"
+#include "../StateDocument.h"
 #include "PMUtils.h"
+#include "PresetAlert.h"
 #include "PresetFavorites.h"
 
 namespace
@@ -244,8 +246,9 @@ void MPresetManager::buttonClicked (juce::Button* b)
 void MPresetManager::onArrow (int offset)
 {
     const auto folder = currentPresetFile.getParentDirectory();
-    rebuildTree (folder);
-    listModel.setDirectory (folder);
+    rebuildTree (folder); // selecting the folder in the tree lists it
+    if (listModel.favoritesMode || listModel.currentDirectory != folder)
+        listModel.setDirectory (folder);
     list.deselectAllRows();
     selectListRowFor (currentPresetFile, false);
     list.updateContent();
@@ -254,12 +257,28 @@ void MPresetManager::onArrow (int offset)
 }
 
 //==============================================================================
-void MPresetManager::loadPresetIntoProcessor (const juce::File& file)
+bool MPresetManager::loadPresetBytes (const juce::File& file)
 {
+    // A file that is not a readable preset (a FIFO, a giant, damaged bytes) leaves
+    // the settings and the current preset as they were, and says so.
     juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
+    auto error = StateDocument::readFile (file, bytes);
+    if (error.isEmpty())
+        error = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile).error;
+    if (error.isNotEmpty())
+    {
+        PresetAlert::report (juce::translate ("Load Preset"), "'" + file.getFileNameWithoutExtension() + "' " + juce::translate ("cannot be loaded:") + " " + error + ".");
+        return false;
+    }
     processor.setEXTRAState (juce::var (0), Globals::pVersion, Globals::pEXTRATree);
     processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    return true;
+}
+
+void MPresetManager::loadPresetIntoProcessor (const juce::File& file)
+{
+    if (! loadPresetBytes (file))
+        return;
     saveToState (file, true);
     repaint();
 }
@@ -272,10 +291,8 @@ void MPresetManager::loadPresetWithOffset (int offset)
         return;
 
     const auto file = listModel.files[target];
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    processor.setEXTRAState (juce::var (0), Globals::pVersion, Globals::pEXTRATree);
-    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    if (! loadPresetBytes (file))
+        return;
     listModel.setDirectory (listModel.currentDirectory);
     list.updateContent();
     selectListRowFor (file, true);

@@ -112,6 +112,7 @@ private:
     void relistCurrentFolder();
     bool isPresetRoot (const juce::File& folder) const;
     bool writeCurrentState (const juce::File& file);
+    bool loadPresetBytes (const juce::File& file);
     bool acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name);
     void followMovedPreset (const juce::File& from, const juce::File& to);
     void markUnsavedIfRemoved (const juce::File& removed);

@@ -2,6 +2,7 @@
 #include "../Globals.h"
 #include "../PlatformPaths.h"
 #include "BrowserLook.h"
+#include "FolderScan.h"
 #include "PresetAlert.h"
 #include "PresetDrops.h"
 
@@ -45,13 +46,9 @@ MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback, bool,
 
 juce::Array<juce::File> MTreeViewItem::visibleSubfolders (const juce::File& folder)
 {
-    juce::Array<juce::File> result;
-    if (! folder.isDirectory())
-        return result;
-    for (const auto& f : folder.findChildFiles (juce::File::findDirectories, false, "*"))
-        if (! f.getFileName().startsWith (".") && ! f.isHidden())
-            result.add (f);
-    return result;
+    // Links are not followed: one out of the library or into a loop would make the
+    // tree, its searches and its copies endless.
+    return FolderScan::read (folder).folders;
 }
 
 bool MTreeViewItem::mightContainSubItems()
@@ -198,6 +195,9 @@ MTreeViewItem* MTreeViewItem::findItemFor (MTreeViewItem* start, const juce::Fil
         return nullptr;
     if (start->getFile() == folder)
         return start;
+    // Only the folders on the way down to the target are opened.
+    if (start->getFile() != juce::File() && ! folder.isAChildOf (start->getFile()))
+        return nullptr;
     if (! start->isOpen() && start->mightContainSubItems())
         start->setOpen (true);
     for (int i = 0; i < start->getNumSubItems(); ++i)

@@ -1,5 +1,6 @@
 #include "PMUtils.h"
 #include "../Globals.h"
+#include "../StateDocument.h"
 
 std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
 
@@ -47,7 +48,7 @@ void PMUtils::loadDefaultPreset (juce::AudioProcessor& processor)
     for (auto& f : defaults)
     {
         juce::MemoryBlock bytes;
-        if (f.loadFileAsData (bytes) && bytes.getSize() > 0)
+        if (StateDocument::readFile (f, bytes).isEmpty())
             processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
     }
 }

@@ -44,6 +44,34 @@ bool isSameOrInside (const juce::File& candidate, const juce::File& folder)
 {
     return candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder);
 }
+
+// Copies the folder's files and subfolders; links are left out, never followed.
+bool copyTreeWithoutLinks (const juce::File& source, const juce::File& destination)
+{
+    if (! destination.createDirectory())
+        return false;
+    for (const auto& f : source.findChildFiles (juce::File::findFilesAndDirectories, false, "*", juce::File::FollowSymlinks::no))
+    {
+        if (f.isSymbolicLink())
+            continue;
+        const auto target = destination.getChildFile (f.getFileName());
+        if (! (f.isDirectory() ? copyTreeWithoutLinks (f, target) : f.copyFileTo (target)))
+            return false;
+    }
+    return true;
+}
+
+// The copy is made beside the destination and renamed into place when complete,
+// so a failure leaves nothing half-done.
+bool copyFolderAtomically (const juce::File& source, const juce::File& destination)
+{
+    const auto staging = destination.getSiblingFile ("." + destination.getFileName() + ".copying")
+                             .getNonexistentSibling (false);
+    if (copyTreeWithoutLinks (source, staging) && staging.moveFileTo (destination))
+        return true;
+    staging.deleteRecursively (false);
+    return false;
+}
 } // namespace
 
 bool acceptsDrag (const juce::var& description, const juce::File& target)
@@ -93,7 +121,7 @@ Outcome drop (const juce::var& description, const juce::File& target, bool copy)
         result.alertMessage = "A folder with the same name already exists here.";
         return result;
     }
-    const bool ok = copy ? source.copyDirectoryTo (destination) : source.moveFileTo (destination);
+    const bool ok = copy ? copyFolderAtomically (source, destination) : source.moveFileTo (destination);
     if (! ok)
     {
         result.alertTitle = title;

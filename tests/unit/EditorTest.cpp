@@ -94,6 +94,7 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
         { "twice the size", 2334, 664, 2334, 664 },
         { "too small", 500, 100, 1167, 332 },
         { "too large", 100000, 100000, largest.x, largest.y },
+        { "a billion", 1e9, 1e9, largest.x, largest.y },
     };
     for (const auto& c : cases)
     {

@@ -52,6 +52,15 @@ std::vector<HostileCase> hostileCases()
               return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
           },
           false, {} },
+        { "60,000 attributes on one element",
+          [] (const juce::String& x) {
+              std::string attributes;
+              for (int i = 0; i < 60000; ++i)
+                  attributes += " a" + std::to_string (i) + "=\"1\"";
+              auto text = std::string (x.toRawUTF8());
+              return testsupport::stateBytes (text.insert (text.find ("<FB12>") + 6, "<X" + attributes + "/>"));
+          },
+          false, {} },
         { "nan in Blend, Air, Edge Air and Edge Depth",
           [] (const juce::String& x) {
               auto s = x;
@@ -85,6 +94,17 @@ std::vector<HostileCase> hostileCases()
               return testsupport::stateBytes (text.substr (0, text.find ("</FB12>")) + "<X v=\"\xe4");
           },
           false, {} },
+        { "a random Q value the draw cannot produce, with RND on",
+          [] (const juce::String& x) {
+              juce::String q;
+              for (int i = 0; i < Globals::numFilterSlots; ++i)
+                  q << "<EXTRA id=\"vt_fb12_q" << i << "\" value=\"" << (i == 7 ? "1e-40" : "3.0") << "\"/>";
+              auto s = withValue (x, P::pRandBtn, "value=\"1.0\"");
+              for (auto* id : { &P::pABtn, &P::pBBtn, &P::pCBtn })
+                  s = withValue (s, *id, "value=\"0.0\"");
+              return testsupport::stateBytes (s.replace ("</FB12>", q + "</FB12>"));
+          },
+          true, {} },
         { "a child without an id",
           [] (const juce::String& x) { return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
           true, {} },
@@ -142,6 +162,39 @@ TEST (HostileState, BadDocumentsAndValuesNeverReachTheSignalPath)
         EXPECT_FALSE (text.containsIgnoreCase ("nan") || text.containsIgnoreCase ("inf\"")) << "a later save writes it back";
         expectSounding (p);
     }
+}
+
+TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
+{
+    // A switch reads exactly 0 or 1 at once; a value that is not a finite number
+    // leaves any parameter where it was.
+    PluginProcessor p;
+    setBeforeLoad (p);
+    for (auto* parameter : p.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        SCOPED_TRACE (ranged->getParameterID().toStdString());
+        if (ranged->isBoolean())
+        {
+            for (auto [written, read] : { std::pair { 0.78f, 1.0f }, { 0.3f, 0.0f }, { 0.5f, 1.0f }, { 0.0f, 0.0f } })
+            {
+                parameter->setValueNotifyingHost (written);
+                EXPECT_EQ (parameter->getValue(), read) << written;
+            }
+        }
+        const auto before = parameter->getValue();
+        for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
+        {
+            parameter->setValueNotifyingHost (bad);
+            EXPECT_EQ (parameter->getValue(), before);
+        }
+        // "nan" typed into the value box goes the same way.
+        parameter->setValueNotifyingHost (parameter->getValueForText ("nan"));
+        EXPECT_TRUE (std::isfinite (parameter->getValue()));
+    }
+    setBeforeLoad (p);
+    testsupport::setParameter (p, PluginProcessor::pBypassBtn, 0.0f);
+    expectSounding (p);
 }
 
 TEST (HostileState, PlantedDefaultPresetIsIgnoredByEveryNewInstance)

@@ -7,6 +7,9 @@
 #include "PresetManager/PresetDrops.h"
 #include "PresetManager/PresetFavorites.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testsupport;
 
 namespace
@@ -585,4 +588,67 @@ TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
         EXPECT_EQ (rig.panel->saveAsPanel.getBounds(), juce::Rectangle<int> ((int) (w * 0.1f), (int) (h * 0.3f), (int) (w * 0.8f), (int) (h * 0.4f)));
         EXPECT_EQ (rig.panel->list.getRowHeight(), (int) (h * 0.08f));
     }
+}
+
+TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
+{
+    PanelRig rig;
+    const auto root = rig.root();
+    const auto current = rig.writePreset ("Sub/Current", 4.0f);
+    rig.writePreset ("Sub/Inner/Deep", 5.0f);
+    root.createSymbolicLink (root.getChildFile ("Loop"), false);
+    root.createSymbolicLink (current.getParentDirectory().getChildFile ("Up"), false);
+    juce::File ("/").createSymbolicLink (root.getChildFile ("Everything"), false);
+    const auto outside = rig.sandbox.file.getChildFile ("Outside.FB12preset");
+    outside.replaceWithText ("not in the library");
+    outside.createSymbolicLink (root.getChildFile ("Linked.FB12preset"), false);
+
+    // A FIFO named like the Default and a 1 GB sparse preset: a new instance starts,
+    // and a click on the giant says why it does not load.
+    ASSERT_EQ (::mkfifo (root.getChildFile ("DEFAULT.FB12preset").getFullPathName().toRawUTF8(), 0600), 0);
+    const auto giant = root.getChildFile ("Giant.FB12preset");
+    giant.create();
+    ASSERT_EQ (::truncate (giant.getFullPathName().toRawUTF8(), 1 << 30), 0);
+    PluginProcessor another;
+    EXPECT_EQ (another.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (root);
+    EXPECT_FALSE (rig.rowNames().contains ("Linked"));
+    rig.alerts.clear();
+    rig.clickRow (rig.rowNames().indexOf ("Giant"));
+    EXPECT_EQ (rig.alerts, juce::StringArray ("Load Preset / 'Giant' cannot be loaded: it is larger than 1 MB."));
+    EXPECT_NE (rig.storedKey(), "Giant");
+
+    // The tree shows no linked folder; finding the current preset's folder (a click
+    // on its name, an arrow) ends, and opens only the folders on the way.
+    juce::StringArray shown;
+    MPresetManager::forEachSubtree (*rig.panel->presetRootItem, [&] (MTreeViewItem& item, int) { shown.add (item.getFile().getFileName()); });
+    EXPECT_FALSE (shown.contains ("Loop") || shown.contains ("Everything"));
+    rig.panel->setPMVisibility (false);
+    rig.showFolder (current.getParentDirectory());
+    rig.clickRow (0);
+    rig.panel->setPMVisibility (false);
+    PanelRig::click (rig.panel->presetNameBox);
+    EXPECT_EQ (rig.panel->currentFolder(), current.getParentDirectory());
+    rig.panel->buttonClicked (&rig.panel->nextPresetButton);
+    auto* inner = MPresetManager::findItemForDir (rig.panel->presetRootItem, current.getParentDirectory().getChildFile ("Inner"));
+    ASSERT_NE (inner, nullptr);
+    EXPECT_FALSE (inner->isOpen());
+
+    // A Shift-drag copy of the folder holding a link copies the folder, not the link.
+    const auto keep = root.getChildFile ("Keep");
+    keep.createDirectory();
+    rig.showFolder (root);
+    auto* keepItem = MPresetManager::findItemForDir (rig.panel->presetRootItem, keep);
+    ASSERT_NE (keepItem, nullptr);
+    const auto previousModifier = MTreeView::isCopyModifierDown;
+    MTreeView::isCopyModifierDown = [] { return true; };
+    keepItem->itemDropped ({ PresetDrops::describeFolder (current.getParentDirectory()), nullptr, {} }, 0);
+    MTreeView::isCopyModifierDown = previousModifier;
+    EXPECT_TRUE (keep.getChildFile ("Sub/Current.FB12preset").existsAsFile());
+    EXPECT_TRUE (keep.getChildFile ("Sub/Inner/Deep.FB12preset").existsAsFile());
+    EXPECT_FALSE (keep.getChildFile ("Sub/Up").exists());
+    EXPECT_EQ (keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*")) << "no staging folder left";
 }

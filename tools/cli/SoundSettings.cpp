@@ -10,10 +10,10 @@ juce::MemoryBlock readPreset (const juce::File& file)
     if (file.isDirectory())
         fail ("preset " + quoted (file) + " is a folder");
     juce::MemoryBlock bytes;
-    if (! file.existsAsFile())
+    if (! file.exists())
         fail ("preset file not found: " + quoted (file));
-    if (! file.loadFileAsData (bytes))
-        fail ("cannot read preset " + quoted (file));
+    if (const auto error = StateDocument::readFile (file, bytes); error.isNotEmpty())
+        fail ("cannot read preset " + quoted (file) + ": " + error);
     const auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
     if (parsed.xml == nullptr)
         fail (quoted (file) + " is not a preset: " + parsed.error);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cmath>
+
+// The plug-in's two parameter kinds as hosts see them. Both ignore a value that
+// is not a finite number (a host's NaN or infinity, "nan" typed into a box), so
+// the parameter stays where it was instead of silencing the output. They keep
+// their own value because the framework's setValue cannot be called from here.
+
+// A switch reports exactly 0 or 1 the moment anything is written to it, so a host
+// that writes 0.78 reads 1 back at once, before and after a state round trip.
+class SwitchParameter final : public juce::AudioParameterBool
+{
+public:
+    SwitchParameter (const juce::ParameterID& id, const juce::String& name, bool defaultOn,
+                     const juce::AudioParameterBoolAttributes& attributes)
+        : juce::AudioParameterBool (id, name, defaultOn, attributes), current (defaultOn ? 1.0f : 0.0f)
+    {
+    }
+
+    bool isOn() const noexcept { return current.load (std::memory_order_relaxed) >= 0.5f; }
+
+private:
+    float getValue() const override { return current.load (std::memory_order_relaxed); }
+    void setValue (float newValue) override
+    {
+        if (std::isfinite (newValue))
+            current.store (newValue >= 0.5f ? 1.0f : 0.0f, std::memory_order_relaxed);
+    }
+
+    std::atomic<float> current;
+};
+
+// A continuous control: the value snapped to its range as the framework does.
+class ContinuousParameter final : public juce::AudioParameterFloat
+{
+public:
+    ContinuousParameter (const juce::ParameterID& id, const juce::String& name, juce::NormalisableRange<float> range,
+                         float defaultValue, const juce::AudioParameterFloatAttributes& attributes)
+        : juce::AudioParameterFloat (id, name, range, defaultValue, attributes), current (range.snapToLegalValue (defaultValue))
+    {
+    }
+
+private:
+    float getValue() const override { return convertTo0to1 (current.load (std::memory_order_relaxed)); }
+    void setValue (float newValue) override
+    {
+        if (std::isfinite (newValue))
+            current.store (convertFrom0to1 (newValue), std::memory_order_relaxed);
+    }
+
+    std::atomic<float> current;
+};

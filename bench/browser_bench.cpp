@@ -1,0 +1,82 @@
+// The preset browser on a large library, headless: 5,000 presets in one folder.
+// Opening the browser there and one arrow step are what a user waits for.
+#include "PlatformPaths.h"
+#include "PluginProcessor.h"
+#include "PresetManager/MPresetManager.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+namespace
+{
+constexpr int presetCount = 5000;
+
+struct Library
+{
+    Library()
+    {
+        root.getFile().createDirectory();
+        PlatformPaths::setCommonDocumentsOverride (root.getFile());
+        PlatformPaths::setUserSettingsOverride (root.getFile());
+        PluginProcessor source (PluginProcessor::DefaultPreset::skip);
+        juce::MemoryBlock bytes;
+        source.getStateInformation (bytes);
+        folder = PlatformPaths::presetRootFolder().getChildFile ("Many");
+        folder.createDirectory();
+        for (int i = 0; i < presetCount; ++i)
+            folder.getChildFile ("Preset " + juce::String (i) + Globals::PresetExtention).replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    ~Library() { root.getFile().deleteRecursively(); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    juce::TemporaryFile root;
+    juce::File folder;
+};
+
+Library& library()
+{
+    static Library l;
+    return l;
+}
+
+// A browser whose current preset sits among the 5,000.
+struct Browser
+{
+    Browser()
+    {
+        panel.setSize (583, 249);
+        panel.loadPresetIntoProcessor (library().folder.getChildFile ("Preset 2500" + Globals::PresetExtention));
+    }
+    PluginProcessor processor;
+    MPresetManager panel { processor };
+};
+
+void BM_BrowserOpensAmong5000Presets (benchmark::State& state)
+{
+    library();
+    Browser b;
+    for (auto _ : state)
+    {
+        b.panel.presetNameBox.setToggleState (! b.panel.presetNameBox.getToggleState(), juce::sendNotificationSync); // open
+        benchmark::DoNotOptimize (b.panel.list.getSelectedRow (0));
+        state.PauseTiming();
+        b.panel.setPMVisibility (false);
+        state.ResumeTiming();
+    }
+}
+
+void BM_ArrowStepAmong5000Presets (benchmark::State& state)
+{
+    library();
+    Browser b;
+    int direction = 1;
+    for (auto _ : state)
+    {
+        b.panel.buttonClicked (direction > 0 ? &b.panel.nextPresetButton : &b.panel.prevPresetButton);
+        direction = -direction;
+    }
+}
+} // namespace
+
+BENCHMARK (BM_BrowserOpensAmong5000Presets)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_ArrowStepAmong5000Presets)->Unit (benchmark::kMillisecond);
