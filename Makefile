@@ -1,7 +1,8 @@
 # make demo: set up, build, render a generated demo file through the effect.
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
+# make validate: the external validators on the built plug-ins.
 
-.PHONY: all setup build demo test tsan fuzz bench pictures install-user clean
+.PHONY: all setup build demo test validate tsan fuzz bench pictures install-user clean
 
 all: build
 
@@ -16,6 +17,11 @@ demo: build
 
 test: build
 	./scripts/test.sh
+
+# pluginval (VST3 in five orders, LV2 by URI) and Steinberg's VST3 validator:
+# make validate PLUGINVAL=/path/to/pluginval VST3_VALIDATOR=/path/to/vst3-validator
+validate: build
+	PLUGINVAL="$(PLUGINVAL)" VST3_VALIDATOR="$(VST3_VALIDATOR)" ./scripts/validate.sh
 
 tsan: setup
 	./scripts/tsan.sh

@@ -141,6 +141,92 @@ juce::MemoryBlock validPresetBytes()
     p.getStateInformation (m);
     return m;
 }
+
+// An AIFF or AIFF-C file written byte by byte: 16-bit stereo at 48 kHz, any claimed
+// frame count, with or without its sound data chunk.
+juce::File writeRawAiff (const juce::File& file, bool compressed, juce::uint32 claimedFrames, int actualFrames, bool withSoundData)
+{
+    juce::MemoryOutputStream body;
+    body.write (compressed ? "AIFC" : "AIFF", 4);
+    body.write ("COMM", 4);
+    body.writeIntBigEndian (compressed ? 24 : 18);
+    body.writeShortBigEndian (2);
+    body.writeIntBigEndian ((int) claimedFrames);
+    body.writeShortBigEndian (16);
+    const unsigned char rate48k[10] = { 0x40, 0x0e, 0xbb, 0x80, 0, 0, 0, 0, 0, 0 };
+    body.write (rate48k, 10);
+    if (compressed)
+    {
+        body.write ("NONE", 4);
+        body.writeShort (0); // an empty name, padded
+    }
+    if (withSoundData)
+    {
+        body.write ("SSND", 4);
+        body.writeIntBigEndian (8 + actualFrames * 4);
+        body.writeIntBigEndian (0);
+        body.writeIntBigEndian (0);
+        for (int i = 0; i < actualFrames * 4; ++i)
+            body.writeByte ((char) (i * 13));
+    }
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+// A 16-bit stereo WAV with a chunk of the given name and size (and body) before
+// its data, or without a data chunk.
+juce::File writeWavWithChunk (const juce::File& file, const char* chunk, juce::uint32 claimedSize, int bodyBytes, bool withData)
+{
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt (0);
+    out.write ("WAVEfmt ", 8);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort (2);
+    out.writeInt (48000);
+    out.writeInt (48000 * 4);
+    out.writeShort (4);
+    out.writeShort (16);
+    out.write (chunk, 4);
+    out.writeInt ((int) claimedSize);
+    for (int i = 0; i < bodyBytes; ++i)
+        out.writeByte ('x');
+    if (withData)
+    {
+        out.write ("data", 4);
+        out.writeInt (4000);
+        for (int i = 0; i < 4000; ++i)
+            out.writeByte ((char) i);
+    }
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+// Runs the renderer with arguments given as raw bytes (not necessarily UTF-8).
+int runCliRaw (const std::vector<std::string>& args)
+{
+    const std::string exe = FB12_CLI_PATH;
+    std::vector<char*> argv { const_cast<char*> (exe.c_str()) };
+    for (auto& a : args)
+        argv.push_back (const_cast<char*> (a.c_str()));
+    argv.push_back (nullptr);
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init (&quiet);
+    posix_spawn_file_actions_addopen (&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&quiet, 2, "/dev/null", O_WRONLY, 0);
+    const int started = posix_spawn (&pid, exe.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&quiet);
+    int status = 0;
+    if (started != 0 || waitpid (pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED (status) ? WEXITSTATUS (status) : -1;
+}
 } // namespace
 
 TEST (Cli, ParamsListsTheTableTabSeparated)
@@ -525,4 +611,111 @@ TEST (Cli, ResponseRefusesBadOptionsWithOneLine)
         EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
     }
     EXPECT_EQ (dir.file.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (Cli, HostileFilesNeitherInventSoundNorLieAboutSuccess)
+{
+    testsupport::TempFolder dir;
+    const auto& d = dir.file;
+    auto path = [&] (const char* name) { return d.getChildFile (name).getFullPathName(); };
+    const auto out = d.getChildFile ("out.wav");
+    const auto in = writeWav (d.getChildFile ("in.wav"), 2, 4800).getFullPathName();
+
+    // Files whose sound data cannot be reached: one clear line, no file.
+    writeRawAiff (d.getChildFile ("lying.aiff"), false, 0x80000000u, 0, false);
+    writeWavWithChunk (d.getChildFile ("huge-chunk.wav"), "LIST", 0xffffffffu, 16, true);
+    writeWavWithChunk (d.getChildFile ("odd-chunk.wav"), "junk", 3, 3, true);
+    writeWavWithChunk (d.getChildFile ("no-data.wav"), "LIST", 4, 4, false);
+    ASSERT_EQ (::mkfifo (path ("fifo.FB12preset").toRawUTF8(), 0600), 0);
+    d.getChildFile ("sparse.FB12preset").create();
+    ASSERT_EQ (::truncate (path ("sparse.FB12preset").toRawUTF8(), 1 << 30), 0);
+    struct Case { const char* label; juce::StringArray args; const char* mentions; };
+    const Case refused[] = {
+        { "AIFF claiming 2^31 frames, no sound data", { "render", path ("lying.aiff"), out.getFullPathName() }, "sound data cannot be found" },
+        { "a chunk of 0xffffffff bytes before the data", { "render", path ("huge-chunk.wav"), out.getFullPathName() }, "sound data cannot be found" },
+        { "an odd chunk without its pad byte", { "render", path ("odd-chunk.wav"), out.getFullPathName() }, "sound data cannot be found" },
+        { "no data chunk", { "render", path ("no-data.wav"), out.getFullPathName() }, "sound data cannot be found" },
+        { "a FIFO as preset", { "render", in, out.getFullPathName(), "--preset", path ("fifo.FB12preset") }, "not a regular file" },
+        { "a 1 GB sparse preset", { "render", in, out.getFullPathName(), "--preset", path ("sparse.FB12preset") }, "larger than 1 MB" },
+        { "the state onto a full device", { "render", in, out.getFullPathName(), "--state-out", "/dev/full" }, "cannot write state file" },
+        { "the output onto a full device", { "render", in, "/dev/full" }, "cannot write output" },
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.label);
+        const auto r = runCliStderr (c.args);
+        EXPECT_NE (r.exitCode, 0);
+        EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << r.output;
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+        EXPECT_FALSE (out.exists());
+        EXPECT_FALSE (hasTemporaryFiles (d));
+    }
+
+    // The reader follows the content: AIFF-C, and AIFF named .wav.
+    writeRawAiff (d.getChildFile ("sound.aifc"), true, 1000, 1000, true);
+    writeRawAiff (d.getChildFile ("aiff-inside.wav"), false, 1000, 1000, true);
+    for (auto* name : { "sound.aifc", "aiff-inside.wav" })
+    {
+        const auto r = runCliStderr ({ "render", path (name), out.getFullPathName() });
+        EXPECT_EQ (r.exitCode, 0) << name << ": " << r.output;
+        EXPECT_EQ (lengthOf (out), 1000) << name;
+        out.deleteFile();
+    }
+
+    // A name that is not UTF-8 is refused rather than written as another file; a
+    // 250-byte name is written under its own name.
+    EXPECT_EQ (runCliRaw ({ "render", in.toStdString(), (d.getFullPathName() + "/v").toStdString() + "\xff.wav" }), 2);
+    EXPECT_TRUE (d.findChildFiles (juce::File::findFiles, false, "v*").isEmpty());
+    const auto longName = d.getChildFile (juce::String::repeatedString ("n", 246) + ".wav");
+    EXPECT_EQ (runCli ({ "render", in, longName.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (lengthOf (longName), 4800);
+
+    // The Default preset is an input like any other: never the output.
+    const auto shared = d.getChildFile ("shared");
+    const auto defaultPreset = shared.getChildFile ("Vantorra/FB12 Tesselon/Presets/Default.FB12preset");
+    defaultPreset.getParentDirectory().createDirectory();
+    writeBytes (defaultPreset, validPresetBytes());
+    setenv ("FB12_COMMON_DOCUMENTS", shared.getFullPathName().toRawUTF8(), 1);
+    const auto r = runCliStderr ({ "render", in, defaultPreset.getFullPathName(), "--default-preset" });
+    setenv ("FB12_COMMON_DOCUMENTS", PlatformPaths::commonDocumentsFolder().getFullPathName().toRawUTF8(), 1);
+    EXPECT_TRUE (r.output.contains ("the output and the Default preset are the same file")) << r.output;
+    EXPECT_EQ (defaultPreset.getSize(), (juce::int64) validPresetBytes().getSize());
+}
+
+TEST (Cli, AFullDiskLeavesTheOldFileAsItWas)
+{
+    struct Case { const char* label; juce::StringArray args; const char* mentions; };
+    // A 1 MB file system of our own, where the machine lets the test mount one.
+    testsupport::TempFolder dir;
+    const auto disk = dir.file.getChildFile ("disk");
+    disk.createDirectory();
+    const auto mount = "mount -t tmpfs -o size=1m tmpfs '" + disk.getFullPathName() + "' 2>/dev/null";
+    if (geteuid() != 0 || std::system (mount.toRawUTF8()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (/dev/full covers the device case)";
+    const auto in = writeWav (dir.file.getChildFile ("in.wav"), 2, 4800);
+    const auto out = disk.getChildFile ("out.wav"), state = disk.getChildFile ("out.state");
+    out.replaceWithText ("the old render");
+    state.replaceWithText ("the old state");
+    {
+        // Fill the disk to its last byte: a state of a few kilobytes then fails only
+        // when it is flushed, after every write call has succeeded.
+        juce::FileOutputStream filler (disk.getChildFile ("filler"));
+        const juce::MemoryBlock chunk (4096, true);
+        while (filler.write (chunk.getData(), chunk.getSize()) && filler.getPosition() < (4 << 20)) {}
+    }
+    const Case cases[] = {
+        { "the state", { "render", in.getFullPathName(), "/dev/null", "--state-out", state.getFullPathName() }, "cannot write state file" },
+        { "the output", { "render", in.getFullPathName(), out.getFullPathName() }, "cannot write output" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto r = runCliStderr (c.args);
+        EXPECT_NE (r.exitCode, 0);
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+        EXPECT_EQ (out.loadFileAsString(), "the old render");
+        EXPECT_EQ (state.loadFileAsString(), "the old state");
+        EXPECT_FALSE (hasTemporaryFiles (disk));
+    }
+    std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
 }

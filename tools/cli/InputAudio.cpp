@@ -18,8 +18,15 @@ InputAudio InputAudio::open (const juce::File& file, juce::AudioFormatManager& f
         fail ("cannot read " + quoted (file) + ": " + probe.container + " with " + probe.encoding
               + " is not supported (use 8- to 32-bit PCM or 32-bit float)");
 
+    if (probe.dataOffset < 0)
+        fail ("cannot read " + quoted (file) + ": its sound data cannot be found (no " + (probe.container == "WAV" ? "'data'" : "'SSND'")
+              + " chunk can be reached)");
+
+    // The reader follows the file's content, not its name: AIFF named .wav, .aifc.
     InputAudio in;
-    in.reader.reset (formats.createReaderFor (file));
+    if (auto* format = formats.findFormatForFileExtension (probe.container == "WAV" ? ".wav" : ".aiff"))
+        if (auto stream = file.createInputStream())
+            in.reader.reset (format->createReaderFor (stream.release(), true));
     if (in.reader == nullptr)
         fail ("cannot read " + quoted (file) + ": its " + probe.container + " header is damaged");
 

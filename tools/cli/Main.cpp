@@ -6,6 +6,7 @@
 #include "SoundSettings.h"
 
 #include <juce_events/juce_events.h>
+#include <cstring>
 #include <iostream>
 
 juce::String usageText()
@@ -22,11 +23,18 @@ int main (int argc, char** argv)
     OutputTarget::removeTemporaryFilesOnSignals();
 
     juce::StringArray args;
+    bool allUtf8 = true;
     for (int i = 1; i < argc; ++i)
+    {
+        // A name that is not UTF-8 would reach the file system changed: another file.
+        allUtf8 = allUtf8 && juce::CharPointer_UTF8::isValidString (argv[i], (int) std::strlen (argv[i]));
         args.add (juce::String::fromUTF8 (argv[i]));
+    }
 
     try
     {
+        if (! allUtf8)
+            fail ("an argument is not valid UTF-8 text; file names must be UTF-8");
         if (args.isEmpty())
             fail ("no command given (fb12 --help shows the usage)");
         if (args[0] == "--help" || args[0] == "-h")

@@ -1,7 +1,9 @@
 #include "OutputTarget.h"
 #include "CliError.h"
 
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -22,6 +24,50 @@ extern "C" void removeTemporariesAndExit (int signal)
     std::signal (signal, SIG_DFL);
     std::raise (signal);
 }
+
+// A device (/dev/null, /dev/full) written without a buffer, so each write reports
+// its own failure; the framework's file stream would also fsync, which a device
+// refuses.
+class DeviceOutputStream final : public juce::OutputStream
+{
+public:
+    explicit DeviceOutputStream (const juce::File& device) : fd (::open (device.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC)) {}
+    ~DeviceOutputStream() override
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+    bool openedOk() const noexcept { return fd >= 0; }
+    juce::String error() const { return errorText; }
+
+    bool write (const void* data, size_t bytes) override
+    {
+        auto* p = static_cast<const char*> (data);
+        while (bytes > 0 && errorText.isEmpty())
+        {
+            const auto n = ::write (fd, p, bytes);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                errorText = std::strerror (n < 0 ? errno : ENOSPC);
+            else
+            {
+                p += n;
+                bytes -= (size_t) n;
+                position += n;
+            }
+        }
+        return errorText.isEmpty();
+    }
+    void flush() override {}
+    bool setPosition (juce::int64) override { return false; }
+    juce::int64 getPosition() override { return position; }
+
+private:
+    int fd;
+    juce::int64 position = 0;
+    juce::String errorText;
+};
 
 int registerTemporary (const juce::File& f)
 {
@@ -87,8 +133,13 @@ OutputTarget::OutputTarget (const juce::File& requested, const juce::String& wha
     if (::access (folder.getFullPathName().toRawUTF8(), W_OK) != 0)
         fail ("cannot write into the folder of " + what + " " + quoted (requested));
 
-    temporary = folder.getChildFile ("." + target.getFileName() + ".fb12-"
-                                     + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()) + ".tmp");
+    // ".<name>.fb12-<8 hex>.tmp" adds 19 bytes: a long name is cut (at a character
+    // boundary) so the temporary name still fits the file system's 255.
+    auto name = target.getFileName();
+    while (std::strlen (name.toRawUTF8()) > 255 - 19)
+        name = name.dropLastCharacters (1);
+    temporary = folder.getChildFile ("." + name + ".fb12-"
+                                     + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()).paddedLeft ('0', 8) + ".tmp");
     slot = registerTemporary (temporary);
 }
 
@@ -101,10 +152,37 @@ OutputTarget::~OutputTarget()
 
 std::unique_ptr<juce::OutputStream> OutputTarget::open()
 {
-    auto stream = std::make_unique<juce::FileOutputStream> (device ? target : temporary);
+    if (device)
+    {
+        auto stream = std::make_unique<DeviceOutputStream> (target);
+        if (! stream->openedOk())
+            fail ("cannot write " + what + " " + quoted (target) + ": " + juce::String (std::strerror (errno)));
+        return stream;
+    }
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary);
     if (! stream->openedOk())
         fail ("cannot write " + what + " " + quoted (target) + ": " + stream->getStatus().getErrorMessage());
     return stream;
+}
+
+void OutputTarget::finish (juce::OutputStream& stream)
+{
+    // Buffered bytes, and the file system's own, must reach the disk: a full disk
+    // shows up here, not in the writes before.
+    if (auto* deviceStream = dynamic_cast<DeviceOutputStream*> (&stream))
+    {
+        if (deviceStream->error().isNotEmpty())
+            fail ("cannot write " + what + " " + quoted (target) + ": " + deviceStream->error());
+        return;
+    }
+    auto* file = dynamic_cast<juce::FileOutputStream*> (&stream);
+    stream.flush();
+    if (file != nullptr && file->getStatus().failed())
+        fail ("cannot write " + what + " " + quoted (target) + ": " + file->getStatus().getErrorMessage());
+    // A short write leaves no error behind: the file must hold every byte written.
+    if (! device && temporary.getSize() < stream.getPosition())
+        fail ("cannot write " + what + " " + quoted (target) + ": the disk took only "
+              + juce::String (temporary.getSize()) + " of " + juce::String (stream.getPosition()) + " bytes");
 }
 
 void OutputTarget::commit()

@@ -15,6 +15,9 @@ public:
 
     // The stream to write into; throws CliError when it cannot be opened.
     std::unique_ptr<juce::OutputStream> open();
+    // Flushes the stream to the disk and checks every write reached it; throws
+    // CliError on failure (a full disk, say).
+    void finish (juce::OutputStream& stream);
     // Makes the written file the target; throws CliError on failure.
     void commit();
 
@@ -23,6 +26,7 @@ public:
     static void removeTemporaryFilesOnSignals();
 
     const juce::File& getTarget() const noexcept { return target; }
+    bool isDevice() const noexcept { return device; }
 
 private:
     juce::File target, temporary;

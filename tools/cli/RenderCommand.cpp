@@ -72,9 +72,10 @@ RenderOptions parseArguments (const juce::StringArray& args)
 void refuseSameFile (const RenderOptions& o)
 {
     struct Role { const char* name; juce::File file; };
-    const Role roles[] = { { "the input", o.input }, { "the preset", o.sound.preset }, { "the output", o.output },
-                           { "the state file", o.stateOut } };
-    for (size_t written = 2; written < 4; ++written)
+    const Role roles[] = { { "the input", o.input }, { "the preset", o.sound.preset },
+                           { "the Default preset", o.sound.machineDefaultPreset ? o.sound.defaultPresetFile() : juce::File() },
+                           { "the output", o.output }, { "the state file", o.stateOut } };
+    for (size_t written = 3; written < 5; ++written)
         for (size_t other = 0; other < written; ++other)
         {
             const auto& a = roles[written];
@@ -148,6 +149,7 @@ int runRender (const juce::StringArray& args)
     {
         juce::WavAudioFormat wav;
         auto stream = output.open();
+        auto& written = *stream;
         std::unique_ptr<juce::AudioFormatWriter> writer (
             wav.createWriterFor (stream.get(), in.sampleRate, (unsigned int) in.channels, 32, {}, 0));
         if (writer == nullptr)
@@ -189,6 +191,11 @@ int runRender (const juce::StringArray& args)
                 fail ("cannot write output " + quoted (o.output));
             progress.update (pos + n, total);
         }
+        // The header with the final length (a device cannot go back to it), then
+        // everything checked on the disk.
+        if (! writer->flush() && ! output.isDevice())
+            fail ("cannot write output " + quoted (o.output));
+        output.finish (written);
     }
 
     if (stateTarget != nullptr)
@@ -196,6 +203,7 @@ int runRender (const juce::StringArray& args)
         auto stream = stateTarget->open();
         if (! stream->write (state.getData(), state.getSize()))
             fail ("cannot write state file " + quoted (o.stateOut));
+        stateTarget->finish (*stream);
         stream.reset();
         stateTarget->commit();
     }

@@ -76,14 +76,19 @@ void SoundSettings::load()
 {
     if (machineDefaultPreset)
     {
-        const auto folder = PlatformPaths::presetRootFolder();
-        const auto found = PMUtils::findDefaultPresets (folder);
-        if (found.isEmpty())
-            fail ("there is no Default preset in " + quoted (folder));
-        defaultBytes = readPreset (found.getLast());
+        const auto file = defaultPresetFile();
+        if (file == juce::File())
+            fail ("there is no Default preset in " + quoted (PlatformPaths::presetRootFolder()));
+        defaultBytes = readPreset (file);
     }
     if (preset != juce::File())
         presetBytes = readPreset (preset);
+}
+
+juce::File SoundSettings::defaultPresetFile() const
+{
+    const auto found = PMUtils::findDefaultPresets (PlatformPaths::presetRootFolder());
+    return found.isEmpty() ? juce::File() : found.getLast();
 }
 
 std::unique_ptr<PluginProcessor> SoundSettings::makeProcessor() const

@@ -17,6 +17,8 @@ struct SoundSettings
 
     // Reads and checks the preset files; throws CliError when one is not a preset.
     void load();
+    // The machine's Default preset file, or none.
+    juce::File defaultPresetFile() const;
 
     // A processor that starts from the initial values (the machine's Default preset
     // only when asked), then takes the presets and the values in that order.
