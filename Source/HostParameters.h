@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <vector>
 
 // The plug-in's two parameter kinds as hosts see them. Both ignore a value that
 // is not a finite number (a host's NaN or infinity, "nan" typed into a box), so
@@ -11,7 +12,9 @@
 // their own value because the framework's setValue cannot be called from here.
 
 // A switch reports exactly 0 or 1 the moment anything is written to it, so a host
-// that writes 0.78 reads 1 back at once, before and after a state round trip.
+// that writes 0.78 reads 1 back at once, before and after a state round trip. A
+// host that keeps its own copy of what it wrote is told the exact value by the
+// SwitchReporter below (a wrapper ignores notifications made inside setValue).
 class SwitchParameter final : public juce::AudioParameterBool
 {
 public:
@@ -22,16 +25,51 @@ public:
     }
 
     bool isOn() const noexcept { return current.load (std::memory_order_relaxed) >= 0.5f; }
+    // True once after a value other than exactly 0 or 1 was written.
+    bool takeReportRequest() noexcept { return reportRequested.exchange (false, std::memory_order_relaxed); }
 
 private:
     float getValue() const override { return current.load (std::memory_order_relaxed); }
     void setValue (float newValue) override
     {
-        if (std::isfinite (newValue))
-            current.store (newValue >= 0.5f ? 1.0f : 0.0f, std::memory_order_relaxed);
+        if (! std::isfinite (newValue))
+            return;
+        const float exact = newValue >= 0.5f ? 1.0f : 0.0f;
+        current.store (exact, std::memory_order_relaxed);
+        if (newValue != exact)
+            reportRequested.store (true, std::memory_order_relaxed);
     }
 
     std::atomic<float> current;
+    std::atomic<bool> reportRequested { false };
+};
+
+// On the message thread, tells the host the exact value of every switch that was
+// written with something between 0 and 1 (from any thread: only an atomic flag is
+// set there).
+class SwitchReporter final : private juce::Timer
+{
+public:
+    explicit SwitchReporter (const juce::Array<juce::AudioProcessorParameter*>& parameters)
+    {
+        for (auto* p : parameters)
+            if (auto* s = dynamic_cast<SwitchParameter*> (p))
+                switches.push_back (s);
+        startTimer (20);
+    }
+    ~SwitchReporter() override { stopTimer(); }
+
+    void reportNow()
+    {
+        for (auto* s : switches)
+            if (s->takeReportRequest())
+                s->setValueNotifyingHost (s->isOn() ? 1.0f : 0.0f);
+    }
+
+private:
+    void timerCallback() override { reportNow(); }
+
+    std::vector<SwitchParameter*> switches;
 };
 
 // A continuous control: the value snapped to its range as the framework does.

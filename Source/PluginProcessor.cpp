@@ -1,6 +1,5 @@
 #include "PluginProcessor.h"
 #include "PluginEditor.h"
-#include "HostParameters.h"
 #include "PlatformPaths.h"
 
 namespace

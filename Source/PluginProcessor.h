@@ -15,6 +15,7 @@
 #include "ChangeRamps.h"
 #include "FilterBank.h"
 #include "Globals.h"
+#include "HostParameters.h"
 #include "ParameterTable.h"
 #include "PresetManager/PMUtils.h"
 
@@ -129,6 +130,7 @@ private:
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.
     juce::CriticalSection stateLock;
+    SwitchReporter switchReporter { getParameters() }; // after the parameters exist
 
 public:
     PMUtils pmUtils;

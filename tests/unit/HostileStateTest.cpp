@@ -181,6 +181,23 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
                 parameter->setValueNotifyingHost (written);
                 EXPECT_EQ (parameter->getValue(), read) << written;
             }
+            // A host that keeps its own copy of what it wrote is told the exact value.
+            struct LastReported : juce::AudioProcessorParameter::Listener
+            {
+                void parameterValueChanged (int, float v) override { value = v; }
+                void parameterGestureChanged (int, bool) override {}
+                float value = -1.0f;
+            } host;
+            parameter->setValue (0.78f); // as a wrapper writes it, without notifying
+            parameter->addListener (&host);
+            for (int wait = 0; wait < 200 && host.value != 1.0f; ++wait)
+            {
+                juce::Thread::sleep (5);
+                testsupport::pumpMessages (3);
+            }
+            EXPECT_EQ (host.value, 1.0f);
+            parameter->removeListener (&host);
+            parameter->setValueNotifyingHost (0.0f);
         }
         const auto before = parameter->getValue();
         for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
