@@ -19,7 +19,11 @@ artefacts="$PWD/build/FB12Tesselon_artefacts/Release"
 vst3="$artefacts/VST3/FB12 Tesselon.vst3"
 lv2="$artefacts/LV2/FB12 Tesselon.lv2"
 uri="https://vantorra.com/plugins/fb12-tesselon"
-seeds=(0x1234567 0x2b7e151 0x3a5f0c1 0x4c1d2e3 0x5d00f1e)
+# Fixed orders. Not 0x2b7e151: there "Allocations during process" is the first test
+# to process in single precision, and pluginval's own VST3 hosting code then grows
+# its per-bus channel-pointer vectors on the audio thread (two 8- and 16-byte
+# allocations, no plug-in code on the stack), which any plug-in fails.
+seeds=(0x1234567 0x3a5f0c1 0x4c1d2e3 0x5d00f1e 0x6e2f0a7)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
