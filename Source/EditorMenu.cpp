@@ -46,8 +46,15 @@ juce::File PluginEditor::guideFor (int menuId) const
 {
     for (const auto& g : guides)
         if (g.id == menuId)
-            return PlatformPaths::commonDocumentsFolder().getChildFile (
-                Globals::MakerFolderName + "/" + Globals::PluginFolderName + "/User Guides/" + Globals::PluginFolderName + g.kind + g.suffix);
+        {
+            // The first place that has it; else the first place, so the message names it.
+            const auto name = Globals::PluginFolderName + g.kind + g.suffix;
+            const auto folders = PlatformPaths::guideFolders();
+            for (const auto& folder : folders)
+                if (folder.getChildFile (name).existsAsFile())
+                    return folder.getChildFile (name);
+            return folders.getFirst().getChildFile (name);
+        }
     return {};
 }
 

@@ -50,8 +50,52 @@ void setUserSettingsOverride (const juce::File& folder)
     settingsOverride = folder;
 }
 
+juce::File productFolderIn (const juce::File& base)
+{
+    return base.getChildFile (Globals::MakerFolderName + "/" + Globals::PluginFolderName);
+}
+
+juce::File userDataFolder()
+{
+    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+    return juce::File::isAbsolutePath (dataHome) ? juce::File (dataHome) : juce::File ("~/.local/share");
+}
+
+namespace
+{
+bool commonDocumentsRedirected()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (commonOverride != juce::File())
+            return true;
+    }
+    return fromEnvironment ("FB12_COMMON_DOCUMENTS") != juce::File();
+}
+} // namespace
+
 juce::File presetRootFolder()
 {
-    return commonDocumentsFolder().getChildFile (Globals::MakerFolderName + "/" + Globals::PluginFolderName + "/Presets");
+    const auto shared = productFolderIn (commonDocumentsFolder()).getChildFile ("Presets");
+   #if JUCE_LINUX || JUCE_BSD
+    // The machine-wide folder needs root to create; a user who cannot write it
+    // keeps presets in their own data folder.
+    if (! commonDocumentsRedirected() && ! (shared.isDirectory() && shared.hasWriteAccess()))
+        return productFolderIn (userDataFolder()).getChildFile ("Presets");
+   #endif
+    return shared;
+}
+
+juce::Array<juce::File> guideFolders()
+{
+    const juce::String guides ("User Guides");
+    if (commonDocumentsRedirected())
+        return { productFolderIn (commonDocumentsFolder()).getChildFile (guides) };
+   #if JUCE_LINUX || JUCE_BSD
+    return { productFolderIn (userDataFolder()).getChildFile (guides), productFolderIn (commonDocumentsFolder()).getChildFile (guides),
+             juce::File ("/usr/share/doc/fb12-tesselon/" + guides) };
+   #else
+    return { productFolderIn (commonDocumentsFolder()).getChildFile (guides) };
+   #endif
 }
 } // namespace PlatformPaths

@@ -14,6 +14,21 @@ juce::File userSettingsFolder();
 void setCommonDocumentsOverride (const juce::File& folder);
 void setUserSettingsOverride (const juce::File& folder);
 
-// common documents + "Vantorra/FB12 Tesselon/Presets"
+// The folder of this plug-in below a base: base + "Vantorra/FB12 Tesselon".
+juce::File productFolderIn (const juce::File& base);
+
+// The preset library. With FB12_COMMON_DOCUMENTS (or its override) set: that folder
+// + "Vantorra/FB12 Tesselon/Presets". Otherwise on macOS the shared folder; on
+// Linux the machine-wide folder when it exists and this user may write it, else
+// the user's own data folder ($XDG_DATA_HOME, else ~/.local/share), so a user
+// without root has a library.
 juce::File presetRootFolder();
+
+// The user's data folder: $XDG_DATA_HOME, else ~/.local/share.
+juce::File userDataFolder();
+
+// Where a guide file may be, in the order to look: with FB12_COMMON_DOCUMENTS set
+// only below it; otherwise (Linux) the user's data folder, the machine-wide folder
+// and the packaged guides in /usr/share.
+juce::Array<juce::File> guideFolders();
 } // namespace PlatformPaths

@@ -16,6 +16,17 @@ add_library(fb12_binary_data STATIC "${FB12_RESOURCE_DIR}/BinaryData.cpp")
 target_include_directories(fb12_binary_data PUBLIC "${FB12_RESOURCE_DIR}")
 set_target_properties(fb12_binary_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# The LV2 manifest helper, defined before the plug-in so the framework uses it: the
+# framework's own helper with the plug-in's folders pointed into the build tree.
+get_target_property(FB12_CLIENT_MODULE_PATH juce::juce_audio_plugin_client INTERFACE_JUCE_MODULE_PATH)
+add_executable(juce_lv2_helper "${CMAKE_SOURCE_DIR}/tools/lv2_manifest/SandboxedManifestHelper.cpp")
+target_include_directories(juce_lv2_helper PRIVATE "${FB12_CLIENT_MODULE_PATH}")
+target_compile_definitions(juce_lv2_helper PRIVATE FB12_MANIFEST_RUN_DIR="${CMAKE_BINARY_DIR}/lv2-manifest-run")
+target_compile_features(juce_lv2_helper PRIVATE cxx_std_17)
+set_target_properties(juce_lv2_helper PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
+find_package(Threads REQUIRED)
+target_link_libraries(juce_lv2_helper PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+
 juce_add_plugin(FB12Tesselon
   PRODUCT_NAME "FB12 Tesselon"
   COMPANY_NAME "Vantorra"

@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
-# Copies the built plug-ins into the current user's plug-in folders, creates the
-# shared preset folder so that every user of the machine can write to it, and puts
-# the user guides where the editor's Manuals menu looks for them.
+# Installs FB12 Tesselon for the current user, without root: the plug-ins into
+# ~/.vst3 and ~/.lv2, the Standalone (as fb12-tesselon) and the renderer fb12 into
+# ~/.local/bin with a desktop entry and icon, and the user guides into the user's
+# data folder, where the editor's Manuals menu looks first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 art="build/FB12Tesselon_artefacts/Release"
-mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+data="${XDG_DATA_HOME:-$HOME/.local/share}"
+bin="$HOME/.local/bin"
+product="$data/Vantorra/FB12 Tesselon"
+
+mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$bin" "$data/applications" "$data/icons/hicolor/scalable/apps" "$product/User Guides"
 rm -rf "$HOME/.vst3/FB12 Tesselon.vst3" "$HOME/.lv2/FB12 Tesselon.lv2"
 cp -r "$art/VST3/FB12 Tesselon.vst3" "$HOME/.vst3/"
 cp -r "$art/LV2/FB12 Tesselon.lv2" "$HOME/.lv2/"
-echo "Installed into $HOME/.vst3 and $HOME/.lv2"
+echo "Plug-ins:     $HOME/.vst3/FB12 Tesselon.vst3, $HOME/.lv2/FB12 Tesselon.lv2"
 
-presets="${FB12_COMMON_DOCUMENTS:-/opt}/Vantorra/FB12 Tesselon/Presets"
-SUDO=""; [ "$(id -u)" -ne 0 ] && [ ! -w "$(dirname "$(dirname "$(dirname "$presets")")")" ] && SUDO="sudo"
-$SUDO mkdir -p "$presets"
-# Shared like a common documents folder: everyone may add, and the sticky bit keeps
-# users from removing each other's files.
-$SUDO chmod 1777 "$(dirname "$(dirname "$presets")")" "$(dirname "$presets")" "$presets"
-echo "Shared presets: $presets"
+install -m 0755 "$art/Standalone/FB12 Tesselon" "$bin/fb12-tesselon"
+install -m 0755 build/bin/fb12 "$bin/fb12"
+# A launcher does not search ~/.local/bin: the entry names the program by its path.
+sed "s|^Exec=.*|Exec=\"$bin/fb12-tesselon\"|" Resources/desktop/fb12-tesselon.desktop > "$data/applications/fb12-tesselon.desktop"
+install -m 0644 Resources/desktop/fb12-tesselon.svg "$data/icons/hicolor/scalable/apps/fb12-tesselon.svg"
+echo "Programs:     $bin/fb12-tesselon, $bin/fb12 (and a desktop entry)"
 
-guides="${FB12_COMMON_DOCUMENTS:-/opt}/Vantorra/FB12 Tesselon/User Guides"
-$SUDO mkdir -p "$guides"
-$SUDO cp build/manuals/*.pdf "$guides/"
-$SUDO chmod 0755 "$guides"
-$SUDO chmod 0644 "$guides"/*.pdf
-echo "User guides: $guides"
+install -m 0644 build/manuals/*.pdf "$product/User Guides/"
+echo "User guides:  $product/User Guides"
+echo "Presets live in $product/Presets (created on first use)"
+case ":$PATH:" in *":$bin:"*) ;; *) echo "Note: $bin is not on your PATH; add it to run fb12 from a terminal." ;; esac

@@ -203,6 +203,19 @@ void MPresetManager::selectListRowFor (const juce::File& file, bool scroll)
     list.selectRow (row, ! scroll, true);
 }
 
+void MPresetManager::reportUnwritableLibraryOnce()
+{
+    // Saving and new folders would fail; say so once rather than failing silently.
+    if (libraryProblemReported)
+        return;
+    const bool usable = (presetsRootFolder.isDirectory() || presetsRootFolder.createDirectory().wasOk()) && presetsRootFolder.hasWriteAccess();
+    if (usable)
+        return;
+    libraryProblemReported = true;
+    PresetAlert::report (juce::translate ("Presets"), juce::translate ("The preset folder cannot be created or written, so presets cannot be saved:")
+                                                          + " " + presetsRootFolder.getFullPathName());
+}
+
 void MPresetManager::onNameBoxClicked()
 {
     updatePresetNameBox();
@@ -233,6 +246,8 @@ void MPresetManager::onNameBoxClicked()
     resized();
     if (list.isShowing())
         list.grabKeyboardFocus();
+    if (isBrowserOpen())
+        reportUnwritableLibraryOnce();
 }
 
 void MPresetManager::buttonClicked (juce::Button* b)

@@ -117,7 +117,10 @@ private:
     void followMovedPreset (const juce::File& from, const juce::File& to);
     void markUnsavedIfRemoved (const juce::File& removed);
 
+    void reportUnwritableLibraryOnce();
+
     bool deleteForGood = false; // the trash refused the item: the next confirm deletes it
+    bool libraryProblemReported = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
 };

@@ -352,15 +352,18 @@ void MPresetManager::onNewFolder()
     for (int n = 2; target.exists(); ++n)
         target = folder.getChildFile ("New Folder (" + juce::String (n) + ")");
 
-    if (target.createDirectory().wasOk())
+    const auto created = target.createDirectory();
+    if (created.failed())
     {
-        listModel.setDirectory (target);
-        list.updateContent();
-        rebuildTree (target);
-        resized();
-        if (itemCallback)
-            itemCallback (target);
+        PresetAlert::report (juce::translate ("New Folder"), juce::translate ("Could not create the folder:") + " " + created.getErrorMessage());
+        return;
     }
+    listModel.setDirectory (target);
+    list.updateContent();
+    rebuildTree (target);
+    resized();
+    if (itemCallback)
+        itemCallback (target);
     // The new, empty folder has no selected row: its name goes into the rename panel.
     beginRenameSelectedFile();
 }
