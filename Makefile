@@ -2,7 +2,7 @@
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
 # make validate: the external validators on the built plug-ins.
 
-.PHONY: all setup build demo test validate tsan fuzz bench pictures install-user clean
+.PHONY: all setup build demo test validate package tsan fuzz bench pictures install-user clean
 
 all: build
 
@@ -40,6 +40,10 @@ bench: build
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_browser_bench
 	./bench/editor_idle_cpu.sh
+
+# A Debian package and a tarball with an install script, in build/package/.
+package: build
+	./scripts/package.sh
 
 install-user: build
 	./scripts/install.sh

@@ -11,7 +11,7 @@ const juce::String pJuceTree ("PARAM");
 const juce::String pEXTRATree ("EXTRA");
 const juce::String pVersionTree ("VERSION");
 const juce::String pInValidTree ("InvalidTree");
-const juce::String VersionText ("2.0.2");
+const juce::String VersionText (FB12_VERSION); // the project version, set once in CMakeLists.txt
 
 const juce::String pPresetName ("vt_fb12_presetname");
 const juce::String pRedDotState ("vt_fb12_reddotstate");

@@ -51,6 +51,8 @@ if(TARGET FB12Tesselon_VST3)
   fb12_patch_vst3_channel_mapping(FB12Tesselon_VST3)
 endif()
 
+target_compile_definitions(FB12Tesselon PUBLIC FB12_VERSION="${PROJECT_VERSION}")
+
 file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp")
 target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})

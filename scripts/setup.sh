@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source
   xvfb xauth xdotool x11-utils imagemagick sox fonts-inter
-  lilv-utils jalv jackd2 ardour
+  lilv-utils jalv jackd2 ardour lintian fakeroot
   python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
 )
 

@@ -412,25 +412,48 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     EXPECT_EQ (rig.processor->getEXTRAState ("ver", Globals::pVersionTree).toString(), "2.0.2");
 }
 
-TEST (Install, PutsAValidGuideBehindEveryManualsMenuItem)
+TEST (Install, PutsEveryPieceForTheUserAndAValidGuideBehindEveryManualsMenuItem)
 {
-    // A user's install, made into a temporary home and shared folder.
+    // A user's install without root, made into a temporary home.
     TempFolder target;
-    const auto home = target.file.getChildFile ("home"), shared = target.file.getChildFile ("shared");
+    const auto home = target.file.getChildFile ("home");
     home.createDirectory();
     juce::ChildProcess install;
-    const juce::String command = "env HOME='" + home.getFullPathName() + "' FB12_COMMON_DOCUMENTS='" + shared.getFullPathName()
-                                 + "' '" + juce::String (FB12_SOURCE_DIR) + "/scripts/install.sh'";
+    const juce::String command = "env HOME='" + home.getFullPathName() + "' XDG_DATA_HOME= '" + juce::String (FB12_SOURCE_DIR) + "/scripts/install.sh'";
     ASSERT_TRUE (install.start (juce::StringArray { "/bin/sh", "-c", command }));
     const auto log = install.readAllProcessOutput();
     ASSERT_TRUE (install.waitForProcessToFinish (60000));
     ASSERT_EQ (install.getExitCode(), 0u) << log;
     EXPECT_TRUE (home.getChildFile (".vst3/FB12 Tesselon.vst3").isDirectory());
     EXPECT_TRUE (home.getChildFile (".lv2/FB12 Tesselon.lv2").isDirectory());
-    EXPECT_TRUE (shared.getChildFile ("Vantorra/FB12 Tesselon/Presets").isDirectory());
+    const auto data = home.getChildFile (".local/share");
+    for (auto* program : { ".local/bin/fb12", ".local/bin/fb12-tesselon" })
+        EXPECT_TRUE (home.getChildFile (program).hasFileExtension ("") && home.getChildFile (program).existsAsFile()) << program;
+    EXPECT_TRUE (data.getChildFile ("applications/fb12-tesselon.desktop").loadFileAsString()
+                     .contains ("Exec=\"" + home.getChildFile (".local/bin/fb12-tesselon").getFullPathName() + "\""));
+    EXPECT_TRUE (data.getChildFile ("icons/hicolor/scalable/apps/fb12-tesselon.svg").existsAsFile());
 
+    // The editor finds the guides in the user's data folder when the library is not
+    // redirected.
     EditorRig rig;
-    PlatformPaths::setCommonDocumentsOverride (shared);
+    struct UserDataFolder
+    {
+        explicit UserDataFolder (const juce::File& data)
+        {
+            setenv ("XDG_DATA_HOME", data.getFullPathName().toRawUTF8(), 1);
+            unsetenv ("FB12_COMMON_DOCUMENTS");
+            PlatformPaths::setCommonDocumentsOverride ({});
+        }
+        ~UserDataFolder()
+        {
+            setenv ("XDG_DATA_HOME", previousData.toRawUTF8(), 1);
+            if (previousCommon.isNotEmpty())
+                setenv ("FB12_COMMON_DOCUMENTS", previousCommon.toRawUTF8(), 1);
+        }
+        juce::String previousData = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
+        juce::String previousCommon = juce::SystemStats::getEnvironmentVariable ("FB12_COMMON_DOCUMENTS", {});
+    };
+    const UserDataFolder userData (data);
     auto& editor = rig.open();
     for (int id = 3; id <= 14; ++id)
     {
