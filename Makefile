@@ -2,7 +2,7 @@
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
 # make validate: the external validators on the built plug-ins.
 
-.PHONY: all setup build demo test validate package tsan fuzz bench pictures install-user clean
+.PHONY: all setup build demo test validate package tsan fuzz bench pictures factory-docs install-user clean
 
 all: build
 
@@ -40,6 +40,10 @@ bench: build
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_browser_bench
 	./bench/editor_idle_cpu.sh
+
+# The factory presets' page, thumbnails and README table, from presets/factory.tsv.
+factory-docs: build
+	./scripts/factory-docs.py
 
 # A Debian package and a tarball with an install script, in build/package/.
 package: build

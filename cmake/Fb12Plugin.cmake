@@ -53,6 +53,12 @@ endif()
 
 target_compile_definitions(FB12Tesselon PUBLIC FB12_VERSION="${PROJECT_VERSION}")
 
+# The factory presets' table, compiled in as text (the build re-runs when it changes).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/presets/factory.tsv")
+file(READ "${CMAKE_SOURCE_DIR}/presets/factory.tsv" FB12_FACTORY_TABLE)
+configure_file("${CMAKE_SOURCE_DIR}/cmake/FactoryPresetTable.cpp.in" "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp" @ONLY)
+target_sources(FB12Tesselon PRIVATE "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp")
+
 file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/Source/*.cpp")
 target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})

@@ -25,5 +25,6 @@ echo "Programs:     $bin/fb12-tesselon, $bin/fb12 (and a desktop entry)"
 
 install -m 0644 build/manuals/*.pdf "$product/User Guides/"
 echo "User guides:  $product/User Guides"
-echo "Presets live in $product/Presets (created on first use)"
+build/bin/fb12 factory-presets "$product/Presets" >/dev/null
+echo "Presets:      $product/Presets (the factory presets; none of yours overwritten)"
 case ":$PATH:" in *":$bin:"*) ;; *) echo "Note: $bin is not on your PATH; add it to run fb12 from a terminal." ;; esac

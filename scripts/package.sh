@@ -23,7 +23,8 @@ install -m 0755 build/bin/fb12 "$root/usr/bin/fb12"
 install -m 0644 Resources/desktop/fb12-tesselon.desktop "$root/usr/share/applications/"
 install -m 0644 Resources/desktop/fb12-tesselon.svg "$root/usr/share/icons/hicolor/scalable/apps/"
 install -m 0644 build/manuals/*.pdf "$root/usr/share/doc/fb12-tesselon/User Guides/"
-if [ -d build/factory-presets ]; then mkdir -p "$root/usr/share/fb12-tesselon" && cp -r build/factory-presets "$root/usr/share/fb12-tesselon/Presets"; fi
+build/bin/fb12 factory-presets "$root/usr/share/fb12-tesselon/Presets" >/dev/null
+rm -f "$root/usr/share/fb12-tesselon/Presets/.factory-presets"
 install -m 0644 packaging/copyright "$root/usr/share/doc/fb12-tesselon/copyright"
 mkdir -p "$root/usr/share/man/man1"
 for page in fb12 fb12-tesselon; do gzip -9nc "packaging/$page.1" > "$root/usr/share/man/man1/$page.1.gz"; done

@@ -2,6 +2,7 @@
 #include "../PlatformPaths.h"
 #include "../PluginProcessor.h"
 #include "../StateDocument.h"
+#include "FactoryPresets.h"
 #include "PMUtils.h"
 #include "PresetAlert.h"
 #include "PresetFavorites.h"
@@ -21,6 +22,9 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     favoritesFolder = presetsRootFolder.getChildFile ("FAV");
     if (! presetsRootFolder.isDirectory())
         presetsRootFolder.createDirectory();
+    // On first use, and when a new version brings more, the factory presets join
+    // the library; none is written over a file, and none the user deleted returns.
+    FactoryPresets::installInto (presetsRootFolder);
 
     // 2. The tree: favourites, then the preset root, under an invisible root.
     tree.setRootItemVisible (true);

@@ -78,7 +78,7 @@ click 583 12   # open the browser
 click 534 238  # Save as
 xdotool key ctrl+a; xdotool type --delay 30 ".hidden"; xdotool key Return; sleep 0.8
 shot hiddenname
-find "$presets" -name '.*' | grep -q . && fail "Save as wrote a hidden file: $(find "$presets" -name '.*')"
+hidden=$(find "$presets" -name '.*' -not -name .factory-presets); [ -z "$hidden" ] || fail "Save as wrote a hidden file: $hidden"
 xdotool key Return; sleep 0.5 # dismisses the message
 click 60 60; sleep 0.3
 echo "Save as refuses a hidden name"

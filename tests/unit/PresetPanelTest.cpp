@@ -135,17 +135,17 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
 TEST (PresetPanel, LoadsByClickAndDoubleClickAndStepsWithoutWrapping)
 {
     PanelRig rig;
-    rig.writePreset ("Drums/Kick", 10.0f);
-    rig.writePreset ("Drums/Snare", 20.0f);
-    rig.writePreset ("Drums/Tom", 30.0f);
-    const auto drums = rig.root().getChildFile ("Drums");
+    rig.writePreset ("Beats/Kick", 10.0f);
+    rig.writePreset ("Beats/Snare", 20.0f);
+    rig.writePreset ("Beats/Tom", 30.0f);
+    const auto drums = rig.root().getChildFile ("Beats");
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (drums);
     EXPECT_EQ (rig.rowNames(), juce::StringArray ({ "Kick", "Snare", "Tom" }));
 
     rig.clickRow (1);
     EXPECT_EQ (rig.focus(), 20.0f);
-    EXPECT_EQ (rig.storedKey(), "Drums/Snare");
+    EXPECT_EQ (rig.storedKey(), "Beats/Snare");
     EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Snare");
     EXPECT_TRUE (rig.panel->isBrowserOpen());
 
@@ -155,21 +155,21 @@ TEST (PresetPanel, LoadsByClickAndDoubleClickAndStepsWithoutWrapping)
 
     // The arrows step through the current preset's folder and stop at its ends.
     PanelRig::click (rig.panel->nextPresetButton);
-    EXPECT_EQ (rig.storedKey(), "Drums/Tom");
+    EXPECT_EQ (rig.storedKey(), "Beats/Tom");
     PanelRig::click (rig.panel->prevPresetButton);
     PanelRig::click (rig.panel->prevPresetButton);
-    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.storedKey(), "Beats/Kick");
     EXPECT_EQ (rig.focus(), 10.0f);
     PanelRig::click (rig.panel->prevPresetButton);
-    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.storedKey(), "Beats/Kick");
 
     // With no row selected, next loads the first row and previous does nothing.
     rig.panel->list.deselectAllRows();
     rig.panel->loadPresetWithOffset (-1);
-    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.storedKey(), "Beats/Kick");
     rig.panel->list.deselectAllRows();
     rig.panel->loadPresetWithOffset (1);
-    EXPECT_EQ (rig.storedKey(), "Drums/Kick");
+    EXPECT_EQ (rig.storedKey(), "Beats/Kick");
     EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0);
 }
 
@@ -376,6 +376,7 @@ TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
         { "Mix: A/B #2?", changed + "'Mix AB 2'", "Mix AB 2" },
         { "Verse, take 1.", changed + "'Verse take 1'", "Verse take 1" },
     };
+    const auto entriesBefore = rig.root().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*");
     for (auto& c : cases)
     {
         rig.alerts.clear();
@@ -385,7 +386,7 @@ TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
         EXPECT_EQ (rig.alerts, juce::StringArray ("Save Preset / " + c.alert)) << c.typed;
         EXPECT_TRUE (rig.panel->saveAsPanel.isVisible()) << c.typed;
         EXPECT_EQ (rig.panel->saveAsPanel.editor.getText(), c.shown) << c.typed;
-        EXPECT_EQ (rig.root().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), 1) << c.typed; // Default only
+        EXPECT_EQ (rig.root().getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"), entriesBefore) << c.typed;
         rig.panel->saveAsPanel.onCancel();
     }
 
@@ -395,7 +396,7 @@ TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
     EXPECT_TRUE (rig.root().getChildFile ("Mix AB 2.FB12preset").existsAsFile());
 
     // A folder cannot be renamed out of sight either.
-    const auto folder = rig.root().getChildFile ("Drums");
+    const auto folder = rig.root().getChildFile ("Loops");
     folder.createDirectory();
     rig.alerts.clear();
     PanelRig::click (rig.panel->presetNameBox);

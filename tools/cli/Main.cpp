@@ -14,7 +14,8 @@ juce::String usageText()
     return "usage: fb12 params\n"
            "       fb12 render IN OUT " + SoundSettings::usage() + "\n"
            "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
-           "       fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n";
+           "       fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
+           "       fb12 factory-presets FOLDER\n";
 }
 
 int main (int argc, char** argv)
@@ -48,7 +49,9 @@ int main (int argc, char** argv)
             return runRender (args);
         if (args[0] == "response")
             return runResponse (args);
-        fail ("unknown command '" + args[0] + "' (expected params, render or response)");
+        if (args[0] == "factory-presets")
+            return runFactoryPresets (args);
+        fail ("unknown command '" + args[0] + "' (expected params, render, response or factory-presets)");
     }
     catch (const CliError& e)
     {

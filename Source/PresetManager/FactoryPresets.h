@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <utility>
+#include <vector>
+
+// The factory presets, from the table in presets/factory.tsv compiled into the
+// plug-in. Each is the initial state with a few settings changed, stored under its
+// folder in the preset library.
+namespace FactoryPresets
+{
+struct Preset
+{
+    juce::String folder, name, description;
+    std::vector<std::pair<juce::String, float>> settings; // parameter ID, real value
+    juce::StringArray unknownKeys;                        // keys the table names but no parameter has
+
+    juce::String key() const { return folder + "/" + name; } // the preset key in the state
+};
+
+std::vector<Preset> all();
+
+// The state bytes of one preset, as the plug-in would save it.
+juce::MemoryBlock stateFor (const Preset&);
+
+// Writes the factory presets into a preset library: only those not installed there
+// before (a list in the hidden file ".factory-presets" remembers them, so a preset
+// the user deleted stays deleted), and never over a file that exists. Returns how
+// many it wrote.
+int installInto (const juce::File& root);
+} // namespace FactoryPresets
