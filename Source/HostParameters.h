@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 // The plug-in's two parameter kinds as hosts see them. Both ignore a value that
@@ -37,27 +38,45 @@ private:
         const float exact = newValue >= 0.5f ? 1.0f : 0.0f;
         current.store (exact, std::memory_order_relaxed);
         if (newValue != exact)
+        {
             reportRequested.store (true, std::memory_order_relaxed);
+            // On the message thread the report goes out with its next message; from
+            // any other thread (the audio thread) the reporter's timer finds the flag.
+            if (onMessageThreadWrite != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+                onMessageThreadWrite();
+        }
     }
 
     std::atomic<float> current;
     std::atomic<bool> reportRequested { false };
+
+public:
+    std::function<void()> onMessageThreadWrite;
 };
 
 // On the message thread, tells the host the exact value of every switch that was
 // written with something between 0 and 1 (from any thread: only an atomic flag is
 // set there).
-class SwitchReporter final : private juce::Timer
+class SwitchReporter final : private juce::Timer, private juce::AsyncUpdater
 {
 public:
     explicit SwitchReporter (const juce::Array<juce::AudioProcessorParameter*>& parameters)
     {
         for (auto* p : parameters)
             if (auto* s = dynamic_cast<SwitchParameter*> (p))
+            {
                 switches.push_back (s);
+                s->onMessageThreadWrite = [this] { triggerAsyncUpdate(); };
+            }
         startTimer (20);
     }
-    ~SwitchReporter() override { stopTimer(); }
+    ~SwitchReporter() override
+    {
+        for (auto* s : switches)
+            s->onMessageThreadWrite = nullptr;
+        stopTimer();
+        cancelPendingUpdate();
+    }
 
     void reportNow()
     {
@@ -68,6 +87,7 @@ public:
 
 private:
     void timerCallback() override { reportNow(); }
+    void handleAsyncUpdate() override { reportNow(); }
 
     std::vector<SwitchParameter*> switches;
 };

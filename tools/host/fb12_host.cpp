@@ -168,9 +168,14 @@ int render (juce::AudioPluginInstance& plugin, const juce::StringArray& args)
         plugin.processBlock (buffer, midi);
         writer->writeFromAudioSampleBuffer (buffer, 0, n);
     }
-    // LV2 plug-ins receive settings and report latency while they run: ask afterwards.
-    pumpMessages (100);
-    plugin.processBlock (buffer, midi);
+    // LV2 plug-ins receive settings and report latency while they run, and the
+    // plug-in reports a latency change from a 100 ms timer: give it several periods
+    // of blocks and messages (a loaded machine delays timers) before asking.
+    for (int i = 0; i < 10; ++i)
+    {
+        pumpMessages (50);
+        plugin.processBlock (buffer, midi);
+    }
     std::cout << "latency: " << plugin.getLatencySamples() << " samples" << std::endl;
     plugin.releaseResources();
     return 0;
