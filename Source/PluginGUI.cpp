@@ -199,7 +199,8 @@ PluginGUI::Toggle* PluginGUI::toggleOfKind (K kind)
 //==============================================================================
 void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
 {
-    button.setClickingTogglesState (true);
+    // The copy key is an action, not a switch: its light does not change on a click.
+    button.setClickingTogglesState (look.type != LAFs::ButtonLAF::AbCopyBtn);
     button.setLookAndFeel (&look);
     button.addListener (this);
     addAndMakeVisible (button);

@@ -301,9 +301,14 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
     if (slider == nullptr)
         return;
 
-    // Plain left drags are absolute; control + left or any right drag uses velocity mode.
-    const auto swap = e.mods.isLeftButtonDown() ? juce::ModifierKeys::ctrlModifier : juce::ModifierKeys::rightButtonModifier;
-    slider->setVelocityModeParameters (0.01, 0, 0.1, true, (juce::ModifierKeys::Flags) swap);
+    // Every drag is absolute; control + left or any right drag is the fine one, a
+    // tenth as fast (the framework's velocity mode at 0.01 moved 1 % per 400 px).
+    const bool fine = (e.mods.isLeftButtonDown() && e.mods.isCtrlDown()) || e.mods.isRightButtonDown();
+    if (! fineDragActive)
+        normalDragPixels = slider->getMouseDragSensitivity();
+    slider->setVelocityModeParameters (0.01, 0, 0.1, false);
+    slider->setMouseDragSensitivity (fine ? normalDragPixels * 10 : normalDragPixels);
+    fineDragActive = fine;
 
     if (stepped)
     {
@@ -315,6 +320,13 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
             v = v + 1 > last ? 0 : v + 1;
         slider->setValue ((double) v, juce::sendNotificationSync);
     }
+}
+
+void SliderLAF::mouseUp (const juce::MouseEvent&)
+{
+    if (fineDragActive && slider != nullptr)
+        slider->setMouseDragSensitivity (normalDragPixels);
+    fineDragActive = false;
 }
 
 void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)

@@ -42,7 +42,7 @@ public:
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
-    void mouseUp (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
     void drawRotarySlider (juce::Graphics&, int x, int y, int width, int height, float sliderPos, float startAngle,
@@ -80,6 +80,8 @@ public:
     juce::Component::SafePointer<juce::Label> valueBox; // owned by the slider
     juce::Font font { 17.0f };
     juce::Point<int> lastMousePosition;
+    int normalDragPixels = 250;   // the plain drag's pixels for the full range
+    bool fineDragActive = false;  // this drag moves a tenth as fast
     bool mouseActivity = false;
 
 private:

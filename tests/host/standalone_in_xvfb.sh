@@ -90,6 +90,13 @@ for _ in $(seq 10); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
 xdotool mouseup 1; sleep 0.5
 echo "1000 Hz knob dragged up"
 
+# The same drag on the 500 Hz knob with Ctrl held: the fine drag, a tenth as far.
+at 534 110; sleep 0.2
+xdotool keydown ctrl mousedown 1; sleep 0.1
+for _ in $(seq 10); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
+xdotool mouseup 1 keyup ctrl; sleep 0.5
+echo "500 Hz knob dragged up with Ctrl"
+
 # The menu's About, from the keyboard once the menu is open.
 click 1148 12
 xdotool key Down Return; sleep 0.6
@@ -114,7 +121,7 @@ enlarged=$(xwininfo -id "$window" | awk '/Width:/{print $2}')
 quit
 settings="$HOME/.config/FB12 Tesselon.settings"
 [ -f "$settings" ] || fail "the Standalone stored no state"
-level=$(python3 - "$settings" <<'EOF'
+levels=$(python3 - "$settings" <<'EOF'
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 encoded = re.search(r'name="filterState" val="([^"]*)"', text).group(1)
@@ -127,11 +134,16 @@ for i, c in enumerate(chars):
     value |= table.index(c) << (6 * i)
 data = value.to_bytes((6 * len(chars) + 7) // 8, "little")[: int(size)]
 xml = data[8 : 8 + int.from_bytes(data[4:8], "little")].decode()
-print(re.search(r'id="vt_fb12_1000hz_sldr" value="([^"]*)"', xml).group(1))
+for band in ("1000hz", "500hz"):
+    print(re.search(r'id="vt_fb12_%s_sldr" value="([^"]*)"' % band, xml).group(1))
 EOF
 )
+level=$(echo "$levels" | sed -n 1p); fine=$(echo "$levels" | sed -n 2p)
 above "$level" 0.05 || fail "dragging the 1000 Hz knob up left it at $level"
 echo "the stored state has the 1000 Hz band at $level"
+python3 -c "import sys; sys.exit(0 if 0.5 * $level / 10 <= $fine <= 2 * $level / 10 else 1)" \
+  || fail "the fine drag moved the 500 Hz band to $fine, not about a tenth of $level"
+echo "the fine drag moved the 500 Hz band to $fine, a tenth as far"
 
 start
 reopened=$(xwininfo -id "$window" | awk '/Width:/{print $2}')

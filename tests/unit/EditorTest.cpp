@@ -206,9 +206,13 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     rig.clickWith (ab, {}); // and to B again
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), -60.0f);
 
-    // The copy key fills the slot not in use.
+    // The copy key fills the slot not in use; a click leaves its light as it was.
     p.compareSlotA.reset();
-    rig.clickWith (*rig.gui().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button, {});
+    auto& copyKey = *rig.gui().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button;
+    const bool lit = copyKey.getToggleState();
+    copyKey.triggerClick();
+    pumpMessages();
+    EXPECT_EQ (copyKey.getToggleState(), lit);
     PluginProcessor fromSlot (PluginProcessor::DefaultPreset::skip);
     fromSlot.setStateInformation (p.compareSlotA.getData(), (int) p.compareSlotA.getSize());
     EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), -60.0f);
