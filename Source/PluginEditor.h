@@ -61,6 +61,7 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
 
 private:
+    juce::TooltipWindow tooltipWindow { this, 800 }; // shows the controls' names on hover
     void storeSize();
     juce::Point<int> sizeInState; // (0, 0) until the constructor has placed the window
     void buildBackdrop();

@@ -93,12 +93,14 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
             Knob k { &row, std::make_unique<S> (type, type == S::OsTypeSelect || type == S::TxSelect),
                      std::make_unique<LAFs::MSlider> (id), nullptr };
             k.slider->setTitle (title);
+            k.slider->setTooltip (title + juce::translate (" (drag; Ctrl or right button: fine)"));
             knobs.push_back (std::move (k));
         }
         else
         {
             Toggle t { &row, std::make_unique<B> (buttonTypeFor (row.kind), false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
             t.button->setTitle (title);
+            t.button->setTooltip (title);
             toggles.push_back (std::move (t));
         }
     }

@@ -107,6 +107,13 @@ shot aboutclosed
 above "$(differs closed aboutclosed)" 0.005 && fail "a click outside does not close the card"
 echo "the About card opens and closes"
 
+# Resting on a knob shows its tooltip.
+at 632 110; sleep 0.3; xdotool mousemove_relative 1 1; sleep 1.6
+shot tooltip
+region=(440 114 150 24)
+above "$(differs aboutclosed tooltip)" 0.02 || fail "resting on the 1000 Hz knob shows no tooltip"
+echo "a knob shows its tooltip"
+
 # Enlarge the window, then quit with its close button: the Standalone stores the
 # plug-in state, the size included.
 quit() {
