@@ -234,7 +234,8 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     {
         box->setColour (juce::Label::textColourId, juce::Colours::white);
         box->setColour (juce::Label::textWhenEditingColourId, juce::Colours::white);
-        box->setColour (juce::Label::backgroundColourId, juce::Colour (0x99000000));
+        // Opaque: the label printed under the knob must not show through the number.
+        box->setColour (juce::Label::backgroundColourId, juce::Colour (0xff121416));
         box->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
         box->setColour (juce::Label::outlineColourId, juce::Colours::transparentBlack);
     }
