@@ -1,4 +1,7 @@
 #include "ParameterTable.h"
+
+#include <cmath>
+#include <limits>
 #include "PluginProcessor.h"
 
 // The IDs are stored in host projects and preset files: they never change.
@@ -186,14 +189,19 @@ juce::String parameterValueToText (TextRule rule, float v)
 
 float parameterTextToValue (ParseRule rule, const juce::String& text)
 {
-    switch (rule)
-    {
-        case ParseRule::Number: return text.getFloatValue();
-        case ParseRule::Percent: return text.getFloatValue() / 100.0f;
-        case ParseRule::Kilo:
-            if (text.endsWithIgnoreCase ("k"))
-                return text.dropLastCharacters (1).getFloatValue() * 1000.0f;
-            return text.getFloatValue();
-    }
-    return 0.0f;
+    const float value = [&] {
+        switch (rule)
+        {
+            case ParseRule::Number: return text.getFloatValue();
+            case ParseRule::Percent: return text.getFloatValue() / 100.0f;
+            case ParseRule::Kilo:
+                if (text.endsWithIgnoreCase ("k"))
+                    return text.dropLastCharacters (1).getFloatValue() * 1000.0f;
+                return text.getFloatValue();
+        }
+        return 0.0f;
+    }();
+    // "nan" or "inf" typed or sent as text stays not-a-number, which every parameter
+    // ignores: clamped into the range, "inf" would have become the maximum.
+    return std::isfinite (value) ? value : std::numeric_limits<float>::quiet_NaN();
 }

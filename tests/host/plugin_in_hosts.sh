@@ -47,6 +47,14 @@ for format in VST3 LV2; do
   "$BIN/fb12_host" "$format" "$plugin" render "$work/in.wav" "$work/$format.wav" "${host_args[@]}" | tee "$work/$format.log"
   diff <(grep -o 'latency: [0-9]* samples' "$work/cli.log") <(grep -o 'latency: [0-9]* samples' "$work/$format.log") || fail "$format reports another latency"
   "$BIN/fb12_host" compare "$work/cli.wav" "$work/$format.wav" 1e-6 0.25 || fail "$format output differs from fb12 render"
+  # Text that is not a number ("nan", "inf"), turned into a value by the plug-in and
+  # written back by the host, changes nothing. (An LV2 host turns text into a value
+  # itself, with its own clamping, so this is the VST3's.)
+  if [ "$format" = VST3 ]; then
+    bad=(--set "Main Out=nan" --set "Focus=nan" --set "Blend=inf" --set "Air=-inf")
+    "$BIN/fb12_host" "$format" "$plugin" render "$work/in.wav" "$work/${format}nan.wav" "${host_args[@]}" "${bad[@]}" >/dev/null
+    "$BIN/fb12_host" compare "$work/$format.wav" "$work/${format}nan.wav" 0 0.25 || fail "$format took a value that is not a number"
+  fi
   "$BIN/fb12_host" "$format" "$plugin" roundtrip || fail "$format state round trip"
   "$BIN/fb12_host" "$format" "$plugin" latency || fail "$format latency change not seen by the host"
 done
