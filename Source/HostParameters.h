@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <functional>
 #include <vector>
 
 // The plug-in's two parameter kinds as hosts see them. Both ignore a value that
@@ -42,8 +41,8 @@ private:
             reportRequested.store (true, std::memory_order_relaxed);
             // On the message thread the report goes out with its next message; from
             // any other thread (the audio thread) the reporter's timer finds the flag.
-            if (onMessageThreadWrite != nullptr && juce::MessageManager::existsAndIsCurrentThread())
-                onMessageThreadWrite();
+            if (auto* reporter = messageThreadReporter.load(); reporter != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+                reporter->triggerAsyncUpdate();
         }
     }
 
@@ -51,7 +50,7 @@ private:
     std::atomic<bool> reportRequested { false };
 
 public:
-    std::function<void()> onMessageThreadWrite;
+    std::atomic<juce::AsyncUpdater*> messageThreadReporter { nullptr }; // set by the SwitchReporter
 };
 
 // On the message thread, tells the host the exact value of every switch that was
@@ -66,14 +65,14 @@ public:
             if (auto* s = dynamic_cast<SwitchParameter*> (p))
             {
                 switches.push_back (s);
-                s->onMessageThreadWrite = [this] { triggerAsyncUpdate(); };
+                s->messageThreadReporter = this;
             }
         startTimer (20);
     }
     ~SwitchReporter() override
     {
         for (auto* s : switches)
-            s->onMessageThreadWrite = nullptr;
+            s->messageThreadReporter = nullptr;
         stopTimer();
         cancelPendingUpdate();
     }

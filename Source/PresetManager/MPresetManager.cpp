@@ -321,10 +321,15 @@ void MPresetManager::loadPresetWithOffset (int offset)
 
 void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
 {
-    processor.setEXTRAState (juce::var (PMUtils::presetKeyFor (file, presetsRootFolder)), Globals::pPresetName, Globals::pEXTRATree);
     if (markLoaded)
         redDotClearPending = 1;
     clearRedDot();
+    pointAtCurrentPreset (file);
+}
+
+void MPresetManager::pointAtCurrentPreset (const juce::File& file)
+{
+    processor.setEXTRAState (juce::var (PMUtils::presetKeyFor (file, presetsRootFolder)), Globals::pPresetName, Globals::pEXTRATree);
     currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
     if (presetNameBox.getButtonText() != name)

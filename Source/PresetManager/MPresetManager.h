@@ -114,6 +114,9 @@ private:
     bool writeCurrentState (const juce::File& file);
     bool loadPresetBytes (const juce::File& file);
     bool acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name);
+    // The preset key, the current file and the name strip point at a file; the
+    // modified mark is left as it is.
+    void pointAtCurrentPreset (const juce::File& file);
     void followMovedPreset (const juce::File& from, const juce::File& to);
     void markUnsavedIfRemoved (const juce::File& removed);
 

@@ -83,6 +83,11 @@ bool PMUtils::isPresetFile (const juce::File& f)
     return f.hasFileExtension (Globals::PresetExtention) && ! f.getFileName().startsWith (".");
 }
 
+bool PMUtils::isSameOrInside (const juce::File& candidate, const juce::File& folder)
+{
+    return candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder);
+}
+
 juce::String PMUtils::makeLegalName (const juce::String& text)
 {
     auto name = juce::File::createLegalFileName (text.trim());

@@ -19,6 +19,9 @@ public:
     static juce::String presetNameForKey (const juce::String& key);
     static bool isDefaultPresetName (const juce::String& nameWithoutExtension);
     static bool isPresetFile (const juce::File& f);
+    // The folder itself (letter case aside, as the library compares folders) or
+    // anything below it.
+    static bool isSameOrInside (const juce::File& candidate, const juce::File& folder);
     static juce::String makeLegalName (const juce::String& text);
 
     // A new file for "Save as" in folder: name, else name(2), name(3) ... never an existing file.

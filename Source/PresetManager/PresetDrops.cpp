@@ -40,11 +40,6 @@ juce::StringArray pathsOf (const juce::var& description)
     return out;
 }
 
-bool isSameOrInside (const juce::File& candidate, const juce::File& folder)
-{
-    return candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder);
-}
-
 // Copies the folder's files and subfolders; links are left out, never followed.
 bool copyTreeWithoutLinks (const juce::File& source, const juce::File& destination)
 {
@@ -81,7 +76,7 @@ bool acceptsDrag (const juce::var& description, const juce::File& target)
     {
         const juce::File source (description["path"].toString());
         // Into itself or one of its own subfolders is refused, copy or move.
-        return source.isDirectory() && ! isSameOrInside (target, source);
+        return source.isDirectory() && ! PMUtils::isSameOrInside (target, source);
     }
     if (kind == "files")
         return acceptsFileImport (pathsOf (description), target); // the same rule as files from outside

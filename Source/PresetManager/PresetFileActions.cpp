@@ -14,11 +14,6 @@ void alert (const char* title, const char* message)
     PresetAlert::report (juce::translate (title), juce::translate (message));
 }
 
-bool isSameOrInside (const juce::File& f, const juce::File& folder)
-{
-    return f == folder || f.isAChildOf (folder);
-}
-
 bool isDefault (const juce::File& f)
 {
     return PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
@@ -75,20 +70,16 @@ bool MPresetManager::acceptTypedName (SaveAsInlinePanel& panel, const juce::Stri
 // modified mark stays as it was.
 void MPresetManager::followMovedPreset (const juce::File& from, const juce::File& to)
 {
-    if (currentPresetFile == juce::File() || ! isSameOrInside (currentPresetFile, from))
+    if (currentPresetFile == juce::File() || ! PMUtils::isSameOrInside (currentPresetFile, from))
         return;
-    const auto moved = to.getChildFile (currentPresetFile.getRelativePathFrom (from));
-    processor.setEXTRAState (juce::var (PMUtils::presetKeyFor (moved, presetsRootFolder)), Globals::pPresetName, Globals::pEXTRATree);
-    currentPresetFile = moved;
-    presetNameBox.setButtonText (moved.getFileNameWithoutExtension());
-    presetNameBox.repaint();
+    pointAtCurrentPreset (to.getChildFile (currentPresetFile.getRelativePathFrom (from)));
 }
 
 // The current preset's file went to the trash: the settings are now unsaved, which
 // the modified mark shows.
 void MPresetManager::markUnsavedIfRemoved (const juce::File& removed)
 {
-    if (currentPresetFile == juce::File() || ! isSameOrInside (currentPresetFile, removed))
+    if (currentPresetFile == juce::File() || ! PMUtils::isSameOrInside (currentPresetFile, removed))
         return;
     processor.setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
     processor.redDotState = true;
