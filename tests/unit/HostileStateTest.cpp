@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "StateDocument.h"
 
+#include <thread>
+
 namespace
 {
 juce::String validStateXml()
@@ -181,23 +183,31 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
                 parameter->setValueNotifyingHost (written);
                 EXPECT_EQ (parameter->getValue(), read) << written;
             }
-            // A host that keeps its own copy of what it wrote is told the exact value.
-            struct LastReported : juce::AudioProcessorParameter::Listener
+            // A host that keeps its own copy of what it wrote is told the exact value,
+            // whether it wrote on the message thread or on another (the audio thread).
+            for (bool fromAnotherThread : { false, true })
             {
-                void parameterValueChanged (int, float v) override { value = v; }
-                void parameterGestureChanged (int, bool) override {}
-                float value = -1.0f;
-            } host;
-            parameter->setValue (0.78f); // as a wrapper writes it, without notifying
-            parameter->addListener (&host);
-            for (int wait = 0; wait < 200 && host.value != 1.0f; ++wait)
-            {
-                juce::Thread::sleep (5);
-                testsupport::pumpMessages (3);
+                struct LastReported : juce::AudioProcessorParameter::Listener
+                {
+                    void parameterValueChanged (int, float v) override { value = v; }
+                    void parameterGestureChanged (int, bool) override {}
+                    float value = -1.0f;
+                } host;
+                parameter->addListener (&host);
+                // As a wrapper writes it, without notifying.
+                if (fromAnotherThread)
+                    std::thread ([parameter] { parameter->setValue (0.78f); }).join();
+                else
+                    parameter->setValue (0.78f);
+                for (int wait = 0; wait < 200 && host.value != 1.0f; ++wait)
+                {
+                    juce::Thread::sleep (5);
+                    testsupport::pumpMessages (3);
+                }
+                EXPECT_EQ (host.value, 1.0f) << (fromAnotherThread ? "written on another thread" : "written on the message thread");
+                parameter->removeListener (&host);
+                parameter->setValueNotifyingHost (0.0f);
             }
-            EXPECT_EQ (host.value, 1.0f);
-            parameter->removeListener (&host);
-            parameter->setValueNotifyingHost (0.0f);
         }
         const auto before = parameter->getValue();
         for (auto bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity() })
