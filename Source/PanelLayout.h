@@ -31,10 +31,10 @@ struct Control
 };
 
 inline constexpr Control controls[] = {
-    { P::TX, "TX", Kind::TxSelect, 110.0f, 2.5f, 33.5f, 19.0f },
-    { P::OsType, "OS Type", Kind::OsTypeSelect, 177.5f, 2.5f, 44.5f, 19.0f },
+    { P::TX, "TX", Kind::TxSelect, 128.0f, 2.5f, 33.5f, 19.0f },
+    { P::OsType, "OS Type", Kind::OsTypeSelect, 197.5f, 2.5f, 44.5f, 19.0f },
     { P::DeltaVol, "Delta Vol", Kind::DeltaVolStrip, 875.0f, 2.5f, 58.0f, 19.0f },
-    { P::MainOut, "Main Out", Kind::MainOutStrip, 937.5f, 2.5f, 58.0f, 19.0f },
+    { P::MainOut, "Main Out", Kind::MainOutStrip, 988.0f, 2.5f, 58.0f, 19.0f },
     { P::Focus, "Focus", Kind::FocusStrip, 22.0f, 92.5f, 42.5f, 200.0f },
     { P::Foundation, "Foundation", Kind::FoundationKnob, 113.5f, 78.0f, 45.0f, 65.0f },
     { P::DepthFreq, "Depth", Kind::DepthKnob, 161.0f, 140.5f, 65.5f, 81.0f },
@@ -62,11 +62,11 @@ inline constexpr Control controls[] = {
     { P::Bypass, "", Kind::BypassButton, 3.0f, 2.5f, 30.0f, 19.0f },
     { P::PolarityFlip, "", Kind::PhaseButton, 35.0f, 2.5f, 29.0f, 19.0f },
     { P::FloorNoise, "", Kind::GrainButton, 66.0f, 2.5f, 42.0f, 19.0f },
-    { P::OsOn, "", Kind::OsButton, 145.5f, 2.5f, 30.0f, 19.0f },
-    { P::QA, "", Kind::AButton, 275.0f, 2.5f, 23.0f, 19.0f },
-    { P::QB, "", Kind::BButton, 300.0f, 2.5f, 23.0f, 19.0f },
-    { P::QC, "", Kind::CButton, 325.0f, 2.5f, 23.0f, 19.0f },
-    { P::QRnd, "", Kind::RndButton, 350.0f, 2.5f, 31.0f, 19.0f },
+    { P::OsOn, "", Kind::OsButton, 165.0f, 2.5f, 30.0f, 19.0f },
+    { P::QA, "", Kind::AButton, 289.0f, 2.5f, 23.0f, 19.0f },
+    { P::QB, "", Kind::BButton, 314.0f, 2.5f, 23.0f, 19.0f },
+    { P::QC, "", Kind::CButton, 339.0f, 2.5f, 23.0f, 19.0f },
+    { P::QRnd, "", Kind::RndButton, 364.0f, 2.5f, 31.0f, 19.0f },
     { noParameter, "", Kind::AbSelectButton, 735.0f, 2.5f, 48.0f, 19.0f },
     { noParameter, "", Kind::AbCopyButton, 785.0f, 2.5f, 32.0f, 19.0f },
     { P::DepthOn, "", Kind::DepthButton, 82.0f, 136.0f, 46.5f, 46.5f },
@@ -88,6 +88,26 @@ inline constexpr Control controls[] = {
     { P::TimeLOn, "", Kind::TimeLeftButton, 878.5f, 130.5f, 27.0f, 27.0f },
     { P::TimeROn, "", Kind::TimeRightButton, 878.5f, 188.5f, 27.0f, 27.0f },
 };
+
+// The smallest text the panel prints, in base units (pixels at the base size).
+constexpr float smallestText = 9.0f;
+
+// A top-bar control's caption sits beside it, inside the bar: the bar has no room
+// below its controls. "OS Type" follows its selector; the others precede theirs.
+struct Caption
+{
+    float x, y, w, h;
+    bool after;
+};
+constexpr Caption topBarCaption (const Control& c)
+{
+    return c.kind == Kind::OsTypeSelect ? Caption { c.x + c.w + 2.5f, c.y, 44.0f, c.h, true }
+                                        : Caption { c.x - 52.5f, c.y, 50.0f, c.h, false };
+}
+constexpr bool hasTopBarCaption (Kind k)
+{
+    return k == Kind::TxSelect || k == Kind::OsTypeSelect || k == Kind::DeltaVolStrip || k == Kind::MainOutStrip;
+}
 
 // The preset browser strip.
 constexpr float presetX = 291.5f, presetY = 2.5f, presetW = 583.5f, presetH = 249.0f;

@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "Palette.h"
 #include "LAFs/Artwork.h"
 #include "PlatformPaths.h"
 
@@ -35,6 +36,10 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     // 3. The embedded font is the default for all text.
     Artwork::installDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
     Artwork::installDefaultTypeface (getLookAndFeel());
+    // Tooltips in the device's colours.
+    getLookAndFeel().setColour (juce::TooltipWindow::backgroundColourId, Palette::display);
+    getLookAndFeel().setColour (juce::TooltipWindow::textColourId, Palette::ink);
+    getLookAndFeel().setColour (juce::TooltipWindow::outlineColourId, Palette::sectionEdge);
 
     // 4.-5. Guide paths and the background (decoded once per process).
     for (int id = 3; id <= 14; ++id)

@@ -1,4 +1,5 @@
 #include "PluginGUI.h"
+#include "Palette.h"
 #include "PlatformPaths.h"
 #include "PresetManager/PMUtils.h"
 
@@ -93,14 +94,20 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
             Knob k { &row, std::make_unique<S> (type, type == S::OsTypeSelect || type == S::TxSelect),
                      std::make_unique<LAFs::MSlider> (id), nullptr };
             k.slider->setTitle (title);
-            k.slider->setTooltip (title + juce::translate (" (drag; Ctrl or right button: fine)"));
+            if (! k.look->stepped)
+                k.slider->tooltipHint = juce::translate (" (drag; Ctrl or right button: fine)");
             knobs.push_back (std::move (k));
         }
         else
         {
             Toggle t { &row, std::make_unique<B> (buttonTypeFor (row.kind), false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
             t.button->setTitle (title);
-            t.button->setTooltip (title);
+            if (! bound)
+            {
+                t.button->tooltipShowsState = false;
+                t.button->setTooltip (row.kind == K::AbSelectButton ? juce::translate ("A/B compare: switches between two settings")
+                                                                     : juce::translate ("A/B copy: copies the setting you hear into the other slot"));
+            }
             toggles.push_back (std::move (t));
         }
     }
@@ -109,6 +116,12 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     for (auto& t : toggles)
         if (t.layout->parameter != PanelLayout::noParameter)
             t.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, t.button->getName(), *t.button);
+
+    osTypeCaption.setColour (juce::Label::textColourId, Palette::inkDim);
+    osTypeCaption.setJustificationType (juce::Justification::centredLeft);
+    osTypeCaption.setBorderSize ({});
+    osTypeCaption.setInterceptsMouseClicks (false, false);
+    addChildComponent (osTypeCaption);
 
     // 2.-3. The panel at its base size; every control configured.
     setSize ((int) PanelLayout::baseWidth, (int) PanelLayout::baseHeight);
@@ -275,6 +288,13 @@ void PluginGUI::resized()
         setSliderPos ((int) (2.0f * r.x), (int) (2.0f * r.y), (int) (2.0f * r.w), (int) (2.0f * r.h), *k.slider, *k.look, a, b, c, d);
     }
     presetManager.setBounds (scaled (PanelLayout::presetX, PanelLayout::presetY, PanelLayout::presetW, PanelLayout::presetH));
+
+    if (auto* osType = knobFor (ParamIndex::OsType))
+    {
+        const auto cap = PanelLayout::topBarCaption (*osType->layout);
+        osTypeCaption.setBounds (scaled (cap.x, cap.y, cap.w, cap.h));
+        osTypeCaption.setFont (juce::Font (PanelLayout::smallestText * H / PanelLayout::baseHeight).withExtraKerningFactor (0.04f));
+    }
 }
 
 //==============================================================================
@@ -311,6 +331,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
             if (auto* osType = knobFor (ParamIndex::OsType))
             {
                 osType->slider->setVisible (b->getToggleState());
+                osTypeCaption.setVisible (b->getToggleState());
                 osType->slider->repaint();
             }
             break;

@@ -64,6 +64,8 @@ public:
     Toggle* toggleOfKind (PanelLayout::Kind);
 
     MPresetManager presetManager;
+    // Printed beside the oversampling type, shown only while the selector is.
+    juce::Label osTypeCaption { {}, "OS TYPE" };
     std::vector<Knob> knobs;
     std::vector<Toggle> toggles;
     std::array<LAFs::MSlider*, Globals::numBands> bandKnobs {};

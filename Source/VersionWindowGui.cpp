@@ -29,10 +29,21 @@ juce::String VersionWindowGui::systemNameWithoutVersion (const juce::String& sys
     return words.joinIntoString (" ");
 }
 
+juce::String VersionWindowGui::formatLine (const juce::String& format, const juce::String& system)
+{
+    // "VST3 plug-in for Linux"; the Standalone is an application; outside any
+    // wrapper (a test, a tool) there is no format to name.
+    if (format == "Standalone")
+        return "Standalone application for " + system;
+    if (format.isEmpty() || format == "Undefined")
+        return "Plug-in for " + system;
+    return format + " plug-in for " + system;
+}
+
 juce::String VersionWindowGui::cardText() const
 {
     return Globals::ProjectName + " v" + Globals::VersionText + "\n\nBuild date: " + buildDate() + "\n\n"
-           + pluginProcessor.formatText + " plug-in for " + systemNameWithoutVersion (pluginProcessor.systemText);
+           + formatLine (pluginProcessor.formatText, systemNameWithoutVersion (pluginProcessor.systemText));
 }
 
 void VersionWindowGui::paint (juce::Graphics& g)

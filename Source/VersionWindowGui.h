@@ -18,6 +18,8 @@ public:
     // The five lines of the card; the last names the system without its version.
     juce::String cardText() const;
     static juce::String systemNameWithoutVersion (const juce::String& systemText);
+    // What the card says about the wrapper: "VST3 plug-in for Linux", "Standalone application for Linux".
+    static juce::String formatLine (const juce::String& format, const juce::String& system);
 
     juce::HyperlinkButton link;
     int showRequest = 0;

@@ -1,4 +1,6 @@
 #include "ButtonLAF.h"
+#include "../Palette.h"
+#include "TextFonts.h"
 #include "Artwork.h"
 
 namespace LAFs
@@ -139,20 +141,33 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     if (type == TextBtn)
     {
-        const float w = (float) b.getWidth(), h = (float) b.getHeight();
-        g.setColour (juce::Colour (0xe6d3d3d3));
-        g.fillRoundedRectangle (0.0f, 0.0f, w, h, 0.3f * h);
+        // A key like the panel's (a dark face, ink lettering, amber while held), or
+        // the preset window's display.
+        const auto area = b.getLocalBounds().toFloat().reduced (0.5f);
+        const float h = area.getHeight();
         bool enabled = b.isEnabled();
         for (auto* p = b.getParentComponent(); p != nullptr && enabled; p = p->getParentComponent())
             enabled = p->isEnabled();
-        g.setColour (enabled ? juce::Colours::black : juce::Colours::black.withAlpha ((juce::uint8) 0x66));
-        if (! drawMarkGlyph (g, b.getButtonText(), { 0.0f, 0.0f, w, h }))
+        const bool held = b.isMouseButtonDown() && enabled;
+        if (display)
         {
-            g.setFont (0.8f * h);
-            g.drawFittedText (b.getButtonText(), (int) (0.025f * w), 0, (int) (0.95f * w), (int) h, juce::Justification::centred, 1);
+            g.setColour (Palette::display);
+            g.fillRoundedRectangle (area, 0.2f * h);
         }
-        g.setColour (juce::Colours::black);
-        g.drawRect (b.getLocalBounds(), 1);
+        else
+        {
+            g.setGradientFill (juce::ColourGradient (Palette::sectionFill.brighter (held ? 0.0f : 0.12f), 0.0f, 0.0f,
+                                                     Palette::sectionFill.darker (0.3f), 0.0f, h, false));
+            g.fillRoundedRectangle (area.reduced (1.0f), 0.18f * h);
+            g.setColour (held ? Palette::amber : Palette::sectionEdge.brighter (b.isMouseOver() && enabled ? 0.4f : 0.0f));
+            g.drawRoundedRectangle (area.reduced (1.0f), 0.18f * h, 1.0f);
+        }
+        g.setColour (! enabled ? Palette::inkFaint : held ? Palette::amber : display ? Palette::white : Palette::ink);
+        if (! drawMarkGlyph (g, b.getButtonText(), area))
+        {
+            g.setFont (TextFonts::forText (b.getButtonText(), (display ? 0.62f : 0.46f) * h));
+            g.drawFittedText (b.getButtonText(), area.reduced (0.25f * h, 0.0f).toNearestInt(), juce::Justification::centred, 1);
+        }
     }
 
     const auto image = imageFor (b.getToggleState(), b.isMouseButtonDown());
@@ -208,6 +223,13 @@ void ButtonLAF::buttonClicked (juce::Button* b)
 }
 
 //==============================================================================
+juce::String MToggleButton::getTooltip()
+{
+    if (! tooltipShowsState)
+        return juce::ToggleButton::getTooltip();
+    return getTitle() + ": " + juce::translate (getToggleState() ? "On" : "Off");
+}
+
 bool MToggleButton::hitTest (int x, int y)
 {
     if (hitMode != 1)

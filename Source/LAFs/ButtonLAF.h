@@ -52,6 +52,7 @@ public:
     juce::Image offImage, onImage;
     int litFrameSuppression = 0;
     int pressDisplay = 0;
+    bool display = false; // TextBtn: drawn as a display, not as a key
     juce::Component::SafePointer<juce::ToggleButton> button; // the button may go before its look-and-feel
     float buttonWidth = 90.0f, buttonHeight = 90.0f;
     float imageAreaW = 90.0f, imageAreaH = 90.0f;
@@ -73,6 +74,8 @@ public:
     using juce::ToggleButton::ToggleButton;
 
     bool hitTest (int x, int y) override;
+    // A parameter's switch: its name and whether it is on; others: their own text.
+    juce::String getTooltip() override;
 
     void setRelativeHitArea (juce::Rectangle<float> r)
     {
@@ -82,5 +85,6 @@ public:
 
     int hitMode = 0;
     juce::Rectangle<float> relativeHitRect { 0.0f, 0.0f, 1.0f, 1.0f };
+    bool tooltipShowsState = true;
 };
 } // namespace LAFs

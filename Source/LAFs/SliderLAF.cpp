@@ -155,7 +155,7 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
         if (valueBox == nullptr || ! valueBox->isBeingEdited())
         {
             g.setColour (juce::Colour (0xffadff2f));
-            g.setFont (font.withHorizontalScale (0.7f));
+            g.setFont (font.withHeight (valueBoxFontHeight (sliderWidth, sliderHeight)).withHorizontalScale (0.7f));
             g.drawText (delayTimeText (s.getValue()), 0, 0, width, height, juce::Justification::centred, true);
         }
         return;
@@ -254,10 +254,12 @@ juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
 void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& editor)
 {
     editor.setJustification (juce::Justification::centred);
+    // The editor's text follows the control's size, as its value box does.
+    const auto height = valueBoxFontHeight (sliderWidth, sliderHeight);
     if (textMode)
-        editor.applyFontToAllText (font.withHeight (font.getHeight()).withHorizontalScale (0.7f));
+        editor.applyFontToAllText (font.withHeight (height).withHorizontalScale (0.7f));
     else
-        editor.applyFontToAllText (font.withHeight (font.getHeight() * 0.94f));
+        editor.applyFontToAllText (font.withHeight (height * 0.94f));
 }
 
 //==============================================================================
@@ -395,6 +397,11 @@ void SliderLAF::timerCallback (int timerID)
 }
 
 //==============================================================================
+juce::String MSlider::getTooltip()
+{
+    return getTitle() + ": " + getTextFromValue (getValue()) + tooltipHint;
+}
+
 void MSlider::setCircularHitArea (float cx, float cy, float radius)
 {
     hitMode = 2;

@@ -99,6 +99,10 @@ public:
 
     bool hitTest (int x, int y) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    // The control's name, its value as the host shows it, and the hint below.
+    juce::String getTooltip() override;
+
+    juce::String tooltipHint;
 
     // Circular hit area around (W/2 * cx, H/2 * cy) plus the value-box band below.
     void setCircularHitArea (float centreXFactor, float centreYFactor, float radiusFactor);

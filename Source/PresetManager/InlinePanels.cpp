@@ -1,4 +1,5 @@
 #include "InlinePanels.h"
+#include "../LAFs/TextFonts.h"
 
 namespace PresetPanels
 {
@@ -24,9 +25,8 @@ juce::Rectangle<int> fraction (const juce::Component& c, float x, float y, float
 
 void paintPanelBackground (juce::Graphics& g, const juce::Component& c)
 {
-    g.fillAll (juce::Colours::black);
-    g.fillAll (juce::Colours::darkgrey.withAlpha ((juce::uint8) 0x4c));
-    g.setColour (juce::Colours::black);
+    g.fillAll (Palette::sectionFill);
+    g.setColour (Palette::sectionEdge);
     g.drawRect (c.getLocalBounds(), 1);
 }
 
@@ -64,11 +64,9 @@ void WarningInlinePanel::paint (juce::Graphics& g)
 {
     paintPanelBackground (g, *this);
     const float H = (float) getHeight();
-    g.setColour (juce::Colours::white);
-    g.setFont (H * 0.18f);
-    g.drawFittedText (message, fraction (*this, 0.0f, 0.3f, 1.0f, 0.2f), juce::Justification::centred, 1);
-    g.setColour (juce::Colours::lightgrey);
-    g.drawRect (getLocalBounds(), 1);
+    g.setColour (Palette::ink);
+    g.setFont (TextFonts::forText (message, juce::jmax (9.0f, H * 0.13f)));
+    g.drawFittedText (message, fraction (*this, 0.05f, 0.15f, 0.9f, 0.45f), juce::Justification::centred, 3);
 }
 
 void WarningInlinePanel::resized()
@@ -87,7 +85,9 @@ void WarningInlinePanel::resized()
 SaveAsInlinePanel::SaveAsInlinePanel()
 {
     editor.setMultiLine (false);
-    editor.setTextToShowWhenEmpty ("Preset name", juce::Colours::grey);
+    editor.setTextToShowWhenEmpty ("Preset name", Palette::inkDim);
+    editor.setColour (juce::TextEditor::textColourId, Palette::white);
+    editor.setColour (juce::TextEditor::outlineColourId, Palette::sectionEdge);
     editor.addListener (this);
     editor.onReturnKey = [this] { confirm(); };
     editor.onEscapeKey = [this] { cancel(); };
@@ -128,16 +128,21 @@ void SaveAsInlinePanel::beginEditing (const juce::String& name)
         editor.grabKeyboardFocus();
 }
 
+void SaveAsInlinePanel::applyFont()
+{
+    const auto font = TextFonts::forText (editor.getText(), juce::jmax (9.0f, (float) getHeight() * 0.13f));
+    editor.setFont (font);
+    editor.applyFontToAllText (font);
+}
+
 void SaveAsInlinePanel::paint (juce::Graphics& g)
 {
     paintPanelBackground (g, *this);
-    g.setColour (juce::Colours::lightgrey);
-    g.drawRect (getLocalBounds(), 1);
 }
 
 void SaveAsInlinePanel::resized()
 {
-    editor.applyFontToAllText (juce::Font ((float) getHeight() * 0.15f));
+    applyFont();
     editor.setBounds (fraction (*this, 0.2f, 0.2f, 0.6f, 0.2f));
     placeKey (cancelButton, cancelLook, fraction (*this, 0.3f, 0.7f, 0.2f, 0.25f));
     placeKey (confirmButton, confirmLook, fraction (*this, 0.5f, 0.7f, 0.2f, 0.25f));

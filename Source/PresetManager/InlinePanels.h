@@ -1,19 +1,17 @@
 #pragma once
 
 #include "../LAFs/ButtonLAF.h"
+#include "BrowserLook.h"
 
 // The small panels the preset browser draws over itself for questions, refusals
 // and name entry, instead of opening windows.
 namespace PresetPanels
 {
-// Text editors of the browser: a faint dark fill behind the text.
-class TreeEditorLAF : public juce::LookAndFeel_V4
+// Text editors of the browser: the well behind the text.
+class TreeEditorLAF : public BrowserLook::LookAndFeel
 {
 public:
-    void fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor&) override
-    {
-        g.fillAll (juce::Colours::black.withAlpha ((juce::uint8) 0x4c));
-    }
+    void fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor&) override { g.fillAll (Palette::well); }
 };
 
 // A message with a confirm and a cancel key; in info mode only the confirm key,
@@ -51,6 +49,8 @@ public:
     std::function<void (const juce::String&)> onConfirm;
     std::function<void()> onCancel;
 
+    void textEditorTextChanged (juce::TextEditor&) override { applyFont(); }
+
     juce::TextEditor editor;
     LAFs::ButtonLAF confirmLook { LAFs::ButtonLAF::TextBtn, false }, cancelLook { LAFs::ButtonLAF::TextBtn, false };
     juce::ToggleButton confirmButton, cancelButton;
@@ -58,9 +58,11 @@ public:
 private:
     void confirm();
     void cancel();
+    // The field's text in a face that can draw it, at the panel's text size.
+    void applyFont();
 };
 
-// Both panels: black, then dark grey at a faint alpha, framed.
+// Both panels: the section colour, framed.
 void paintPanelBackground (juce::Graphics&, const juce::Component&);
 void placeKey (juce::ToggleButton&, LAFs::ButtonLAF&, juce::Rectangle<int> bounds);
 } // namespace PresetPanels

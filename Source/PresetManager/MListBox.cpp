@@ -1,6 +1,7 @@
 #include "MListBox.h"
 #include "../Globals.h"
 #include "PMUtils.h"
+#include "../LAFs/TextFonts.h"
 #include "BrowserLook.h"
 #include "FolderScan.h"
 #include "PresetFavorites.h"
@@ -124,22 +125,28 @@ MListBoxModel::RowGeometry MListBoxModel::rowGeometry (int height)
 void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
     if (selected)
-        g.fillAll (juce::Colours::darkgrey);
+        g.fillAll (BrowserLook::selectionColour());
     if (row >= files.size())
         return;
 
     const auto geometry = rowGeometry (height);
     const auto& file = files.getReference (row);
     const bool favorite = isFavorite (file);
-    g.setColour (favorite ? juce::Colours::yellow : juce::Colours::white);
-    g.setFont ((float) geometry.star * 0.9f);
+    g.setColour (favorite ? Palette::amber : Palette::inkDim);
+    g.setFont ((float) geometry.star * 0.8f);
     g.drawFittedText (juce::String::fromUTF8 (favorite ? "\xe2\x98\x85" : "\xe2\x98\x86"),
                       geometry.pad, geometry.pad, geometry.star, geometry.star, juce::Justification::centred, 1);
 
-    g.setColour (juce::Colours::white);
-    g.setFont ((float) height * 0.8f);
-    g.drawText (file.getFileNameWithoutExtension(), geometry.textX, 0, juce::jmax (4, width - geometry.textX) - 4, height,
-                juce::Justification::centredLeft, true);
+    const auto name = file.getFileNameWithoutExtension();
+    g.setColour (selected ? Palette::white : Palette::ink);
+    g.setFont (TextFonts::forText (name, BrowserLook::rowTextHeight (height)));
+    g.drawText (name, geometry.textX, 0, juce::jmax (4, width - geometry.textX) - 4, height, juce::Justification::centredLeft, true);
+}
+
+juce::String MListBoxModel::getNameForRow (int row)
+{
+    // What a screen reader says for the row: the preset's name.
+    return juce::isPositiveAndBelow (row, files.size()) ? files.getReference (row).getFileNameWithoutExtension() : juce::String();
 }
 
 void MListBoxModel::clickRow (int row, int x, int y)
@@ -207,12 +214,12 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
 //==============================================================================
 void MListBox::paint (juce::Graphics& g)
 {
-    BrowserLook::paintBackdrop (g, 0x4c);
+    BrowserLook::paintBackdrop (g);
 }
 
 void MListBox::paintOverChildren (juce::Graphics& g)
 {
-    BrowserLook::paintOpenOutline (g, getWidth(), getHeight());
+    BrowserLook::paintEdge (g, getWidth(), getHeight());
 }
 
 bool MListBox::keyPressed (const juce::KeyPress& key)

@@ -41,6 +41,7 @@ public:
 
     int getNumRows() override { return files.size(); }
     void paintListBoxItem (int row, juce::Graphics&, int width, int height, bool selected) override;
+    juce::String getNameForRow (int row) override;
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;

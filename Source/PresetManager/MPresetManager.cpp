@@ -5,6 +5,7 @@
 #include "FactoryPresets.h"
 #include "PMUtils.h"
 #include "PresetAlert.h"
+#include "BrowserLook.h"
 #include "PresetFavorites.h"
 
 namespace
@@ -34,8 +35,8 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     tree.setLookAndFeel (&treeLook);
     // Rows wider than the tree are cut, not scrolled sideways; quiet scroll bars.
     tree.getViewport()->setScrollBarsShown (true, false);
-    treeLook.setColour (juce::ScrollBar::thumbColourId, juce::Colours::grey.withAlpha (0.6f));
-    list.setColour (juce::ScrollBar::thumbColourId, juce::Colours::grey.withAlpha (0.6f));
+    treeLook.setColour (juce::ScrollBar::thumbColourId, Palette::inkFaint);
+    list.setColour (juce::ScrollBar::thumbColourId, Palette::inkFaint);
     rebuildTree ({});
 
     // 3. The list of the preset root.
@@ -68,8 +69,7 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     // 5. Tree and list with their dark backgrounds and key handlers.
     addAndMakeVisible (tree);
     addAndMakeVisible (list);
-    tree.setColour (juce::TreeView::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
-    list.setColour (juce::ListBox::backgroundColourId, juce::Colours::black.withAlpha ((juce::uint8) 0xe6));
+    list.setColour (juce::ListBox::backgroundColourId, Palette::well);
     list.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleListKey (k); };
     tree.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleTreeKey (k); };
     tree.onMoved = [this] (const juce::File& from, const juce::File& to) { followMovedPreset (from, to); };
@@ -96,6 +96,7 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     setUpButton (presetNameBox, nameBoxLook, {});
     setUpButton (prevPresetButton, prevLook, {});
     setUpButton (nextPresetButton, nextLook, {});
+    nameBoxLook.display = true;
     prevLook.pressDisplay = 1;
     nextLook.pressDisplay = 1;
 
@@ -160,7 +161,7 @@ void MPresetManager::setPMVisibility (bool show)
                                 &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
                                 &saveAsPanel, &renamePanel })
         c->setVisible (show);
-    backdropAlpha = show ? 0.7f : 0.0f;
+    backdropAlpha = show ? 1.0f : 0.0f; // opaque: the panel beneath does not show through
     repaint();
     resized();
 }
@@ -532,32 +533,28 @@ void MPresetManager::resized()
         placeButton (*buttons[k], *looks[k], { (int) ((double) W / 6.0 * k), (int) (H - nameH * 1.3f), getWidth() / 6, (int) (nameH * 1.3f) });
 
     tree.setIndentSize ((int) (W * 0.03f));
-    const int indent = tree.getIndentSize() < 0 ? 8 : tree.getIndentSize();
+    // Rows at the panel's text size; the tree's rows, also those opened later, alike.
+    tree.rowHeight = juce::jmax (12, (int) (H * 0.075f));
     if (rootItem != nullptr)
-    {
-        forEachSubtree (*rootItem, [&] (MTreeViewItem& item, int depth) {
-            item.itemHeight = (int) (H * 0.08f);
-            item.itemWidth = (int) (W * 0.3f) + indent * depth;
-        });
         rootItem->treeHasChanged(); // the tree lays its rows out again
-    }
-    list.setRowHeight (juce::jmax (1, (int) (H * 0.08f)));
+    list.setRowHeight (tree.rowHeight);
     list.updateContent();
     tree.resized();
 }
 
 void MPresetManager::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colours::black.withAlpha (backdropAlpha));
-    g.fillRect (juce::Rectangle<float> (0.0f, (float) getHeight() * 0.1f, (float) getWidth(), (float) getHeight()));
+    // While open, the browser covers the panel from below the name to its bottom.
+    g.setColour (Palette::panelBottom.withAlpha (backdropAlpha));
+    g.fillRect (juce::Rectangle<float> (0.0f, (float) presetNameBox.getBottom(), (float) getWidth(), (float) getHeight()));
 }
 
 void MPresetManager::paintOverChildren (juce::Graphics& g)
 {
     if (closeButton.isVisible())
     {
-        g.setColour (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0xb2));
-        g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight()), 1);
+        g.setColour (Palette::sectionEdge);
+        g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight() - presetNameBox.getHeight()), 1);
     }
     if (processor.redDotState)
     {

@@ -1,6 +1,7 @@
 #include "MTreeView.h"
 #include "../Globals.h"
 #include "../PlatformPaths.h"
+#include "../LAFs/TextFonts.h"
 #include "BrowserLook.h"
 #include "FolderScan.h"
 #include "PresetAlert.h"
@@ -19,17 +20,19 @@ MTreeView::MTreeView()
     setRootItemVisible (true);
     setMultiSelectEnabled (false);
     setOpenCloseButtonsVisible (true);
+    setColour (selectedItemBackgroundColourId, BrowserLook::selectionColour());
+    setColour (backgroundColourId, Palette::well);
 }
 
 void MTreeView::paint (juce::Graphics& g)
 {
-    BrowserLook::paintBackdrop (g, 0x80);
+    BrowserLook::paintBackdrop (g);
 }
 
 void MTreeView::paintOverChildren (juce::Graphics& g)
 {
     juce::TreeView::paintOverChildren (g);
-    BrowserLook::paintOpenOutline (g, getWidth(), getHeight());
+    BrowserLook::paintEdge (g, getWidth(), getHeight());
 }
 
 bool MTreeView::keyPressed (const juce::KeyPress& key)
@@ -42,6 +45,7 @@ bool MTreeView::keyPressed (const juce::KeyPress& key)
 MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback, bool, int)
     : itemCallback (std::move (callback)), file (folder), hasSubfolders (! visibleSubfolders (folder).isEmpty())
 {
+    setDrawsInLeftMargin (true); // the selection runs across the whole row
 }
 
 juce::Array<juce::File> MTreeViewItem::visibleSubfolders (const juce::File& folder)
@@ -99,20 +103,20 @@ void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
         reloadSubItems();
 }
 
+int MTreeViewItem::getItemHeight() const
+{
+    if (auto* view = dynamic_cast<const MTreeView*> (getOwnerView()))
+        return view->rowHeight;
+    return 20;
+}
+
 void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
 {
-    auto* view = getOwnerView();
-    int indent = view != nullptr ? view->getIndentSize() : -1;
-    if (indent < 0)
-        indent = 8;
-
-    g.setColour (juce::Colours::white.withAlpha ((juce::uint8) 0x66));
-    g.drawVerticalLine (indent / 2, 0.0f, (float) height);
-    if (isSelected())
-        g.fillAll (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
-    g.setColour (juce::Colours::white);
-    g.setFont ((float) height * 0.9f);
-    g.drawText (file.getFileName(), indent + 5, 0, width, height, juce::Justification::centredLeft, true);
+    // The tree fills the selected row; the name at the panel's text size.
+    const auto name = file.getFileName();
+    g.setColour (isSelected() ? Palette::white : Palette::ink);
+    g.setFont (TextFonts::forText (name, BrowserLook::rowTextHeight (height)));
+    g.drawText (name, 4, 0, width - 8, height, juce::Justification::centredLeft, true);
 }
 
 void MTreeViewItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour background,
@@ -248,11 +252,9 @@ void MTreeViewItem::refreshEntireTreeAsyncSelect (MTreeView* view, const juce::F
 //==============================================================================
 void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
 {
-    if (getOwnerView() != nullptr && isSelected())
-        g.fillAll (juce::Colours::lightgrey.withAlpha ((juce::uint8) 0x80));
-    g.setColour (juce::Colours::yellow);
-    g.setFont ((float) height * 0.9f);
-    g.drawText ("Favorites", (int) ((float) width * 0.12f), 0, width, height, juce::Justification::centredLeft, true);
+    g.setColour (Palette::amber);
+    g.setFont (juce::Font (BrowserLook::rowTextHeight (height)));
+    g.drawText ("Favorites", 4, 0, width - 8, height, juce::Justification::centredLeft, true);
 }
 
 //==============================================================================
@@ -332,6 +334,6 @@ void LookAndFeel_MTree::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce:
         chevron.lineTo (c.x + 0.6f * s, c.y);
         chevron.lineTo (c.x - 0.4f * s, c.y + s);
     }
-    g.setColour (juce::Colours::white.withAlpha (isMouseOver ? (juce::uint8) 255 : (juce::uint8) 230));
-    g.strokePath (chevron, juce::PathStrokeType (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.setColour (isMouseOver ? Palette::amber : Palette::inkDim);
+    g.strokePath (chevron, juce::PathStrokeType (1.5f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BrowserLook.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
 
@@ -19,6 +21,9 @@ public:
     void paintOverChildren (juce::Graphics&) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+    // The height of every row, set with the browser's size; rows opened later get it too.
+    int rowHeight = 20;
+
     // Whether a drag copies (Shift held) instead of moving; tests replace it.
     static std::function<bool()> isCopyModifierDown;
 };
@@ -34,9 +39,10 @@ public:
 
     bool mightContainSubItems() override;
     juce::String getUniqueName() const override;
+    juce::String getAccessibilityName() override { return file.getFileName(); }
     void itemOpennessChanged (bool isNowOpen) override;
-    int getItemWidth() const override { return itemWidth; }
-    int getItemHeight() const override { return itemHeight; }
+    // Rows as high as the tree's row height, across the whole tree.
+    int getItemHeight() const override;
     void paintItem (juce::Graphics&, int width, int height) override;
     void paintOpenCloseButton (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour background, bool isMouseOver) override;
     void itemClicked (const juce::MouseEvent&) override;
@@ -60,8 +66,6 @@ public:
     static MTreeViewItem* findItemFor (MTreeViewItem* start, const juce::File& folder);
 
     Callback itemCallback;
-    int itemHeight = 20;
-    int itemWidth = 50;
 
 protected:
     juce::File file;
@@ -88,6 +92,7 @@ public:
     using MTreeViewItem::MTreeViewItem;
     bool mightContainSubItems() override { return false; }
     juce::String getUniqueName() const override { return "virtual:FAVORITES"; }
+    juce::String getAccessibilityName() override { return "Favorites"; }
     void paintItem (juce::Graphics&, int width, int height) override;
     juce::var getDragSourceDescription() override { return {}; }
 };
@@ -100,7 +105,7 @@ struct MTreeItemFoldersFirstNaturalComparator
     int compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const;
 };
 
-class LookAndFeel_MTree : public juce::LookAndFeel_V4
+class LookAndFeel_MTree : public BrowserLook::LookAndFeel
 {
 public:
     void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour background,

@@ -4,18 +4,21 @@
 
 // Every failure the preset browser reports (a save that failed, a name that clashes,
 // a drop that could not be done) goes through this one function object: the
-// framework's asynchronous message box by default, replaced by tests to see the
-// title and message.
+// browser's own alert by default, replaced by tests to see the title and message.
 namespace PresetAlert
 {
 using Show = std::function<void (const juce::String& title, const juce::String& message)>;
 
-// The message box: information icon, one "OK" button, no owner, no callback.
+// The browser's alert: its look, one "OK" button (Return or Escape), centred on the
+// window that had keyboard focus, which gets the focus back when the alert closes.
+void showStyled (const juce::String& title, const juce::String& message);
+// The same alert, not yet shown (for pictures and tests).
+std::unique_ptr<juce::AlertWindow> createStyled (const juce::String& title, const juce::String& message,
+                                                 juce::Component* owner = nullptr);
+
 inline Show& show()
 {
-    static Show current = [] (const juce::String& title, const juce::String& message) {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, title, message, "OK");
-    };
+    static Show current = showStyled;
     return current;
 }
 

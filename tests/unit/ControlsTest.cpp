@@ -1,4 +1,5 @@
 // The filmstrip knob and the image buttons.
+#include "Palette.h"
 #include "TestSupport.h"
 #include "LAFs/ButtonLAF.h"
 #include "LAFs/SliderLAF.h"
@@ -293,9 +294,10 @@ TEST (ImageButton, ClickZonesAndHitAreas)
     EXPECT_FALSE (b.hitTest (80, 50));
 }
 
-TEST (ImageButton, DisabledTextButtonDrawsItsLabelAt40PercentBlack)
+TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
 {
-    auto darkestPixel = [] (bool enabled) {
+    // A key's lettering is ink; on a disabled key (or in a disabled panel) it fades.
+    auto brightestPixel = [] (bool enabled) {
         ButtonLAF laf (ButtonLAF::TextBtn, false);
         juce::ToggleButton b ("Save");
         b.setLookAndFeel (&laf);
@@ -304,16 +306,14 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelAt40PercentBlack)
         b.setEnabled (enabled);
         const auto image = b.createComponentSnapshot (b.getLocalBounds(), true, 1.0f);
         b.setLookAndFeel (nullptr);
-        float darkest = 1.0f;
-        for (int y = 4; y < 26; ++y)
+        float brightest = 0.0f;
+        for (int y = 6; y < 24; ++y)
             for (int x = 10; x < 110; ++x)
-                darkest = std::min (darkest, image.getPixelAt (x, y).getBrightness());
-        return darkest;
+                brightest = std::max (brightest, image.getPixelAt (x, y).getBrightness());
+        return brightest;
     };
-    const float enabled = darkestPixel (true), disabled = darkestPixel (false);
-    EXPECT_LT (enabled, 0.05f);
-    // 40 % black over light grey (0xd3): about 0.6 x 0.83 brightness.
-    EXPECT_NEAR (disabled, 0.6f * (float) 0xd3 / 255.0f, 0.06f);
+    EXPECT_NEAR (brightestPixel (true), Palette::ink.getBrightness(), 0.06f);
+    EXPECT_NEAR (brightestPixel (false), Palette::inkFaint.getBrightness(), 0.06f);
 }
 
 TEST (ImageButton, SnapshotsOffAndOnForEveryType)

@@ -79,7 +79,10 @@ TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
     e.versionWindow.setSize (500, 250);
     EXPECT_EQ (e.versionWindow.link.getBounds(), juce::Rectangle<int> (100, 225, 300, 25));
     EXPECT_TRUE (e.versionWindow.cardText().startsWith ("FB12 Tesselon v2.0.2\n\nBuild date: "));
-    EXPECT_TRUE (e.versionWindow.cardText().endsWith (" plug-in for Linux"));
+    EXPECT_TRUE (e.versionWindow.cardText().endsWith ("Plug-in for Linux")); // no wrapper here
+    for (auto [format, line] : { std::pair { "VST3", "VST3 plug-in for Linux" }, { "LV2", "LV2 plug-in for Linux" },
+                                 { "Standalone", "Standalone application for Linux" }, { "AudioUnit", "AudioUnit plug-in for Linux" } })
+        EXPECT_EQ (VersionWindowGui::formatLine (format, "Linux"), line);
     EXPECT_EQ (VersionWindowGui::systemNameWithoutVersion ("Mac OSX 14.2.1"), "Mac OSX");
 }
 

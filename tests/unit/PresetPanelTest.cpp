@@ -127,7 +127,7 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
     PanelRig::click (rig.panel->presetNameBox);
     EXPECT_TRUE (rig.panel->isBrowserOpen());
     EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0); // Default, selected where it lives
-    EXPECT_EQ (rig.panel->backdropAlpha, 0.7f);
+    EXPECT_EQ (rig.panel->backdropAlpha, 1.0f);
     PanelRig::click (rig.panel->presetNameBox);
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 }
@@ -587,8 +587,19 @@ TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
         EXPECT_EQ (rig.panel->list.getBounds(), juce::Rectangle<int> ((int) (w * 0.5f), nameH, (int) (w * 0.5f), (int) (h - (float) nameH * 2.5f)));
         EXPECT_EQ (rig.panel->closeButton.getBounds(), juce::Rectangle<int> ((int) (w / 6.0f * 5.0f), (int) (h - (float) nameH * 1.3f), W / 6, (int) ((float) nameH * 1.3f)));
         EXPECT_EQ (rig.panel->saveAsPanel.getBounds(), juce::Rectangle<int> ((int) (w * 0.1f), (int) (h * 0.3f), (int) (w * 0.8f), (int) (h * 0.4f)));
-        EXPECT_EQ (rig.panel->list.getRowHeight(), (int) (h * 0.08f));
+        // Rows at the panel's text size, the tree's as high as the list's.
+        EXPECT_EQ (rig.panel->list.getRowHeight(), (int) (h * 0.075f));
+        EXPECT_EQ (rig.panel->tree.rowHeight, rig.panel->list.getRowHeight());
     }
+    // A folder opened after the layout (by the arrow keys, say) has rows of that height at once.
+    const auto deep = rig.writePreset ("Outer/Inner/Deep", 1.0f).getParentDirectory();
+    rig.showFolder (deep.getParentDirectory().getParentDirectory());
+    auto* outer = MPresetManager::findItemForDir (rig.panel->rootItem.get(), deep.getParentDirectory());
+    ASSERT_NE (outer, nullptr);
+    outer->setOpen (true);
+    auto* inner = MPresetManager::findItemForDir (outer, deep);
+    ASSERT_NE (inner, nullptr);
+    EXPECT_EQ (inner->getItemHeight(), rig.panel->list.getRowHeight());
 }
 
 TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)

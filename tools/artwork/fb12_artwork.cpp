@@ -4,6 +4,7 @@
 // from minimum to maximum, stepped selectors and two-state key sprites, and the
 // maker's logo. Every image has the pixel size and frame layout the editor expects.
 
+#include "Palette.h"
 #include "PanelLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -17,10 +18,7 @@ namespace
 {
 //==============================================================================
 // Palette.
-const Colour panelTop (0xff2a2d32), panelBottom (0xff1b1d21), sectionFill (0xff202327), sectionEdge (0xff3b4047);
-const Colour ink (0xffc9ced6), inkDim (0xff7d848e), inkFaint (0xff4a5059);
-const Colour amber (0xfff2a43a), teal (0xff3fc7c0), red (0xffe0483e), cyan (0xff39d0f2), pink (0xffff5fa8);
-const Colour orange (0xffff8a1f), green (0xff8fdc5a), white (0xffeef1f5);
+using namespace Palette;
 
 Typeface::Ptr face;
 
@@ -172,7 +170,7 @@ void drawSelector (Graphics& g, Rectangle<float> frame, int index, const StringA
     g.setColour (sectionEdge);
     g.drawRoundedRectangle (r, r.getHeight() * 0.2f, 1.0f);
     g.setColour (accent);
-    g.setFont (font (r.getHeight() * 0.46f, true));
+    g.setFont (font (r.getHeight() * 0.6f, true));
     g.drawText (labels[index], r.withHeight (r.getHeight() * 0.68f), Justification::centred);
 
     const int n = labels.size();
@@ -207,7 +205,7 @@ void drawKey (Graphics& g, Rectangle<float> frame, bool on, Colour lit, float in
     symbol (g, key, on ? lit : inkDim);
 }
 
-std::function<void (Graphics&, Rectangle<float>, Colour)> textSymbol (const String& text, float scale = 0.5f)
+std::function<void (Graphics&, Rectangle<float>, Colour)> textSymbol (const String& text, float scale = 0.62f)
 {
     return [text, scale] (Graphics& g, Rectangle<float> key, Colour c) {
         // Filled and lightly stroked: thin strokes survive the half-size drawing at
@@ -350,13 +348,13 @@ Image renderBackground()
         if (title.isNotEmpty())
         {
             g.setColour (inkDim);
-            g.setFont (font (15.0f, true));
-            g.drawText (title, box.withHeight (22.0f).translated (14.0f, 4.0f), Justification::centredLeft);
+            g.setFont (font (smallestText * s, true));
+            g.drawText (title, box.withHeight (smallestText * s + 4.0f).translated (14.0f, 3.0f), Justification::centredLeft);
         }
     };
     section (6.0f, 30.0f, 66.0f, 296.0f, "");
     section (78.0f, 30.0f, 206.0f, 296.0f, "LOW END");
-    section (290.0f, 30.0f, 578.0f, 296.0f, "");
+    section (290.0f, 30.0f, 578.0f, 296.0f, "MUTE");
     section (874.0f, 30.0f, 50.0f, 296.0f, "");
     section (930.0f, 30.0f, 164.0f, 296.0f, "HIGH END");
     section (1098.0f, 30.0f, 63.0f, 296.0f, "");
@@ -371,6 +369,8 @@ Image renderBackground()
         g.drawText (text, Rectangle<float> (cx * s - 200.0f, cy * s - height * s, 400.0f, height * s * 2.0f), Justification::centred);
     };
 
+    // Every text at least smallestText high at the base size, inside its section.
+    const float small = smallestText;
     for (const auto& c : controls)
     {
         const float cx = c.x + c.w * 0.5f;
@@ -378,60 +378,61 @@ Image renderBackground()
         {
             case Kind::BandTopKnob:
             case Kind::BandBottomKnob:
-                label (c.label, cx, c.y + c.h * 0.89f, 8.0f, c.kind == Kind::BandTopKnob ? amber.withAlpha (0.9f) : teal.withAlpha (0.9f));
+                label (c.label, cx, c.y + c.h * 0.89f, small, c.kind == Kind::BandTopKnob ? amber.withAlpha (0.9f) : teal.withAlpha (0.9f));
                 break;
             case Kind::DensityKnob:
             case Kind::DepthKnob:
             case Kind::AirKnob:
-                label (c.label, cx, c.y + c.h * 0.9f, 8.5f, ink);
+                label (c.label, cx, c.y + c.h * 0.9f, 10.0f, ink);
                 break;
             case Kind::FoundationKnob:
             case Kind::HighBloomKnob:
             case Kind::EdgeDepthKnob:
             case Kind::EdgeAirKnob:
-                label (c.label, cx, c.y + c.h * 0.86f, 7.0f, ink);
+                label (c.label, cx, c.y + c.h * 0.86f, small, ink);
                 break;
             case Kind::FocusStrip:
             case Kind::BlendStrip:
-                label (c.label, cx, c.y - 6.0f, 8.5f, ink);
-                label (c.kind == Kind::FocusStrip ? "H" : "WET", cx, c.y + 2.0f, 6.0f, inkDim);
-                label (c.kind == Kind::FocusStrip ? "L" : "DRY", cx, c.y + c.h * 0.88f, 6.0f, inkDim);
+                label (c.label, cx, c.y - 9.0f, 10.0f, ink);
+                label (c.kind == Kind::FocusStrip ? "H" : "WET", cx, c.y + 3.0f, small, inkDim);
+                label (c.kind == Kind::FocusStrip ? "L" : "DRY", cx, c.y + c.h * 0.88f, small, inkDim);
                 break;
             case Kind::DelayTime:
                 g.setColour (Colour (0xff0b0c0e));
                 g.fillRoundedRectangle (Rectangle<float> (c.x - 2.0f, c.y - 1.0f, c.w + 4.0f, c.h + 2.0f) * s, 4.0f);
-                label (c.label, cx, c.y - 5.0f, 6.0f, ink);
-                label ("ms", cx, c.y + c.h + 5.0f, 5.5f, inkDim);
+                label (c.label, cx, c.y - 6.5f, small, ink);
+                label ("ms", cx, c.y + c.h + 5.5f, small, inkDim);
                 break;
             case Kind::DeltaVolStrip:
             case Kind::MainOutStrip:
             case Kind::TxSelect:
-            case Kind::OsTypeSelect:
-                label (String (c.label).toUpperCase(), cx, c.y + c.h + 2.5f, 4.2f, inkDim);
+            {
+                // Beside the control, inside the bar ("OS TYPE" is the editor's: it
+                // shows only while its selector does).
+                const auto cap = topBarCaption (c);
+                g.setColour (inkDim);
+                g.setFont (font (small * s, true));
+                g.drawText (String (c.label).toUpperCase(), Rectangle<float> (cap.x, cap.y, cap.w, cap.h) * s,
+                            cap.after ? Justification::centredLeft : Justification::centredRight);
                 break;
-            case Kind::MuteButton:
-                break;
-            case Kind::SplitButton:
-                label ("SPLIT", cx, c.y + c.h + 6.0f, 6.0f, inkDim);
-                break;
+            }
             case Kind::AirButton:
-                label ("AIR ON", cx, c.y + c.h * 0.5f + 20.0f, 6.0f, cyan.withAlpha (0.8f));
+                label ("AIR ON", cx, c.y + c.h * 0.5f + 20.0f, small, cyan.withAlpha (0.8f));
                 break;
             case Kind::DepthButton:
-                label ("DEPTH ON", cx, c.y + c.h * 0.5f + 20.0f, 6.0f, pink.withAlpha (0.8f));
+                label ("DEPTH ON", cx, c.y + c.h * 0.5f + 20.0f, small, pink.withAlpha (0.8f));
                 break;
             case Kind::SumButton:
-                label ("PAR / DELTA", cx, c.y - 4.0f, 5.0f, inkDim);
+                label ("PAR / DELTA", cx, c.y - 5.5f, small, inkDim);
                 break;
             default:
                 break;
         }
     }
 
-    label ("MUTE", 292.0f, 34.0f, 5.0f, inkDim);
-    label ("DELAY", 899.0f, 36.0f, 6.5f, inkDim);
-    label ("FB12 TESSELON", 1040.0f, 314.0f, 9.0f, ink);
-    label ("VANTORRA", 1040.0f, 302.0f, 5.5f, inkDim);
+    label ("DELAY", 899.0f, 37.0f, small, inkDim);
+    label ("FB12 TESSELON", 1040.0f, 314.0f, 11.0f, ink);
+    label ("VANTORRA", 1040.0f, 300.0f, small, inkDim);
     return image;
 }
 
@@ -538,22 +539,22 @@ int main (int argc, char** argv)
     images.push_back ({ "btn_depth", twoStateKey (93, 186, pink, square, 0.18f, textSymbol ("", 0.4f)) });
     images.push_back ({ "btn_bypass", twoStateKey (60, 76, red, wide, 0.25f, powerSymbol) });
     images.push_back ({ "btn_phase", twoStateKey (58, 76, amber, wide, 0.25f, polaritySymbol) });
-    images.push_back ({ "btn_grain", twoStateKey (84, 76, amber, wide, 0.25f, textSymbol ("GRAIN", 0.4f)) });
-    images.push_back ({ "btn_os", twoStateKey (60, 76, cyan, wide, 0.25f, textSymbol ("OS", 0.45f)) });
-    images.push_back ({ "btn_rnd", twoStateKey (62, 76, amber, wide, 0.25f, textSymbol ("RND", 0.42f)) });
+    images.push_back ({ "btn_grain", twoStateKey (84, 76, amber, wide, 0.25f, textSymbol ("GRAIN", 0.62f)) });
+    images.push_back ({ "btn_os", twoStateKey (60, 76, cyan, wide, 0.25f, textSymbol ("OS", 0.62f)) });
+    images.push_back ({ "btn_rnd", twoStateKey (62, 76, amber, wide, 0.25f, textSymbol ("RND", 0.62f)) });
     images.push_back ({ "btn_a", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("A")) });
     images.push_back ({ "btn_b", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("B")) });
     images.push_back ({ "btn_c", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("C")) });
     images.push_back ({ "btn_menu", twoStateKey (62, 76, white, wide, 0.25f, menuSymbol) });
-    images.push_back ({ "btn_split", twoStateKey (85, 130, teal, 0.15f, 0.22f, textSymbol ("SPLIT", 0.3f)) });
+    images.push_back ({ "btn_split", twoStateKey (85, 130, teal, 0.15f, 0.22f, textSymbol ("SPLIT", 0.4f)) });
     images.push_back ({ "btn_sum", twoStateKey (97, 130, pink, 0.15f, 0.22f, [] (Graphics& g, Rectangle<float> key, Colour c) {
         g.setColour (c);
-        g.setFont (font (key.getHeight() * 0.36f, true));
+        g.setFont (font (key.getHeight() * 0.42f, true));
         g.drawText (String::fromUTF8 ("|| / \xce\x94"), key, Justification::centred);
     }) });
     images.push_back ({ "btn_abselect", renderKey (96, 76, 2, [] (Graphics& g, Rectangle<float> f, int i) {
         drawKey (g, f, true, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
-            gg.setFont (font (key.getHeight() * 0.5f, true));
+            gg.setFont (font (key.getHeight() * 0.62f, true));
             gg.setColour (i == 0 ? amber : inkDim);
             gg.drawText ("A", key.withWidth (key.getWidth() * 0.5f), Justification::centred);
             gg.setColour (i == 1 ? amber : inkDim);
@@ -563,7 +564,7 @@ int main (int argc, char** argv)
     images.push_back ({ "btn_abcopy", renderKey (64, 152, 4, [] (Graphics& g, Rectangle<float> f, int i) {
         const bool on = i % 2 == 1;
         const String text = i < 2 ? String::fromUTF8 ("A\xe2\x86\x92" "B") : String::fromUTF8 ("B\xe2\x86\x92" "A");
-        drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.42f));
+        drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.62f));
     }) });
     images.push_back ({ "btn_prev", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, false); }) });
     images.push_back ({ "btn_next", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, true); }) });

@@ -77,7 +77,10 @@ int main (int argc, char** argv)
         writePreset (root, name, focus, band);
     root.getChildFile ("Pads").createDirectory();
 
+    // As a host shows it: the card names the format.
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     PluginProcessor processor;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
     auto set = [&] (const juce::String& id, float v) {
         auto* p = processor.getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (v));
@@ -95,6 +98,22 @@ int main (int argc, char** argv)
     settle();
     const float scale = 2.0f;
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor.png"));
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("editor-1x.png"));
+
+    // A tooltip as the tooltip window draws it, resting over the 1 kHz knob.
+    if (auto* knob = editor.gui.knobFor (ParamIndex::Band1000))
+    {
+        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
+        const auto tip = knob->slider->getTooltip();
+        auto& look = editor.getLookAndFeel();
+        const auto size = look.getTooltipBounds (tip, {}, { 0, 0, 4000, 4000 });
+        const auto at = editor.getLocalPoint (knob->slider.get(), knob->slider->getLocalBounds().getCentre()).translated (-size.getWidth() / 2, 28);
+        juce::Graphics g (picture);
+        g.addTransform (juce::AffineTransform::scale (scale).translated (0.0f, 0.0f));
+        g.setOrigin (at);
+        look.drawTooltip (g, tip, size.getWidth(), size.getHeight());
+        writePng (picture, out.getChildFile ("editor-tooltip.png"));
+    }
 
     // The preset browser: a folder listed, one favourite, a selected row, the mark on.
     auto& pm = editor.gui.presetManager;
