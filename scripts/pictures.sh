@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Draws the documentation's pictures from the real plug-in: the editor (fb12_snapshots)
-# and the magnitude responses of a few settings (fb12 response), into docs/.
+# Draws the documentation's pictures from the real plug-in: the editor at 1x and 2x,
+# the browser and the About card (fb12_snapshots); a tooltip and an alert from the
+# Standalone in a real X window, as a user meets them; and the magnitude responses
+# of a few settings (fb12 response), into docs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./build/bin/fb12_snapshots docs > /dev/null
+FB12_SHOTS="$PWD/docs" ./tests/host/standalone_in_xvfb.sh "build/FB12Tesselon_artefacts/Release/Standalone/FB12 Tesselon" > /dev/null
+echo "docs/editor-tooltip.png"; echo "docs/alert.png"
 mkdir -p docs/responses
 plot() { local name="$1"; shift; ./build/bin/fb12 response "docs/responses/$name.png" --seed 1 "$@" > /dev/null; echo "docs/responses/$name.png"; }
 

@@ -2,6 +2,8 @@
 #include "BrowserLook.h"
 #include "../LAFs/TextFonts.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace PresetAlert
 {
 namespace
@@ -31,11 +33,25 @@ std::unique_ptr<juce::AlertWindow> createStyled (const juce::String& title, cons
 
 void showStyled (const juce::String& title, const juce::String& message)
 {
+    // Inside the editor, over the panel: the keyboard focus never leaves the editor's
+    // window, and goes back to where it was when the alert closes. Without an editor
+    // that has the focus, the alert opens as a window of its own.
     juce::Component::SafePointer<juce::Component> focused (juce::Component::getCurrentlyFocusedComponent());
-    auto* owner = focused != nullptr ? focused->getTopLevelComponent() : nullptr;
-    auto* alert = createStyled (title, message, owner).release();
+    juce::Component* host = nullptr;
+    if (focused != nullptr)
+    {
+        host = focused->findParentComponentOfClass<juce::AudioProcessorEditor>();
+        if (host == nullptr)
+            host = focused->getTopLevelComponent();
+    }
+    auto* alert = createStyled (title, message).release();
+    if (host != nullptr)
+    {
+        alert->removeFromDesktop();
+        host->addAndMakeVisible (alert);
+        alert->setCentrePosition (host->getLocalBounds().getCentre());
+    }
     alert->enterModalState (true, juce::ModalCallbackFunction::create ([focused] (int) {
-                                // Focus returns where it was, so the next key goes where the user expects.
                                 if (focused != nullptr && focused->isShowing())
                                     focused->grabKeyboardFocus();
                             }),

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The built Standalone in a real X window (Xvfb), driven with real mouse and key
 # events (xdotool) and checked from screenshots and from the state it stores when
-# it quits: the preset browser opens and closes, Ctrl+S with the browser closed is
-# left to the host, "Save as" refuses a hidden name, a band knob dragged upward
-# rises, the About card opens and closes, and the window comes back at the size it
-# had when the Standalone quit.
+# it quits: the panel's labels can be read (OCR), the preset browser opens and
+# closes, Ctrl+S with the browser closed is left to the host, "Save as" refuses a
+# hidden name with an alert that gives the keyboard back, a band knob dragged upward
+# rises and a fine drag a tenth as far, a knob shows its tooltip, the About card
+# opens and closes, and the window comes back at the size it had when the
+# Standalone quit. With FB12_SHOTS=DIR the tooltip and the alert are kept there.
 set -euo pipefail
 APP="$1" # the Standalone executable
 
@@ -43,6 +45,12 @@ echo "window $ww x $wh at $wx,$wy; editor at $ex,$ey"
 at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
 click() { at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.6; }
 shot() { import -window root "$work/$1.png"; }
+# With FB12_SHOTS set, a window (or the editor) is kept there as NAME.png for the documentation.
+keep() {
+  [ -n "${FB12_SHOTS:-}" ] || return 0
+  if [ -n "${2:-}" ]; then import -window "$2" "$FB12_SHOTS/$1.png"
+  else import -window root -crop "1167x332+$ex+$ey" +repage "$FB12_SHOTS/$1.png"; fi
+}
 # How much an editor region differs between two screenshots (0 = the same, 1 = inverted).
 differs() {
   convert "$work/$1.png" -crop "${region[2]}x${region[3]}+$((ex + region[0]))+$((ey + region[1]))" +repage "$work/a.png"
@@ -54,6 +62,16 @@ above() { python3 -c "import sys; sys.exit(0 if float('$1') > $2 else 1)"; }
 # The upper band knobs (125 and 250 Hz): under the browser and under the card.
 region=(310 110 150 60)
 shot closed
+
+# Every label printed on the panel can be read at the base size: an OCR of the
+# window, enlarged three times, finds them.
+convert "$work/closed.png" -crop "1167x332+$ex+$ey" +repage -resize 300% -colorspace Gray -negate "$work/ocr.png"
+read_text=$(tesseract "$work/ocr.png" stdout --psm 11 2>/dev/null | tr '\n' ' ' | tr -s ' ')
+labels=("TX" "DELTA VOL" "MAIN OUT" "MUTE" "LOW END" "HIGH END" "DELAY" "DEPTH ON" "AIR ON" "Focus" "Blend"
+        "Density" "Depth" "Air" "High Bloom" "Edge Depth" "Edge Air")
+missed=(); for l in "${labels[@]}"; do grep -qF -- "$l" <<<"$read_text" || missed+=("$l"); done
+[ "${#missed[@]}" -le 2 ] || fail "an OCR of the panel at its base size cannot read: ${missed[*]}"
+echo "an OCR of the panel reads $(( ${#labels[@]} - ${#missed[@]} )) of ${#labels[@]} labels"
 
 click 583 12   # the preset name
 shot browser
@@ -76,12 +94,25 @@ echo "Ctrl+S with the browser closed writes nothing"
 # "Save as" with a name that would hide the file: refused, nothing written.
 click 583 12   # open the browser
 click 534 238  # Save as
-xdotool key ctrl+a; xdotool type --delay 30 ".hidden"; xdotool key Return; sleep 0.8
+xdotool key ctrl+a; xdotool type --delay 30 ".hidden"; sleep 0.3
+region=(383 96 400 140) # where the alert opens, over the middle of the panel
+shot typed
+xdotool key Return; sleep 0.8
 shot hiddenname
 hidden=$(find "$presets" -name '.*' -not -name .factory-presets); [ -z "$hidden" ] || fail "Save as wrote a hidden file: $hidden"
-xdotool key Return; sleep 0.5 # dismisses the message
+above "$(differs typed hiddenname)" 0.02 || fail "a refused name shows no alert"
+keep alert
+xdotool key Return; sleep 0.6 # dismisses the message
+shot dismissed
+above "$(differs typed dismissed)" 0.01 && fail "Return does not dismiss the alert"
+# The keyboard is back in the name field: Return there asks again (with the focus
+# lost, it opened the main menu).
+xdotool key Return; sleep 0.8
+shot again
+above "$(differs typed again)" 0.02 || fail "after the alert, Return no longer reaches the name field"
+xdotool key Return; sleep 0.5
 click 60 60; sleep 0.3
-echo "Save as refuses a hidden name"
+echo "Save as refuses a hidden name; the alert gives the keyboard back"
 
 # Drag the 1000 Hz knob upward.
 at 632 110; sleep 0.2
@@ -110,6 +141,7 @@ echo "the About card opens and closes"
 # Resting on a knob shows its tooltip.
 at 632 110; sleep 0.3; xdotool mousemove_relative 1 1; sleep 1.6
 shot tooltip
+keep editor-tooltip
 region=(440 114 150 24)
 above "$(differs aboutclosed tooltip)" 0.02 || fail "resting on the 1000 Hz knob shows no tooltip"
 echo "a knob shows its tooltip"

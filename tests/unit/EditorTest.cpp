@@ -3,6 +3,8 @@
 // host-notify switch and the menu's guides. Folders are temporary.
 #include "TestSupport.h"
 #include "PluginEditor.h"
+#include "LAFs/Artwork.h"
+#include "LAFs/TextFonts.h"
 
 using namespace testsupport;
 
@@ -478,5 +480,79 @@ TEST (Install, PutsEveryPieceForTheUserAndAValidGuideBehindEveryManualsMenuItem)
         info.waitForProcessToFinish (20000);
         EXPECT_EQ (info.getExitCode(), 0u) << details;
         EXPECT_GE (details.fromFirstOccurrenceOf ("Pages:", false, false).trim().getIntValue(), 1) << details;
+    }
+}
+
+TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
+{
+    // The framework's handlers report a control's title and, for a slider, the text
+    // of its value, for a switch "On" or "Off" (headless they cannot be asked: the
+    // components have no window). Each control is titled by its parameter and shows
+    // the parameter's own value text.
+    EditorRig rig;
+    auto& e = rig.open();
+    auto& state = rig.processor->getParameterState();
+    for (auto& k : rig.gui().knobs)
+    {
+        auto* parameter = state.getParameter (k.slider->getName());
+        SCOPED_TRACE (k.slider->getName().toStdString());
+        EXPECT_EQ (k.slider->getTitle(), parameter->getName (100));
+        EXPECT_EQ (k.slider->getTextFromValue (k.slider->getValue()), parameter->getCurrentValueAsText());
+        // The tooltip: the name and the value text.
+        EXPECT_TRUE (k.slider->getTooltip().startsWith (parameter->getName (100) + ": " + parameter->getCurrentValueAsText()));
+    }
+    for (auto& t : rig.gui().toggles)
+    {
+        if (t.layout->parameter == PanelLayout::noParameter)
+            continue;
+        auto* parameter = state.getParameter (t.button->getName());
+        SCOPED_TRACE (t.button->getName().toStdString());
+        EXPECT_EQ (t.button->getTitle(), parameter->getName (100));
+        EXPECT_TRUE (t.button->isToggleable());
+        EXPECT_EQ (t.button->getToggleState(), parameter->getValue() >= 0.5f);
+        EXPECT_EQ (t.button->getTooltip(), parameter->getName (100) + ": " + (t.button->getToggleState() ? "On" : "Off"));
+    }
+    // The browser's rows: the preset's and the folder's names.
+    auto& pm = e.gui.presetManager;
+    ASSERT_GT (pm.listModel.getNumRows(), 0);
+    EXPECT_EQ (pm.listModel.getNameForRow (0), pm.listModel.files[0].getFileNameWithoutExtension());
+    auto* folder = MPresetManager::findItemForDir (pm.rootItem.get(), rig.presets());
+    ASSERT_NE (folder, nullptr);
+    EXPECT_EQ (folder->getAccessibilityName(), rig.presets().getFileName());
+}
+
+TEST (TextFonts, NamesInAnyScriptAreDrawnWithRealGlyphs)
+{
+    // The embedded face draws Latin; a Japanese name is drawn in the fallback face,
+    // with glyphs, not the boxes of a missing character.
+    EXPECT_TRUE (TextFonts::embeddedFaceCovers ("Room Glue 2"));
+    const juce::String japanese = juce::String::fromUTF8 ("\xe3\x83\x89\xe3\x83\xa9\xe3\x83\xa0\xe9\x9f\xb3"); // "ドラム音"
+    const juce::String korean = juce::String::fromUTF8 ("\xeb\x93\x9c\xeb\x9f\xbc");                          // "드럼"
+    ASSERT_FALSE (TextFonts::fallbackFamily().isEmpty()) << "no face for other scripts is installed";
+    auto draw = [] (const juce::String& text, const juce::Font& font) {
+        juce::Image image (juce::Image::RGB, 160, 40, true);
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::white);
+        g.setFont (font);
+        g.drawText (text, image.getBounds(), juce::Justification::centredLeft, false);
+        return image;
+    };
+    auto difference = [] (const juce::Image& a, const juce::Image& b) {
+        int differing = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+        return differing;
+    };
+    for (const auto& name : { japanese, korean })
+    {
+        EXPECT_FALSE (TextFonts::embeddedFaceCovers (name));
+        const auto font = TextFonts::forText (name, 24.0f);
+        EXPECT_EQ (font.getTypefaceName(), TextFonts::fallbackFamily());
+        // The boxes the embedded face would draw look nothing like the real glyphs.
+        const auto boxes = draw (name, juce::Font (Artwork::typeface()).withHeight (24.0f));
+        const auto glyphs = draw (name, font);
+        EXPECT_GT (difference (boxes, glyphs), 300);
+        EXPECT_GT (difference (glyphs, draw ({}, font)), 80); // something is drawn
     }
 }

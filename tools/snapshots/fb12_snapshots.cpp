@@ -100,20 +100,6 @@ int main (int argc, char** argv)
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor.png"));
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("editor-1x.png"));
 
-    // A tooltip as the tooltip window draws it, resting over the 1 kHz knob.
-    if (auto* knob = editor.gui.knobFor (ParamIndex::Band1000))
-    {
-        auto picture = editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
-        const auto tip = knob->slider->getTooltip();
-        auto& look = editor.getLookAndFeel();
-        const auto size = look.getTooltipBounds (tip, {}, { 0, 0, 4000, 4000 });
-        const auto at = editor.getLocalPoint (knob->slider.get(), knob->slider->getLocalBounds().getCentre()).translated (-size.getWidth() / 2, 28);
-        juce::Graphics g (picture);
-        g.addTransform (juce::AffineTransform::scale (scale).translated (0.0f, 0.0f));
-        g.setOrigin (at);
-        look.drawTooltip (g, tip, size.getWidth(), size.getHeight());
-        writePng (picture, out.getChildFile ("editor-tooltip.png"));
-    }
 
     // The preset browser: a folder listed, one favourite, a selected row, the mark on.
     auto& pm = editor.gui.presetManager;
