@@ -361,7 +361,8 @@ Image renderBackground()
 
     // The two band rows.
     g.setColour (inkFaint);
-    g.drawHorizontalLine ((int) (186.0f * s), 296.0f * s, 862.0f * s);
+    // Between the upper row's labels and the lower row's keys, clear of both.
+    g.drawHorizontalLine ((int) (161.0f * s), 296.0f * s, 862.0f * s);
 
     auto label = [&] (const String& text, float cx, float cy, float height, Colour colour) {
         g.setColour (colour);
