@@ -100,6 +100,18 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     prevLook.pressDisplay = 1;
     nextLook.pressDisplay = 1;
 
+    // What each key does, on hover.
+    for (auto [button, tip] : { std::pair<juce::ToggleButton*, const char*> { &presetNameBox, "Opens or closes the preset browser" },
+                                { &prevPresetButton, "The previous preset of this folder" },
+                                { &nextPresetButton, "The next preset of this folder" },
+                                { &newFolderButton, "Makes a new folder in the selected folder" },
+                                { &saveButton, "Saves the current setting over the selected preset" },
+                                { &saveAsButton, "Saves the current setting as a new preset" },
+                                { &renameButton, "Renames the selected preset or folder" },
+                                { &deleteButton, "Moves the selected preset or folder to the trash" },
+                                { &closeButton, "Closes the browser" } })
+        button->setTooltip (juce::translate (tip));
+
     presetNameBox.onClick = [this] { onNameBoxClicked(); };
     saveButton.onClick = [this] { onSave(); };
     saveAsButton.onClick = [this] { onSaveAs(); };

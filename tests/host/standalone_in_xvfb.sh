@@ -145,6 +145,14 @@ keep editor-tooltip
 region=(440 114 150 24)
 above "$(differs aboutclosed tooltip)" 0.02 || fail "resting on the 1000 Hz knob shows no tooltip"
 echo "a knob shows its tooltip"
+# Hovering shows the value in an opaque box: the band's printed label ("1K", amber)
+# does not show through the number.
+amber() {
+  convert "$work/$1.png" -crop "36x12+$((ex + 614))+$((ey + 147))" +repage -fx "(r-b)>0.15" -format "%[fx:mean]" info:
+}
+above "$(amber closed)" 0.02 || fail "the 1K label is not where it is looked for"
+above "$(amber tooltip)" 0.01 && fail "the 1K label shows through the value box"
+echo "the value box hides the label beneath it"
 
 # Enlarge the window, then quit with its close button: the Standalone stores the
 # plug-in state, the size included.
