@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SwitchReporter.h"
-
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -12,6 +10,14 @@
 // is not a finite number (a host's NaN or infinity, "nan" typed into a box), so
 // the parameter stays where it was instead of silencing the output. They keep
 // their own value because the framework's setValue cannot be called from here.
+
+// Told when a switch was written with a value between 0 and 1 (any thread; must not
+// block, lock or allocate). The SwitchReporter is one.
+struct SwitchReportSink
+{
+    virtual ~SwitchReportSink() = default;
+    virtual void requestReport() noexcept = 0;
+};
 
 // A switch reports exactly 0 or 1 the moment anything is written to it, so a host
 // that writes 0.78 reads 1 back at once, before and after a state round trip. A
@@ -50,7 +56,7 @@ private:
     std::atomic<bool> reportRequested { false };
 
 public:
-    std::atomic<SwitchReporter*> reporter { nullptr }; // set by the SwitchReporter
+    std::atomic<SwitchReportSink*> reporter { nullptr }; // set by the SwitchReporter
 };
 
 // A continuous control: the value snapped to its range as the framework does.

@@ -15,7 +15,7 @@
 #include "ChangeRamps.h"
 #include "FilterBank.h"
 #include "Globals.h"
-#include "HostParameters.h"
+#include "SwitchReporter.h"
 #include "ParameterTable.h"
 #include "PresetManager/PMUtils.h"
 

@@ -1,5 +1,4 @@
 #include "SwitchReporter.h"
-#include "HostParameters.h"
 
 #include <mutex>
 

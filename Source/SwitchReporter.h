@@ -1,25 +1,25 @@
 #pragma once
 
+#include "HostParameters.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <vector>
-
-class SwitchParameter;
 
 // Tells the host the exact value of every switch that was written with something
 // between 0 and 1. A host that keeps its own copy of what it wrote (a VST3 host
 // does) reads the exact value back as soon as the plug-in's message thread has
 // run once: the report is handed over without waiting for a timer, from any thread,
 // the audio thread included (there only an atomic flag is set and a semaphore posted).
-class SwitchReporter final : private juce::AsyncUpdater
+class SwitchReporter final : public SwitchReportSink, private juce::AsyncUpdater
 {
 public:
     explicit SwitchReporter (const juce::Array<juce::AudioProcessorParameter*>& parameters);
     ~SwitchReporter() override;
 
     // Any thread; never blocks, locks or allocates.
-    void requestReport() noexcept;
+    void requestReport() noexcept override;
     // Message thread: reports every switch that asked for it.
     void reportNow();
 
