@@ -220,3 +220,11 @@ void PluginEditor::timerCallback (int timerID)
         repaint();
     }
 }
+
+//==============================================================================
+// The processor's editor is made here, on the editor's side: the processor's own
+// files include nothing of the editor.
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}

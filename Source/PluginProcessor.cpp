@@ -1,5 +1,4 @@
 #include "PluginProcessor.h"
-#include "PluginEditor.h"
 #include "PlatformPaths.h"
 
 namespace
@@ -117,11 +116,6 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
     return parameterState.getParameter (pBypassBtn);
-}
-
-juce::AudioProcessorEditor* PluginProcessor::createEditor()
-{
-    return new PluginEditor (*this);
 }
 
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
