@@ -3,7 +3,6 @@
 #include "PluginEditor.h"
 #include "PlatformPaths.h"
 #include "PresetManager/PMUtils.h"
-#include "StateDocument.h"
 
 namespace
 {
@@ -111,46 +110,7 @@ void PluginEditor::setDefaultSize()
     const int width = getWidth(), height = getHeight();
     const auto folder = processor->pmUtils.presetFolder;
 
-    // Only the Default presets are rewritten; no other file is touched.
-    const auto defaults = PMUtils::findDefaultPresets (folder, true);
-
-    if (! defaults.isEmpty())
-    {
-        juce::MemoryBlock bytes;
-        StateDocument::readFile (defaults.getLast(), bytes);
-        // Read with the same checks as any state, so a planted file cannot harm.
-        auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
-        if (auto* root = parsed.xml.get())
-        {
-            if (root->getChildByName (Globals::pEXTRATree) == nullptr)
-                root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
-            // Each size entry takes the window's size; a missing one is added at the
-            // base size, not the current one.
-            struct SizeEntry { const juce::String& id; double value; float base; };
-            const SizeEntry entries[] { { Globals::pWindowWidth, (double) width, PanelLayout::baseWidth },
-                                        { Globals::pWindowHeight, (double) height, PanelLayout::baseHeight } };
-            for (const auto& entry : entries)
-            {
-                bool found = false;
-                for (auto* child : root->getChildWithTagNameIterator (Globals::pEXTRATree))
-                    if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
-                    {
-                        child->setAttribute ("value", entry.value);
-                        found = true;
-                    }
-                if (! found)
-                {
-                    auto* e = root->createNewChildElement (Globals::pEXTRATree);
-                    e->setAttribute ("id", entry.id);
-                    e->setAttribute ("value", juce::String (entry.base, 1));
-                }
-            }
-            juce::MemoryBlock rewritten;
-            juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
-            for (const auto& f : defaults)
-                PMUtils::writePresetFile (f, rewritten);
-        }
-    }
+    PMUtils::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 
     processor->setEXTRAState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
     processor->setEXTRAState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);

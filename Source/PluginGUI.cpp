@@ -1,7 +1,5 @@
 #include "PluginGUI.h"
 #include "Palette.h"
-#include "PlatformPaths.h"
-#include "PresetManager/PMUtils.h"
 
 namespace
 {
@@ -387,21 +385,7 @@ void PluginGUI::onCompareSlotChanged (bool bActive)
 
 void PluginGUI::resyncPresetManager()
 {
-    // Point the browser at the preset the loaded state names, without a reset request.
-    auto& pm = presetManager;
-    const auto key = processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
-    const auto file = PMUtils::fileForPresetKey (key, PlatformPaths::presetRootFolder());
-    pm.rebuildTree (file.getParentDirectory());
-    const auto current = pm.listModel.currentDirectory;
-    pm.listModel.setDirectory (file.getParentDirectory());
-    pm.list.updateContent();
-    if (const int row = pm.listModel.indexOfFile (file); row >= 0)
-        pm.list.selectRow (row);
-    pm.listModel.setDirectory (current);
-    pm.list.updateContent();
-    if (PMUtils::presetNameForKey (key).isNotEmpty())
-        pm.saveToState (file, false);
-    pm.repaint();
+    presetManager.followPresetOfState();
 }
 
 //==============================================================================

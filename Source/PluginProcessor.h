@@ -18,12 +18,14 @@
 #include "SwitchReporter.h"
 #include "ParameterTable.h"
 #include "PresetManager/PMUtils.h"
+#include "PresetManager/PresetHost.h"
 
 #include <atomic>
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
-                        public juce::MultiTimer
+                        public juce::MultiTimer,
+                        public PresetHost
 {
 public:
     // Hosts get the shared Default preset loaded at construction; tools that must not
@@ -113,9 +115,16 @@ public:
     // audio thread at the start of each block, and at the end of prepareToPlay.
     void applyPendingSettings() noexcept;
 
-    // The modification watch behind the preset-modified mark (timer 0).
-    void startModificationWatch();
-    void stopModificationWatch();
+    // What the preset browser sees of the plug-in (PresetHost). The modification
+    // watch behind the preset-modified mark runs on timer 0.
+    void writeState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
+    void readState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    juce::var getExtraValue (const juce::String& key) override { return getEXTRAState (key, Globals::pEXTRATree); }
+    void setExtraValue (const juce::String& key, const juce::var& value) override { setEXTRAState (value, key, Globals::pEXTRATree); }
+    bool isModified() const override { return redDotState; }
+    void setModified (bool on) override { redDotState = on; }
+    void startModificationWatch() override;
+    void stopModificationWatch() override;
 
     //==============================================================================
     juce::String storedVersion;

@@ -1,9 +1,9 @@
 #include "MPresetManager.h"
 #include "../PlatformPaths.h"
-#include "../PluginProcessor.h"
 #include "../StateDocument.h"
 #include "FactoryPresets.h"
 #include "PMUtils.h"
+#include "../Globals.h"
 #include "PresetAlert.h"
 #include "BrowserLook.h"
 #include "PresetFavorites.h"
@@ -16,7 +16,7 @@ enum TimerIDs { redDotRepaintTimer = 0, watchStartTimer = 2 };
 constexpr float designHeight = 246.2963f;
 } // namespace
 
-MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
+MPresetManager::MPresetManager (PresetHost& h) : host (h)
 {
     // 1. The library's folders; the preset root exists from now on.
     presetsRootFolder = PlatformPaths::presetRootFolder();
@@ -139,7 +139,7 @@ MPresetManager::MPresetManager (PluginProcessor& p) : processor (p)
     startTimer (redDotRepaintTimer, 500);
     startTimer (watchStartTimer, 1000);
     setPMVisibility (false);
-    processor.redDotState = processor.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
+    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
     updatePresetNameBox();
 }
 
@@ -302,8 +302,8 @@ bool MPresetManager::loadPresetBytes (const juce::File& file)
         PresetAlert::report (juce::translate ("Load Preset"), "'" + file.getFileNameWithoutExtension() + "' " + juce::translate ("cannot be loaded:") + " " + error + ".");
         return false;
     }
-    processor.setEXTRAState (juce::var (0), Globals::pVersion, Globals::pEXTRATree);
-    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    host.setExtraValue (Globals::pVersion, juce::var (0));
+    host.readState (bytes.getData(), (int) bytes.getSize());
     return true;
 }
 
@@ -342,7 +342,7 @@ void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
 
 void MPresetManager::pointAtCurrentPreset (const juce::File& file)
 {
-    processor.setEXTRAState (juce::var (PMUtils::presetKeyFor (file, presetsRootFolder)), Globals::pPresetName, Globals::pEXTRATree);
+    host.setExtraValue (Globals::pPresetName, juce::var (PMUtils::presetKeyFor (file, presetsRootFolder)));
     currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
     if (presetNameBox.getButtonText() != name)
@@ -352,9 +352,27 @@ void MPresetManager::pointAtCurrentPreset (const juce::File& file)
     }
 }
 
+void MPresetManager::followPresetOfState()
+{
+    // Point the browser at the preset the loaded state names, without a reset request.
+    const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    const auto file = PMUtils::fileForPresetKey (key, PlatformPaths::presetRootFolder());
+    rebuildTree (file.getParentDirectory());
+    const auto current = listModel.currentDirectory;
+    listModel.setDirectory (file.getParentDirectory());
+    list.updateContent();
+    if (const int row = listModel.indexOfFile (file); row >= 0)
+        list.selectRow (row);
+    listModel.setDirectory (current);
+    list.updateContent();
+    if (PMUtils::presetNameForKey (key).isNotEmpty())
+        saveToState (file, false);
+    repaint();
+}
+
 void MPresetManager::updatePresetNameBox()
 {
-    const auto key = processor.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString();
+    const auto key = host.getExtraValue (Globals::pPresetName).toString();
     // A state without the entry names no preset (it reads as "InvalidTree").
     const auto name = PMUtils::presetNameForKey (key);
     if (name.isEmpty())
@@ -372,11 +390,10 @@ juce::File MPresetManager::selectedFile() const
 //==============================================================================
 void MPresetManager::clearRedDot()
 {
-    processor.setEXTRAState (juce::var (0), Globals::pRedDotState, Globals::pEXTRATree);
-    processor.redDotState = false;
-    processor.stopModificationWatch();
+    host.setExtraValue (Globals::pRedDotState, juce::var (0));
+    host.setModified (false);
+    host.stopModificationWatch();
     startTimer (watchStartTimer, 1000);
-    processor.redDotPending = false;
 }
 
 void MPresetManager::timerCallback (int timerID)
@@ -389,7 +406,7 @@ void MPresetManager::timerCallback (int timerID)
     {
         // Changes made by a load or a save have passed: watch for real edits.
         stopTimer (watchStartTimer);
-        processor.startModificationWatch();
+        host.startModificationWatch();
     }
 }
 
@@ -568,7 +585,7 @@ void MPresetManager::paintOverChildren (juce::Graphics& g)
         g.setColour (Palette::sectionEdge);
         g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight() - presetNameBox.getHeight()), 1);
     }
-    if (processor.redDotState)
+    if (host.isModified())
     {
         g.setColour (juce::Colours::red);
         g.fillEllipse (redDotBounds().toFloat());

@@ -3,8 +3,8 @@
 #include "InlinePanels.h"
 #include "MListBox.h"
 #include "MTreeView.h"
+#include "PresetHost.h"
 
-class PluginProcessor;
 
 // The preset browser: a strip that always shows the current preset's name with
 // previous/next arrows and, when opened, the folder tree, the preset list and the
@@ -22,7 +22,7 @@ public:
     using SaveAsInlinePanel = PresetPanels::SaveAsInlinePanel;
     using TreeEditorLAF = PresetPanels::TreeEditorLAF;
 
-    explicit MPresetManager (PluginProcessor&);
+    explicit MPresetManager (PresetHost&);
     ~MPresetManager() override;
 
     // Shows or hides the browser (tree, list, buttons, inline panels); the name box
@@ -34,6 +34,9 @@ public:
     void loadPresetIntoProcessor (const juce::File& file);
     void loadPresetWithOffset (int offset);
     void saveToState (const juce::File& file, bool markLoaded);
+    // After another state was loaded (A/B compare): the browser, the strip and the
+    // list point at the preset that state names.
+    void followPresetOfState();
     void updatePresetNameBox();
     void clearRedDot();
 
@@ -92,7 +95,7 @@ public:
     juce::ToggleButton presetNameBox, prevPresetButton, nextPresetButton, newFolderButton, saveButton, saveAsButton,
         renameButton, deleteButton, closeButton;
 
-    PluginProcessor& processor;
+    PresetHost& host;
     WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
     TreeEditorLAF editorLook;
     SaveAsInlinePanel saveAsPanel, renamePanel;

@@ -122,3 +122,46 @@ bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock
         return false;
     return replaceHookForTests (temp.getFile(), target);
 }
+
+void PMUtils::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
+{
+    // Only the Default presets are rewritten; no other file is touched.
+    const auto defaults = findDefaultPresets (folder, true);
+    if (defaults.isEmpty())
+        return;
+
+    juce::MemoryBlock bytes;
+    StateDocument::readFile (defaults.getLast(), bytes);
+    // Read with the same checks as any state, so a planted file cannot harm.
+    auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
+    if (auto* root = parsed.xml.get())
+    {
+        if (root->getChildByName (Globals::pEXTRATree) == nullptr)
+            root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
+        // Each size entry takes the window's size; a missing one is added at the
+        // base size, not the current one.
+        struct SizeEntry { const juce::String& id; double value; float base; };
+        const SizeEntry entries[] { { Globals::pWindowWidth, (double) width, baseWidth },
+                                    { Globals::pWindowHeight, (double) height, baseHeight } };
+        for (const auto& entry : entries)
+        {
+            bool found = false;
+            for (auto* child : root->getChildWithTagNameIterator (Globals::pEXTRATree))
+                if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
+                {
+                    child->setAttribute ("value", entry.value);
+                    found = true;
+                }
+            if (! found)
+            {
+                auto* e = root->createNewChildElement (Globals::pEXTRATree);
+                e->setAttribute ("id", entry.id);
+                e->setAttribute ("value", juce::String (entry.base, 1));
+            }
+        }
+        juce::MemoryBlock rewritten;
+        juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
+        for (const auto& f : defaults)
+            writePresetFile (f, rewritten);
+    }
+}

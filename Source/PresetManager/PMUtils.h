@@ -27,6 +27,10 @@ public:
     // A new file for "Save as" in folder: name, else name(2), name(3) ... never an existing file.
     static juce::File saveAsTarget (const juce::File& folder, const juce::String& name);
     // Writes the processor's whole state to the file (atomically).
+    // "Set Default Size": the window size entries of every Default preset below the
+    // folder take this size (a missing entry is added at the base size). Only the
+    // Default presets are rewritten, each read with the checks of any state.
+    static void storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight);
     static bool savePreset (juce::AudioProcessor& processor, const juce::File& file);
 
     // Writes bytes through a temporary file swapped into place: on failure the old

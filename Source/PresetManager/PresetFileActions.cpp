@@ -2,9 +2,9 @@
 // Every preset written goes through the atomic write, so a failed write leaves the
 // old file as it was; a rename or delete that fails leaves both names as they were.
 #include "MPresetManager.h"
-#include "../PluginProcessor.h"
 #include "DesktopTrash.h"
 #include "PMUtils.h"
+#include "../Globals.h"
 #include "PresetAlert.h"
 
 namespace
@@ -36,7 +36,9 @@ bool moveOrSay (const juce::File& from, const juce::File& to, const char* title,
 bool MPresetManager::writeCurrentState (const juce::File& file)
 {
     clearRedDot(); // the stored mark is 0 in every written preset
-    return PMUtils::savePreset (processor, file);
+    juce::MemoryBlock bytes;
+    host.writeState (bytes);
+    return PMUtils::writePresetFile (file, bytes);
 }
 
 bool MPresetManager::isPresetRoot (const juce::File& folder) const
@@ -81,8 +83,8 @@ void MPresetManager::markUnsavedIfRemoved (const juce::File& removed)
 {
     if (currentPresetFile == juce::File() || ! PMUtils::isSameOrInside (currentPresetFile, removed))
         return;
-    processor.setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
-    processor.redDotState = true;
+    host.setExtraValue (Globals::pRedDotState, juce::var (1));
+    host.setModified (true);
     repaint (redDotBounds());
 }
 
