@@ -1,0 +1,93 @@
+// The code's layers, lowest first: each file includes only files of its own layer
+// and those below it. What must reach up goes through a callback or an interface
+// that its owner sets (the browser reaches the plug-in through PresetHost). Every
+// source file must have a layer, so a new file is placed on purpose.
+#include <gtest/gtest.h>
+
+#include <juce_core/juce_core.h>
+
+namespace
+{
+struct Layer
+{
+    const char* name;
+    std::vector<const char*> paths; // relative to Source/, a trailing "/" names a folder, else a file stem
+    std::vector<const char*> forbiddenModules; // framework modules the layer must not use
+};
+
+const std::vector<Layer>& layers()
+{
+    static const std::vector<Layer> table {
+        { "base", { "Globals", "ParameterTable.h", "BlockSettings", "ChangeRamps", "StateDocument", "PlatformPaths" },
+          { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
+        { "DSP", { "DSP/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
+        { "engine", { "FilterBank" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
+        { "state and preset library", { "HostParameters", "SwitchReporter", "PresetManager/PMUtils", "PresetManager/PresetHost",
+                                        "PresetManager/FolderScan", "PresetManager/DesktopTrash", "PresetManager/PresetFavorites",
+                                        "PresetManager/PresetDrops" },
+          { "juce_gui_basics", "juce_gui_extra" } },
+        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState", "Preparation", "SignalPath",
+                     "TailLength", "PresetManager/FactoryPresets" },
+          { "juce_gui_basics", "juce_gui_extra" } },
+        { "look", { "Palette", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
+        { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",
+                       "PresetManager/InlinePanels", "PresetManager/PresetAlert", "PresetManager/PresetFileActions" }, {} },
+        { "editor", { "PluginEditor", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },
+    };
+    return table;
+}
+
+juce::File sourceRoot() { return juce::File (FB12_SOURCE_DIR).getChildFile ("Source"); }
+
+// The layer of a file under Source/, or -1.
+int layerOf (const juce::File& file)
+{
+    const auto relative = file.getRelativePathFrom (sourceRoot()).replaceCharacter ('\\', '/');
+    for (size_t i = 0; i < layers().size(); ++i)
+        for (auto* path : layers()[i].paths)
+        {
+            const juce::String p (path);
+            if (p.endsWithChar ('/') ? relative.startsWith (p)
+                                     : relative == p || relative.upToLastOccurrenceOf (".", false, false) == p)
+                return (int) i;
+        }
+    return -1;
+}
+} // namespace
+
+TEST (Layers, EveryFileIncludesOnlyItsOwnLayerAndThoseBelow)
+{
+    const auto files = sourceRoot().findChildFiles (juce::File::findFiles, true, "*.h;*.cpp");
+    ASSERT_GT (files.size(), 40);
+    for (const auto& file : files)
+    {
+        const auto relative = file.getRelativePathFrom (sourceRoot());
+        const int layer = layerOf (file);
+        EXPECT_GE (layer, 0) << relative << " has no layer";
+        if (layer < 0)
+            continue;
+
+        juce::StringArray lines;
+        file.readLines (lines);
+        for (const auto& line : lines)
+        {
+            const auto text = line.trim();
+            if (! text.startsWith ("#include"))
+                continue;
+            const auto quoted = text.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+            if (quoted.isNotEmpty())
+            {
+                const auto target = file.getParentDirectory().getChildFile (quoted);
+                if (! target.isAChildOf (sourceRoot()))
+                    continue; // generated resources
+                const int targetLayer = layerOf (target);
+                EXPECT_LE (targetLayer, layer) << relative << " (" << layers()[(size_t) layer].name << ") includes " << quoted
+                                               << " (" << (targetLayer >= 0 ? layers()[(size_t) targetLayer].name : "no layer") << ")";
+                continue;
+            }
+            for (auto* module : layers()[(size_t) layer].forbiddenModules)
+                EXPECT_FALSE (text.contains (juce::String ("<") + module + "/"))
+                    << relative << " (" << layers()[(size_t) layer].name << ") uses " << module;
+        }
+    }
+}
