@@ -256,3 +256,25 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     return new PluginProcessor();
 }
+
+//==============================================================================
+FactoryPresets::StateMaker PluginProcessor::factoryPresetStates()
+{
+    // One processor serves every preset: back to the initial values, then the settings.
+    auto processor = std::make_shared<std::unique_ptr<PluginProcessor>>();
+    return [processor] (const FactoryPresets::Preset& preset) {
+        if (*processor == nullptr)
+            *processor = std::make_unique<PluginProcessor> (DefaultPreset::skip);
+        auto& p = **processor;
+        auto& state = p.getParameterState();
+        for (auto* parameter : p.getParameters())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
+        for (const auto& [id, value] : preset.settings)
+            if (auto* parameter = state.getParameter (id))
+                parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+        p.setEXTRAState (juce::var (preset.key()), Globals::pPresetName, Globals::pEXTRATree);
+        juce::MemoryBlock bytes;
+        p.getStateInformation (bytes);
+        return bytes;
+    };
+}

@@ -18,6 +18,7 @@
 #include "SwitchReporter.h"
 #include "ParameterTable.h"
 #include "PresetManager/PMUtils.h"
+#include "PresetManager/FactoryPresets.h"
 #include "PresetManager/PresetHost.h"
 
 #include <atomic>
@@ -125,6 +126,10 @@ public:
     void setModified (bool on) override { redDotState = on; }
     void startModificationWatch() override;
     void stopModificationWatch() override;
+    // The factory presets' states, made by one fresh processor (created at the first
+    // call) from the initial values: for the library to store.
+    static FactoryPresets::StateMaker factoryPresetStates();
+    FactoryPresets::StateMaker makeFactoryPresetStates() override { return factoryPresetStates(); }
 
     //==============================================================================
     juce::String storedVersion;

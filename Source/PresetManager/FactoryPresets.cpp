@@ -1,7 +1,6 @@
 #include "FactoryPresets.h"
 #include "../Globals.h"
 #include "../ParameterTable.h"
-#include "../PluginProcessor.h"
 #include "PMUtils.h"
 
 namespace FactoryPresets
@@ -52,31 +51,7 @@ std::vector<Preset> all()
     return presets;
 }
 
-namespace
-{
-// One processor serves every preset: back to the initial values, then the settings.
-juce::MemoryBlock stateFrom (PluginProcessor& processor, const Preset& preset)
-{
-    auto& state = processor.getParameterState();
-    for (auto* parameter : processor.getParameters())
-        parameter->setValueNotifyingHost (parameter->getDefaultValue());
-    for (const auto& [id, value] : preset.settings)
-        if (auto* parameter = state.getParameter (id))
-            parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    processor.setEXTRAState (juce::var (preset.key()), Globals::pPresetName, Globals::pEXTRATree);
-    juce::MemoryBlock bytes;
-    processor.getStateInformation (bytes);
-    return bytes;
-}
-} // namespace
-
-juce::MemoryBlock stateFor (const Preset& preset)
-{
-    PluginProcessor processor (PluginProcessor::DefaultPreset::skip);
-    return stateFrom (processor, preset);
-}
-
-int installInto (const juce::File& root)
+int installInto (const juce::File& root, const StateMaker& stateOf)
 {
     if (! root.isDirectory() && root.createDirectory().failed())
         return 0;
@@ -84,7 +59,6 @@ int installInto (const juce::File& root)
     installed.removeEmptyStrings();
     int written = 0;
     bool listChanged = false;
-    std::unique_ptr<PluginProcessor> processor;
     for (const auto& preset : all())
     {
         if (installed.contains (preset.key()))
@@ -92,9 +66,7 @@ int installInto (const juce::File& root)
         const auto file = root.getChildFile (preset.folder).getChildFile (preset.name + Globals::PresetExtention);
         if (! file.exists())
         {
-            if (processor == nullptr)
-                processor = std::make_unique<PluginProcessor> (PluginProcessor::DefaultPreset::skip);
-            if (file.getParentDirectory().createDirectory().failed() || ! PMUtils::writePresetFile (file, stateFrom (*processor, preset)))
+            if (file.getParentDirectory().createDirectory().failed() || ! PMUtils::writePresetFile (file, stateOf (preset)))
                 continue; // tried again next time
             ++written;
         }

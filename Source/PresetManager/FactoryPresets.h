@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -21,12 +22,13 @@ struct Preset
 
 std::vector<Preset> all();
 
-// The state bytes of one preset, as the plug-in would save it.
-juce::MemoryBlock stateFor (const Preset&);
+// Makes the state bytes of one preset, as the plug-in would save it: the plug-in
+// supplies it (PluginProcessor::factoryPresetStates), the library only stores them.
+using StateMaker = std::function<juce::MemoryBlock (const Preset&)>;
 
 // Writes the factory presets into a preset library: only those not installed there
 // before (a list in the hidden file ".factory-presets" remembers them, so a preset
 // the user deleted stays deleted), and never over a file that exists. Returns how
 // many it wrote.
-int installInto (const juce::File& root);
+int installInto (const juce::File& root, const StateMaker& stateOf);
 } // namespace FactoryPresets

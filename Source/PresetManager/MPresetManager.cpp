@@ -25,7 +25,7 @@ MPresetManager::MPresetManager (PresetHost& h) : host (h)
         presetsRootFolder.createDirectory();
     // On first use, and when a new version brings more, the factory presets join
     // the library; none is written over a file, and none the user deleted returns.
-    FactoryPresets::installInto (presetsRootFolder);
+    FactoryPresets::installInto (presetsRootFolder, host.makeFactoryPresetStates());
 
     // 2. The tree: favourites, then the preset root, under an invisible root.
     tree.setRootItemVisible (true);

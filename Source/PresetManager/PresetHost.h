@@ -1,10 +1,12 @@
 #pragma once
 
+#include "FactoryPresets.h"
+
 #include <juce_core/juce_core.h>
 
 // What the preset browser needs of the plug-in it serves, and no more: its whole
-// state, the extra values stored with it, and the modified mark with the watch that
-// sets it. The processor implements it; the browser names nothing else of it.
+// state, the extra values stored with it, the modified mark with the watch that
+// sets it, and the states of the factory presets. The processor implements it; the browser names nothing else of it.
 class PresetHost
 {
 public:
@@ -23,4 +25,6 @@ public:
     // waiting when it stops is dropped).
     virtual void startModificationWatch() = 0;
     virtual void stopModificationWatch() = 0;
+
+    virtual FactoryPresets::StateMaker makeFactoryPresetStates() = 0;
 };

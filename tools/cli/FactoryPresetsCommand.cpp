@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "CliError.h"
-#include "PresetManager/FactoryPresets.h"
+#include "PluginProcessor.h"
 
 #include <iostream>
 
@@ -15,7 +15,7 @@ int runFactoryPresets (const juce::StringArray& args)
         fail ("'" + folder.getFullPathName() + "' is a file, not a folder");
     if (! folder.isDirectory() && folder.createDirectory().failed())
         fail ("cannot create the folder '" + folder.getFullPathName() + "'");
-    const int written = FactoryPresets::installInto (folder);
+    const int written = FactoryPresets::installInto (folder, PluginProcessor::factoryPresetStates());
     std::cout << "wrote " << written << " factory presets into " << folder.getFullPathName() << std::endl;
     return 0;
 }
