@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlLooks.h"
 #include "ParameterTable.h"
 
 // Where every control of the panel sits, in base units of the 1167 x 332.5 panel
@@ -11,13 +12,8 @@ namespace PanelLayout
 constexpr float baseWidth = 1167.0f;
 constexpr float baseHeight = 332.5f;
 
-enum class Kind
-{
-    BandTopKnob, BandBottomKnob, DensityKnob, FocusStrip, BlendStrip, FoundationKnob, HighBloomKnob, DepthKnob,
-    EdgeDepthKnob, AirKnob, EdgeAirKnob, DeltaVolStrip, MainOutStrip, DelayTime, OsTypeSelect, TxSelect,
-    MuteButton, BypassButton, PhaseButton, GrainButton, OsButton, AirButton, DepthButton, RndButton, AButton,
-    BButton, CButton, SplitButton, SumButton, AbSelectButton, AbCopyButton, TimeLeftButton, TimeRightButton
-};
+// A control's kind is its look (ControlLooks): the table there says how it is drawn.
+using Kind = ControlLooks::Look;
 
 using P = ParamIndex;
 constexpr ParamIndex noParameter = ParamIndex::Count; // the A/B compare controls

@@ -55,7 +55,7 @@ public:
     const juce::Colour dimColour { 0xff232323 };
     VersionWindowGui versionWindow;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
-    LAFs::ButtonLAF menuButtonLook { LAFs::ButtonLAF::MenuBtn, true }, hiddenToggleLook { LAFs::ButtonLAF::MenuBtn, false };
+    LAFs::ButtonLAF menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, hiddenToggle;
     PluginProcessor* processor;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;

@@ -4,67 +4,6 @@
 namespace
 {
 using K = PanelLayout::Kind;
-using S = LAFs::SliderLAF;
-using B = LAFs::ButtonLAF;
-
-bool isKnob (K kind) { return kind <= K::TxSelect; }
-
-S::SliderTypes sliderTypeFor (K kind)
-{
-    switch (kind)
-    {
-        case K::BandTopKnob: return S::BandTopKnob;
-        case K::BandBottomKnob: return S::BandBottomKnob;
-        case K::DensityKnob: return S::DensityKnob;
-        case K::FocusStrip: return S::FocusStrip;
-        case K::BlendStrip: return S::BlendStrip;
-        case K::FoundationKnob: return S::FoundationKnob;
-        case K::HighBloomKnob: return S::HighBloomKnob;
-        case K::DepthKnob: return S::DepthKnob;
-        case K::EdgeDepthKnob: return S::EdgeDepthKnob;
-        case K::AirKnob: return S::AirKnob;
-        case K::EdgeAirKnob: return S::EdgeAirKnob;
-        case K::DeltaVolStrip: return S::DeltaVolStrip;
-        case K::MainOutStrip: return S::MainOutStrip;
-        case K::DelayTime: return S::DelayTime;
-        case K::OsTypeSelect: return S::OsTypeSelect;
-        case K::TxSelect: return S::TxSelect;
-        default: return S::BandTopKnob;
-    }
-}
-
-B::ButtonTypes buttonTypeFor (K kind)
-{
-    switch (kind)
-    {
-        case K::MuteButton: return B::MuteBtn;
-        case K::BypassButton: return B::BypassBtn;
-        case K::PhaseButton: return B::PhaseFlipBtn;
-        case K::GrainButton: return B::GrainBtn;
-        case K::OsButton: return B::OsBtn;
-        case K::AirButton: return B::AirActBtn;
-        case K::DepthButton: return B::DepthActBtn;
-        case K::RndButton: return B::RndBtn;
-        case K::AButton: return B::ABtn;
-        case K::BButton: return B::BBtn;
-        case K::CButton: return B::CBtn;
-        case K::SplitButton: return B::SplitBtn;
-        case K::SumButton: return B::SumBtn;
-        case K::AbSelectButton: return B::AbSelectBtn;
-        case K::AbCopyButton: return B::AbCopyBtn;
-        case K::TimeLeftButton: return B::TimeLeftActBtn;
-        case K::TimeRightButton: return B::TimeRightActBtn;
-        default: return B::MuteBtn;
-    }
-}
-
-bool isCircular (S::SliderTypes t)
-{
-    return t == S::BandTopKnob || t == S::BandBottomKnob || t == S::DensityKnob || t == S::FoundationKnob
-           || t == S::HighBloomKnob || t == S::DepthKnob || t == S::EdgeDepthKnob || t == S::AirKnob || t == S::EdgeAirKnob;
-}
-
-bool isBand (S::SliderTypes t) { return t == S::BandTopKnob || t == S::BandBottomKnob; }
 
 bool isUpperMute (ParamIndex p)
 {
@@ -86,10 +25,10 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
         const auto id = bound ? *parameterInfo (row.parameter).id : juce::String();
         const auto title = bound ? juce::String (parameterInfo (row.parameter).name)
                                  : juce::String (row.kind == K::AbSelectButton ? "A/B compare" : "A/B copy");
-        if (isKnob (row.kind))
+        const auto& look = ControlLooks::of (row.kind);
+        if (look.slider)
         {
-            const auto type = sliderTypeFor (row.kind);
-            Knob k { &row, std::make_unique<S> (type, type == S::OsTypeSelect || type == S::TxSelect),
+            Knob k { &row, std::make_unique<LAFs::SliderLAF> (row.kind, look.stepped),
                      std::make_unique<LAFs::MSlider> (id), nullptr };
             k.slider->setTitle (title);
             if (! k.look->stepped)
@@ -98,7 +37,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
         }
         else
         {
-            Toggle t { &row, std::make_unique<B> (buttonTypeFor (row.kind), false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
+            Toggle t { &row, std::make_unique<LAFs::ButtonLAF> (row.kind, false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
             t.button->setTitle (title);
             if (! bound)
             {
@@ -131,7 +70,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     {
         const bool bActive = p.activeCompareSlot == 1;
         toggleOfKind (K::AbSelectButton)->button->setToggleState (bActive, juce::dontSendNotification);
-        toggleOfKind (K::AbCopyButton)->look->changeImageOfLAF (B::AbCopyBtn, bActive ? 1 : 0);
+        toggleOfKind (K::AbCopyButton)->look->changeImageOfLAF (K::AbCopyButton, bActive ? 1 : 0);
     }
     for (auto& k : knobs)
         if (k.layout->kind != K::BlendStrip)
@@ -147,7 +86,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     if (auto* blend = knobFor (ParamIndex::Blend))
     {
         blend->look->parallelMode = p.getMirror (ParamIndex::ParDelta) == 0.0f;
-        blend->look->setupLAF (S::BlendStrip);
+        blend->look->setupLAF (K::BlendStrip);
         setupSlider (*blend->slider, *blend->look, juce::dontSendNotification);
     }
 
@@ -212,19 +151,20 @@ PluginGUI::Toggle* PluginGUI::toggleOfKind (K kind)
 //==============================================================================
 void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
 {
-    // The copy key is an action, not a switch: its light does not change on a click.
-    button.setClickingTogglesState (look.type != LAFs::ButtonLAF::AbCopyBtn);
+    // An action key (the copy key) does something rather than switch: its light does not change on a click.
+    const auto& row = ControlLooks::of (look.type);
+    button.setClickingTogglesState (! row.isAction);
     button.setLookAndFeel (&look);
     button.addListener (this);
     addAndMakeVisible (button);
     look.setName (button.getName());
     if (notification != juce::dontSendNotification)
         buttonClicked (&button);
-    else if (look.type == B::MuteBtn)
+    else if (row.actsOnPress)
         button.setTriggeredOnMouseDown (true);
 
-    if (look.type == B::MuteBtn || look.type == B::AirActBtn || look.type == B::DepthActBtn)
-        button.setRelativeHitArea ({ 0.2f, 0.2f, 0.6f, 0.6f }); // the margins let clicks through
+    if (! row.hitArea.isEmpty())
+        button.setRelativeHitArea ({ row.hitArea.x, row.hitArea.y, row.hitArea.w, row.hitArea.h }); // the margins let clicks through
 }
 
 void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
@@ -233,9 +173,9 @@ void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce:
     slider.setLookAndFeel (&look);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     addAndMakeVisible (slider);
-    if (isCircular (look.type))
+    if (ControlLooks::of (look.type).circular)
         slider.setCircularHitArea (1.0f, 0.8f, 1.0f); // around (W / 2, 0.4 H), where the knob is drawn
-    if (isBand (look.type))
+    if (ControlLooks::of (look.type).band)
     {
         slider.setWantsKeyboardFocus (true);
         slider.addMouseListener (this, true);
@@ -251,7 +191,7 @@ void PluginGUI::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider,
     slider.setBounds ((int) ((float) x * sx), (int) ((float) y * sy), (int) ((float) w * sx), (int) ((float) h * sy));
 
     const float W = (float) slider.getWidth(), H = (float) slider.getHeight();
-    if (isCircular (look.type))
+    if (ControlLooks::of (look.type).circular)
     {
         slider.setMouseDragSensitivity ((int) (W * 2.5f));
         look.setGeometry (W, H, W, H, W / 2.0f, 0.4f * H);
@@ -345,7 +285,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
             if (auto* blend = knobFor (ParamIndex::Blend))
             {
                 blend->look->parallelMode = ! b->getToggleState();
-                blend->look->setupLAF (S::BlendStrip);
+                blend->look->setupLAF (K::BlendStrip);
                 blend->slider->repaint();
             }
             break;
@@ -377,7 +317,7 @@ void PluginGUI::onCompareSlotChanged (bool bActive)
 
     if (auto* copy = toggleOfKind (K::AbCopyButton))
     {
-        copy->look->changeImageOfLAF (B::AbCopyBtn, bActive ? 1 : 0); // arrow to the inactive slot
+        copy->look->changeImageOfLAF (K::AbCopyButton, bActive ? 1 : 0); // arrow to the inactive slot
         copy->button->repaint();
     }
     resyncPresetManager();

@@ -7,35 +7,6 @@ namespace LAFs
 {
 namespace
 {
-const char* stripNameFor (ButtonLAF::ButtonTypes t)
-{
-    using B = ButtonLAF;
-    switch (t)
-    {
-        case B::MuteBtn: return "btn_mute";
-        case B::BypassBtn: return "btn_bypass";
-        case B::PhaseFlipBtn: return "btn_phase";
-        case B::GrainBtn: return "btn_grain";
-        case B::OsBtn: return "btn_os";
-        case B::AirActBtn: return "btn_air";
-        case B::DepthActBtn: return "btn_depth";
-        case B::RndBtn: return "btn_rnd";
-        case B::ABtn: return "btn_a";
-        case B::BBtn: return "btn_b";
-        case B::CBtn: return "btn_c";
-        case B::MenuBtn: return "btn_menu";
-        case B::SplitBtn: return "btn_split";
-        case B::SumBtn: return "btn_sum";
-        case B::AbSelectBtn: return "btn_abselect";
-        case B::AbCopyBtn: return "btn_abcopy";
-        case B::PrevArrowBtn: return "btn_prev";
-        case B::NextArrowBtn: return "btn_next";
-        case B::TimeLeftActBtn: return "btn_timel";
-        case B::TimeRightActBtn: return "btn_timer";
-        case B::TextBtn: break;
-    }
-    return nullptr;
-}
 // The confirm and cancel keys carry a tick and a cross, which the embedded font
 // lacks: they are drawn as strokes in the text's place.
 bool drawMarkGlyph (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area)
@@ -65,9 +36,9 @@ bool drawMarkGlyph (juce::Graphics& g, const juce::String& text, juce::Rectangle
 }
 } // namespace
 
-ButtonLAF::ButtonLAF (ButtonTypes t, bool isMomentary, bool) : type (t), momentary (isMomentary)
+ButtonLAF::ButtonLAF (ControlLooks::Look t, bool isMomentary, bool) : type (t), momentary (isMomentary)
 {
-    frameCount = type == AbCopyBtn ? 4 : 2;
+    frameCount = ControlLooks::of (type).frames;
     loadFrames();
     disableButtonImage (-1);
 }
@@ -84,13 +55,13 @@ ButtonLAF::~ButtonLAF()
 
 void ButtonLAF::loadFrames()
 {
-    if (auto* name = stripNameFor (type))
+    if (auto* name = ControlLooks::of (type).image)
         frames = Artwork::cutFrames (Artwork::image (name), frameCount);
 }
 
-void ButtonLAF::changeImageOfLAF (ButtonTypes, int pairIndex)
+void ButtonLAF::changeImageOfLAF (ControlLooks::Look, int pairIndex)
 {
-    if (type != AbCopyBtn)
+    if (type != ControlLooks::Look::AbCopyButton)
         return;
     loadFrames();
     if (frames.size() >= 4)
@@ -139,7 +110,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     const juce::Rectangle<float> drawRect (imageCentreX - imageAreaW / 2.0f, imageCentreY - imageAreaH / 2.0f, imageAreaW, imageAreaH);
 
-    if (type == TextBtn)
+    if (type == ControlLooks::Look::TextButton)
     {
         // A key like the panel's (a dark face, ink lettering, amber while held), or
         // the preset window's display.
@@ -200,11 +171,10 @@ void ButtonLAF::timerCallback (int timerID)
 
 juce::Rectangle<float> ButtonLAF::clickZone() const
 {
-    if (type == MuteBtn)
-        return { 0.225f * buttonWidth, 0.225f * buttonHeight, 0.55f * buttonWidth, 0.55f * buttonHeight };
-    if (type == SplitBtn)
-        return { 0.2f * buttonWidth, 0.225f * buttonHeight, 0.6f * buttonWidth, 0.55f * buttonHeight };
-    return {};
+    const auto& zone = ControlLooks::of (type).clickZone;
+    if (zone.isEmpty())
+        return {};
+    return { zone.x * buttonWidth, zone.y * buttonHeight, zone.w * buttonWidth, zone.h * buttonHeight };
 }
 
 void ButtonLAF::buttonClicked (juce::Button* b)

@@ -1,30 +1,25 @@
 #pragma once
 
+#include "../ControlLooks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
 {
 // Draws a toggle as the off or on frame of a small image strip; can make the
-// button momentary and restrict where a click counts. TextBtn draws plain text.
+// button momentary and restrict where a click counts. A text key draws its text.
 class ButtonLAF : public juce::Component,
                   public juce::LookAndFeel_V4,
                   public juce::Button::Listener,
                   public juce::MultiTimer
 {
 public:
-    enum ButtonTypes
-    {
-        MuteBtn = 1, BypassBtn = 2, PhaseFlipBtn = 3, GrainBtn = 4, OsBtn = 5, AirActBtn = 10, DepthActBtn = 11,
-        RndBtn = 12, ABtn = 13, BBtn = 14, CBtn = 15, MenuBtn = 16, SplitBtn = 17, SumBtn = 18, AbSelectBtn = 19,
-        AbCopyBtn = 20, PrevArrowBtn = 23, NextArrowBtn = 24, TimeLeftActBtn = 38, TimeRightActBtn = 39, TextBtn = 41
-    };
-
     enum TimerIDs { releaseTimer = 3 };
 
-    ButtonLAF (ButtonTypes type, bool momentary, bool unused = false);
+    ButtonLAF (ControlLooks::Look type, bool momentary, bool unused = false);
     ~ButtonLAF() override;
 
-    void changeImageOfLAF (ButtonTypes, int pairIndex);
+    void changeImageOfLAF (ControlLooks::Look, int pairIndex);
     void disableButtonImage (int suppress);
     void setGeometry (float buttonW, float buttonH);
 
@@ -44,7 +39,7 @@ public:
     // The image shown for a toggle state and mouse-button state.
     juce::Image imageFor (bool toggledOn, bool mouseHeld) const;
 
-    ButtonTypes type;
+    ControlLooks::Look type;
     bool momentary;
     int releaseDelayMs = 100;
     int frameCount = 2;

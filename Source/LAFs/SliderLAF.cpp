@@ -3,50 +3,8 @@
 
 namespace LAFs
 {
-namespace
-{
-struct StripInfo
-{
-    const char* image;
-    int frames;
-};
 
-StripInfo stripFor (SliderLAF::SliderTypes t, bool parallel)
-{
-    using S = SliderLAF;
-    switch (t)
-    {
-        case S::BandTopKnob: return { "knob_band_top", 151 };
-        case S::BandBottomKnob: return { "knob_band_bottom", 151 };
-        case S::DensityKnob: return { "knob_density", 131 };
-        case S::FocusStrip: return { "strip_focus", 131 };
-        case S::BlendStrip: return { parallel ? "strip_blend_parallel" : "strip_blend_delta", 131 };
-        case S::WideStrip: return { "strip_wide", 131 };
-        case S::FoundationKnob:
-        case S::HighBloomKnob:
-        case S::EdgeDepthKnob:
-        case S::EdgeAirKnob: return { "knob_small", 131 };
-        case S::DepthKnob:
-        case S::AirKnob: return { "knob_large", 151 };
-        case S::DeltaVolStrip:
-        case S::MainOutStrip: return { "bar_level", 113 };
-        case S::ThreeStepSelect: return { "select_three", 3 };
-        case S::OsTypeSelect: return { "select_ostype", 3 };
-        case S::TxSelect: return { "select_tx", 5 };
-        case S::DelayTime: break;
-    }
-    return { nullptr, 0 };
-}
-
-bool isCircularKnob (SliderLAF::SliderTypes t)
-{
-    using S = SliderLAF;
-    return t == S::BandTopKnob || t == S::BandBottomKnob || t == S::DensityKnob || t == S::FoundationKnob
-           || t == S::HighBloomKnob || t == S::DepthKnob || t == S::EdgeDepthKnob || t == S::AirKnob || t == S::EdgeAirKnob;
-}
-} // namespace
-
-SliderLAF::SliderLAF (SliderTypes t, bool isStepped) : type (t), stepped (isStepped)
+SliderLAF::SliderLAF (ControlLooks::Look t, bool isStepped) : type (t), stepped (isStepped)
 {
     setupLAF (t);
 }
@@ -64,17 +22,18 @@ SliderLAF::~SliderLAF()
     }
 }
 
-void SliderLAF::setupLAF (SliderTypes newType)
+void SliderLAF::setupLAF (ControlLooks::Look newType)
 {
     type = newType;
-    if (type == DelayTime)
+    const auto& look = ControlLooks::of (type);
+    if (look.image == nullptr)
     {
         textMode = true;
         return;
     }
-    const auto info = stripFor (type, parallelMode);
-    frameCount = info.frames;
-    frames = Artwork::cutFrames (Artwork::image (info.image), frameCount);
+    frameCount = look.frames;
+    const auto* image = parallelMode || look.alternate == nullptr ? look.image : look.alternate;
+    frames = Artwork::cutFrames (Artwork::image (image), frameCount);
 }
 
 void SliderLAF::setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY)
@@ -173,46 +132,16 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
 
 float SliderLAF::valueBoxFontHeight (float w, float h) const
 {
-    switch (type)
-    {
-        case DensityKnob: return 0.21f * w;
-        case FocusStrip:
-        case BlendStrip: return 0.35f * w;
-        case WideStrip: return 0.06f * w;
-        case FoundationKnob:
-        case HighBloomKnob:
-        case EdgeDepthKnob:
-        case EdgeAirKnob: return 0.28f * w;
-        case DeltaVolStrip:
-        case MainOutStrip: return 0.8f * h;
-        case DelayTime: return h;
-        default: return 0.19f * w;
-    }
+    const auto& box = ControlLooks::of (type).valueBox;
+    return box.fontFactor * (box.fontFromHeight ? h : w);
 }
 
 juce::Rectangle<int> SliderLAF::valueBoxBounds (int sliderW, int sliderH) const
 {
     const float w = (float) sliderW, h = (float) sliderH;
-    float bw = 0.8f * w, bh = 0.2f * h, fx = 0.5f, fy = 0.9f;
-    switch (type)
-    {
-        case BandTopKnob:
-        case BandBottomKnob:
-        case DensityKnob: bw = 0.7f * w; bh = 0.22f * h; fy = 0.89f; break;
-        case FocusStrip:
-        case BlendStrip: bw = w; bh = (float) (int) (0.08f * h); fy = 0.95f; break;
-        case WideStrip: bw = 0.2f * w; bh = 0.4f * h; fy = 0.8f; break;
-        case DeltaVolStrip:
-        case MainOutStrip: bw = (float) (int) (0.5f * w); bh = h; fx = 0.78f; fy = 0.5f; break;
-        case DelayTime: bw = w; bh = h; fy = 0.5f; break;
-        case FoundationKnob:
-        case HighBloomKnob:
-        case EdgeDepthKnob:
-        case EdgeAirKnob: bw = w; bh = (float) (int) (0.28f * h); fy = 0.86f; break;
-        default: break;
-    }
-    const int boxW = (int) bw, boxH = (int) bh;
-    return { (int) (fx * w) - boxW / 2, (int) (fy * h) - boxH / 2, boxW, boxH };
+    const auto& box = ControlLooks::of (type).valueBox;
+    const int boxW = (int) (box.w * w), boxH = (int) (box.h * h);
+    return { (int) (box.centreX * w) - boxW / 2, (int) (box.centreY * h) - boxH / 2, boxW, boxH };
 }
 
 juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)

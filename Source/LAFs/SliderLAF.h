@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../ControlLooks.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace LAFs
@@ -14,20 +16,13 @@ class SliderLAF : public juce::Component,
                   public juce::Slider::Listener
 {
 public:
-    enum SliderTypes
-    {
-        BandTopKnob = 1, BandBottomKnob, DensityKnob, FocusStrip, BlendStrip, WideStrip, FoundationKnob, HighBloomKnob,
-        DepthKnob, EdgeDepthKnob, AirKnob, EdgeAirKnob, DeltaVolStrip, MainOutStrip, ThreeStepSelect, DelayTime,
-        OsTypeSelect, TxSelect
-    };
-
     enum TimerIDs { fadeInTimer = 0, fadeOutTimer = 1, lingerTimer = 2 };
 
-    SliderLAF (SliderTypes type, bool stepped);
+    SliderLAF (ControlLooks::Look type, bool stepped);
     ~SliderLAF() override;
 
     // Loads the type's filmstrip and cuts it into frames.
-    void setupLAF (SliderTypes newType);
+    void setupLAF (ControlLooks::Look newType);
 
     // Geometry, set by the panel after each placement.
     void setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY);
@@ -66,7 +61,7 @@ public:
     juce::Label* getValueBox() const noexcept { return valueBox.getComponent(); }
     float getValueBoxAlpha() const noexcept { return valueBox != nullptr ? valueBox->getAlpha() : 0.0f; }
 
-    SliderTypes type;
+    ControlLooks::Look type;
     bool stepped;
     bool textMode = false;
     int frameCount = 3;

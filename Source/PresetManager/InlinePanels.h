@@ -29,7 +29,7 @@ public:
     juce::String message;
     bool infoOnly = false;
 
-    LAFs::ButtonLAF confirmLook { LAFs::ButtonLAF::TextBtn, false }, cancelLook { LAFs::ButtonLAF::TextBtn, false };
+    LAFs::ButtonLAF confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
     juce::ToggleButton confirmButton, cancelButton;
 };
 
@@ -52,7 +52,7 @@ public:
     void textEditorTextChanged (juce::TextEditor&) override { applyFont(); }
 
     juce::TextEditor editor;
-    LAFs::ButtonLAF confirmLook { LAFs::ButtonLAF::TextBtn, false }, cancelLook { LAFs::ButtonLAF::TextBtn, false };
+    LAFs::ButtonLAF confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
     juce::ToggleButton confirmButton, cancelButton;
 
 private:

@@ -87,11 +87,11 @@ public:
     MListBoxModel listModel;
     MListBox list { "File List", &listModel };
 
-    LAFs::ButtonLAF nameBoxLook { LAFs::ButtonLAF::TextBtn, false }, prevLook { LAFs::ButtonLAF::PrevArrowBtn, false },
-        nextLook { LAFs::ButtonLAF::NextArrowBtn, false }, newFolderLook { LAFs::ButtonLAF::TextBtn, false },
-        saveLook { LAFs::ButtonLAF::TextBtn, false }, saveAsLook { LAFs::ButtonLAF::TextBtn, false },
-        renameLook { LAFs::ButtonLAF::TextBtn, false }, deleteLook { LAFs::ButtonLAF::TextBtn, false },
-        closeLook { LAFs::ButtonLAF::TextBtn, false };
+    LAFs::ButtonLAF nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
+        nextLook { ControlLooks::Look::NextArrowButton, false }, newFolderLook { ControlLooks::Look::TextButton, false },
+        saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
+        renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
+        closeLook { ControlLooks::Look::TextButton, false };
     juce::ToggleButton presetNameBox, prevPresetButton, nextPresetButton, newFolderButton, saveButton, saveAsButton,
         renameButton, deleteButton, closeButton;
 

@@ -21,7 +21,7 @@ const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModi
 
 struct Knob
 {
-    Knob (SliderLAF::SliderTypes type, bool stepped, double lo, double hi, double step, int w = 129, int h = 159)
+    Knob (ControlLooks::Look type, bool stepped, double lo, double hi, double step, int w = 129, int h = 159)
         : laf (type, stepped)
     {
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
@@ -67,13 +67,13 @@ double imageBrightness (const juce::Image& image)
 
 TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 {
-    SliderLAF knob (SliderLAF::BandTopKnob, false);
+    SliderLAF knob (ControlLooks::Look::BandTopKnob, false);
     ASSERT_EQ (knob.frameCount, 151);
     struct Case { float proportion; int frame; };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 75 }, Case { 0.503f, 75 }, Case { 0.504f, 76 }, Case { 1.0f, 150 } })
         EXPECT_EQ (knob.frameIndexFor (0.0, c.proportion), c.frame) << c.proportion;
 
-    SliderLAF tx (SliderLAF::TxSelect, true);
+    SliderLAF tx (ControlLooks::Look::TxSelect, true);
     EXPECT_EQ (tx.frameCount, 5);
     EXPECT_EQ (tx.frameIndexFor (4.0, 1.0f), 4);
     EXPECT_EQ (tx.frameIndexFor (2.0, 0.5f), 2);
@@ -84,7 +84,7 @@ TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 
 TEST (FilmstripKnob, SteppedSelectorsStepByClicksWrapAndIgnoreDrags)
 {
-    Knob tx (SliderLAF::TxSelect, true, 0.0, 4.0, 1.0, 67, 38);
+    Knob tx (ControlLooks::Look::TxSelect, true, 0.0, 4.0, 1.0, 67, 38);
     tx.paint();
     tx.slider.setValue (4.0);
     tx.laf.mouseDown (pressAt (tx.slider, 10, 10, leftButton));
@@ -118,20 +118,20 @@ TEST (FilmstripKnob, HitAreaIsTheCircleAndTheValueBoxBand)
 
 TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
 {
-    struct Case { SliderLAF::SliderTypes type; int w, h; juce::Rectangle<int> box; float fontHeight; };
+    struct Case { ControlLooks::Look type; int w, h; juce::Rectangle<int> box; float fontHeight; };
     const Case cases[] = {
-        { SliderLAF::BandTopKnob, 129, 159, { 64 - 45, 141 - 17, 90, 34 }, 0.19f * 129 },
-        { SliderLAF::DensityKnob, 119, 155, { 59 - 41, 137 - 17, 83, 34 }, 0.21f * 119 },
-        { SliderLAF::FocusStrip, 85, 400, { 0, 380 - 16, 85, 32 }, 0.35f * 85 },
-        { SliderLAF::FoundationKnob, 90, 130, { 0, 111 - 18, 90, 36 }, 0.28f * 90 },
-        { SliderLAF::DepthKnob, 131, 162, { 65 - 52, 145 - 16, 104, 32 }, 0.19f * 131 },
-        { SliderLAF::DeltaVolStrip, 116, 38, { 90 - 29, 19 - 19, 58, 38 }, 0.8f * 38 },
-        { SliderLAF::DelayTime, 43, 26, { 0, 0, 43, 26 }, 26.0f },
-        { SliderLAF::TxSelect, 67, 38, { 33 - 26, 34 - 3, 53, 7 }, 0.19f * 67 },
+        { ControlLooks::Look::BandTopKnob, 129, 159, { 64 - 45, 141 - 17, 90, 34 }, 0.19f * 129 },
+        { ControlLooks::Look::DensityKnob, 119, 155, { 59 - 41, 137 - 17, 83, 34 }, 0.21f * 119 },
+        { ControlLooks::Look::FocusStrip, 85, 400, { 0, 380 - 16, 85, 32 }, 0.35f * 85 },
+        { ControlLooks::Look::FoundationKnob, 90, 130, { 0, 111 - 18, 90, 36 }, 0.28f * 90 },
+        { ControlLooks::Look::DepthKnob, 131, 162, { 65 - 52, 145 - 16, 104, 32 }, 0.19f * 131 },
+        { ControlLooks::Look::DeltaVolStrip, 116, 38, { 90 - 29, 19 - 19, 58, 38 }, 0.8f * 38 },
+        { ControlLooks::Look::DelayTime, 43, 26, { 0, 0, 43, 26 }, 26.0f },
+        { ControlLooks::Look::TxSelect, 67, 38, { 33 - 26, 34 - 3, 53, 7 }, 0.19f * 67 },
     };
     for (const auto& c : cases)
     {
-        SliderLAF laf (c.type, c.type == SliderLAF::TxSelect);
+        SliderLAF laf (c.type, c.type == ControlLooks::Look::TxSelect);
         EXPECT_EQ (laf.valueBoxBounds (c.w, c.h), c.box) << (int) c.type;
         EXPECT_FLOAT_EQ (laf.valueBoxFontHeight ((float) c.w, (float) c.h), c.fontHeight) << (int) c.type;
     }
@@ -139,7 +139,7 @@ TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
 
 TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 {
-    Knob knob (SliderLAF::BandTopKnob, false, 0.0, 1.0, 0.01);
+    Knob knob (ControlLooks::Look::BandTopKnob, false, 0.0, 1.0, 0.01);
     knob.paint();
     auto* box = knob.laf.getValueBox();
     ASSERT_NE (box, nullptr);
@@ -158,19 +158,19 @@ TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 
 TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
 {
-    struct Case { SliderLAF::SliderTypes type; const char* name; bool stepped; double lo, hi, step; int w, h; };
+    struct Case { ControlLooks::Look type; const char* name; bool stepped; double lo, hi, step; int w, h; };
     const Case cases[] = {
-        { SliderLAF::BandTopKnob, "band_top", false, 0, 1, 0.01, 129, 159 },
-        { SliderLAF::BandBottomKnob, "band_bottom", false, 0, 1, 0.01, 129, 159 },
-        { SliderLAF::DensityKnob, "density", false, 0, 1, 0.001, 119, 155 },
-        { SliderLAF::FocusStrip, "focus", false, -100, 100, 1, 85, 400 },
-        { SliderLAF::BlendStrip, "blend", false, 0, 1, 0.01, 85, 400 },
-        { SliderLAF::FoundationKnob, "foundation", false, 0, 1, 0.01, 90, 130 },
-        { SliderLAF::AirKnob, "air", false, 6500, 20000, 1, 131, 162 },
-        { SliderLAF::MainOutStrip, "main_out", false, -12, 12, 0.1, 116, 38 },
-        { SliderLAF::TxSelect, "tx", true, 0, 4, 1, 67, 38 },
-        { SliderLAF::OsTypeSelect, "os_type", true, 0, 2, 1, 89, 38 },
-        { SliderLAF::DelayTime, "delay_time", false, 0, 99, 0.1, 43, 26 },
+        { ControlLooks::Look::BandTopKnob, "band_top", false, 0, 1, 0.01, 129, 159 },
+        { ControlLooks::Look::BandBottomKnob, "band_bottom", false, 0, 1, 0.01, 129, 159 },
+        { ControlLooks::Look::DensityKnob, "density", false, 0, 1, 0.001, 119, 155 },
+        { ControlLooks::Look::FocusStrip, "focus", false, -100, 100, 1, 85, 400 },
+        { ControlLooks::Look::BlendStrip, "blend", false, 0, 1, 0.01, 85, 400 },
+        { ControlLooks::Look::FoundationKnob, "foundation", false, 0, 1, 0.01, 90, 130 },
+        { ControlLooks::Look::AirKnob, "air", false, 6500, 20000, 1, 131, 162 },
+        { ControlLooks::Look::MainOutStrip, "main_out", false, -12, 12, 0.1, 116, 38 },
+        { ControlLooks::Look::TxSelect, "tx", true, 0, 4, 1, 67, 38 },
+        { ControlLooks::Look::OsTypeSelect, "os_type", true, 0, 2, 1, 89, 38 },
+        { ControlLooks::Look::DelayTime, "delay_time", false, 0, 99, 0.1, 43, 26 },
     };
     for (const auto& c : cases)
     {
@@ -194,7 +194,7 @@ namespace
 {
 struct Key
 {
-    Key (ButtonLAF::ButtonTypes type, bool momentary = false, int w = 93, int h = 93) : laf (type, momentary)
+    Key (ControlLooks::Look type, bool momentary = false, int w = 93, int h = 93) : laf (type, momentary)
     {
         button.setClickingTogglesState (true);
         button.setLookAndFeel (&laf);
@@ -212,7 +212,7 @@ struct Key
 
 TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
 {
-    Key key (ButtonLAF::MuteBtn);
+    Key key (ControlLooks::Look::MuteButton);
     const auto frames = key.laf.frames;
     ASSERT_EQ (frames.size(), 2);
     EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[1].getPixelAt (46, 46));
@@ -232,7 +232,7 @@ TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
 
 TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
 {
-    ButtonLAF arrow (ButtonLAF::NextArrowBtn, false);
+    ButtonLAF arrow (ControlLooks::Look::NextArrowButton, false);
     arrow.pressDisplay = 1;
     EXPECT_TRUE (arrow.imageFor (true, false).getPixelAt (11, 19) == arrow.frames[0].getPixelAt (11, 19));
     EXPECT_TRUE (arrow.imageFor (false, true).getPixelAt (11, 19) == arrow.frames[1].getPixelAt (11, 19));
@@ -240,19 +240,19 @@ TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
 
 TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
 {
-    ButtonLAF copy (ButtonLAF::AbCopyBtn, false);
+    ButtonLAF copy (ControlLooks::Look::AbCopyButton, false);
     ASSERT_EQ (copy.frames.size(), 4);
-    copy.changeImageOfLAF (ButtonLAF::AbCopyBtn, 1);
+    copy.changeImageOfLAF (ControlLooks::Look::AbCopyButton, 1);
     EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[2].getPixelAt (32, 19));
     EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[3].getPixelAt (32, 19));
-    copy.changeImageOfLAF (ButtonLAF::AbCopyBtn, 0);
+    copy.changeImageOfLAF (ControlLooks::Look::AbCopyButton, 0);
     EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[0].getPixelAt (32, 19));
     EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[1].getPixelAt (32, 19));
 }
 
 TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
 {
-    Key menu (ButtonLAF::MenuBtn, true, 62, 38);
+    Key menu (ControlLooks::Look::MenuButton, true, 62, 38);
     int notifications = 0;
     menu.button.onClick = [&] { ++notifications; };
     menu.button.setToggleState (true, juce::dontSendNotification);
@@ -268,7 +268,7 @@ TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
 TEST (ImageButton, ClickZonesAndHitAreas)
 {
     // The split key: a press at 10 % height is outside the zone and flips back.
-    Key split (ButtonLAF::SplitBtn, false, 85, 65);
+    Key split (ControlLooks::Look::SplitButton, false, 85, 65);
     split.button.setToggleState (false, juce::dontSendNotification);
     split.laf.mouseDown (pressAt (split.button, 42, 6.5f, leftButton));
     split.button.setToggleState (true, juce::dontSendNotification); // the click's own flip
@@ -280,7 +280,7 @@ TEST (ImageButton, ClickZonesAndHitAreas)
     split.laf.buttonClicked (&split.button);
     EXPECT_TRUE (split.button.getToggleState());
 
-    ButtonLAF mute (ButtonLAF::MuteBtn, false);
+    ButtonLAF mute (ControlLooks::Look::MuteButton, false);
     mute.setGeometry (93.0f, 93.0f);
     EXPECT_EQ (mute.clickZone(), juce::Rectangle<float> (0.225f * 93, 0.225f * 93, 0.55f * 93, 0.55f * 93));
 
@@ -298,7 +298,7 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
 {
     // A key's lettering is ink; on a disabled key (or in a disabled panel) it fades.
     auto brightestPixel = [] (bool enabled) {
-        ButtonLAF laf (ButtonLAF::TextBtn, false);
+        ButtonLAF laf (ControlLooks::Look::TextButton, false);
         juce::ToggleButton b ("Save");
         b.setLookAndFeel (&laf);
         b.setBounds (0, 0, 120, 30);
@@ -318,18 +318,18 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
 
 TEST (ImageButton, SnapshotsOffAndOnForEveryType)
 {
-    struct Case { ButtonLAF::ButtonTypes type; const char* name; int w, h; };
+    struct Case { ControlLooks::Look type; const char* name; int w, h; };
     const Case cases[] = {
-        { ButtonLAF::MuteBtn, "mute", 93, 93 },         { ButtonLAF::BypassBtn, "bypass", 60, 38 },
-        { ButtonLAF::PhaseFlipBtn, "phase", 58, 38 },   { ButtonLAF::GrainBtn, "grain", 84, 38 },
-        { ButtonLAF::OsBtn, "os", 60, 38 },             { ButtonLAF::AirActBtn, "air", 93, 93 },
-        { ButtonLAF::DepthActBtn, "depth", 93, 93 },    { ButtonLAF::RndBtn, "rnd", 62, 38 },
-        { ButtonLAF::ABtn, "a", 46, 38 },               { ButtonLAF::BBtn, "b", 46, 38 },
-        { ButtonLAF::CBtn, "c", 46, 38 },               { ButtonLAF::MenuBtn, "menu", 62, 38 },
-        { ButtonLAF::SplitBtn, "split", 85, 65 },       { ButtonLAF::SumBtn, "sum", 97, 65 },
-        { ButtonLAF::AbSelectBtn, "ab_select", 96, 38 }, { ButtonLAF::AbCopyBtn, "ab_copy", 64, 38 },
-        { ButtonLAF::PrevArrowBtn, "prev", 22, 38 },    { ButtonLAF::NextArrowBtn, "next", 22, 38 },
-        { ButtonLAF::TimeLeftActBtn, "time_l", 54, 54 }, { ButtonLAF::TimeRightActBtn, "time_r", 54, 54 },
+        { ControlLooks::Look::MuteButton, "mute", 93, 93 },         { ControlLooks::Look::BypassButton, "bypass", 60, 38 },
+        { ControlLooks::Look::PhaseButton, "phase", 58, 38 },   { ControlLooks::Look::GrainButton, "grain", 84, 38 },
+        { ControlLooks::Look::OsButton, "os", 60, 38 },             { ControlLooks::Look::AirButton, "air", 93, 93 },
+        { ControlLooks::Look::DepthButton, "depth", 93, 93 },    { ControlLooks::Look::RndButton, "rnd", 62, 38 },
+        { ControlLooks::Look::AButton, "a", 46, 38 },               { ControlLooks::Look::BButton, "b", 46, 38 },
+        { ControlLooks::Look::CButton, "c", 46, 38 },               { ControlLooks::Look::MenuButton, "menu", 62, 38 },
+        { ControlLooks::Look::SplitButton, "split", 85, 65 },       { ControlLooks::Look::SumButton, "sum", 97, 65 },
+        { ControlLooks::Look::AbSelectButton, "ab_select", 96, 38 }, { ControlLooks::Look::AbCopyButton, "ab_copy", 64, 38 },
+        { ControlLooks::Look::PrevArrowButton, "prev", 22, 38 },    { ControlLooks::Look::NextArrowButton, "next", 22, 38 },
+        { ControlLooks::Look::TimeLeftButton, "time_l", 54, 54 }, { ControlLooks::Look::TimeRightButton, "time_r", 54, 54 },
     };
     for (const auto& c : cases)
     {

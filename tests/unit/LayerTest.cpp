@@ -29,7 +29,7 @@ const std::vector<Layer>& layers()
         { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState", "Preparation", "SignalPath",
                      "TailLength" },
           { "juce_gui_basics", "juce_gui_extra" } },
-        { "look", { "Palette", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
+        { "look", { "Palette", "ControlLooks", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
         { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",
                        "PresetManager/InlinePanels", "PresetManager/PresetAlert", "PresetManager/PresetFileActions" }, {} },
         { "editor", { "PluginEditor", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },

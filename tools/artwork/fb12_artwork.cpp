@@ -34,20 +34,21 @@ Font font (float height, bool bold = false)
 //==============================================================================
 struct Strip
 {
-    String name;
-    int width, frameHeight, frames;
+    const char* name; // its frame count comes from the controls' looks
+    int width, frameHeight;
     std::function<void (Graphics&, Rectangle<float> frame, float proportion, int index)> draw;
 };
 
 Image renderStrip (const Strip& s)
 {
-    Image image (Image::ARGB, s.width, s.frameHeight * s.frames, true);
+    const int frames = ControlLooks::framesOf (s.name);
+    Image image (Image::ARGB, s.width, s.frameHeight * frames, true);
     Graphics g (image);
-    for (int i = 0; i < s.frames; ++i)
+    for (int i = 0; i < frames; ++i)
     {
         Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (0, i * s.frameHeight, s.width, s.frameHeight);
-        const float proportion = s.frames > 1 ? (float) i / (float) (s.frames - 1) : 0.0f;
+        const float proportion = frames > 1 ? (float) i / (float) (frames - 1) : 0.0f;
         s.draw (g, Rectangle<float> (0.0f, (float) (i * s.frameHeight), (float) s.width, (float) s.frameHeight), proportion, i);
     }
     return image;
@@ -510,19 +511,19 @@ int main (int argc, char** argv)
     const StringArray threeLabels { "I", "II", "III" };
 
     const Strip strips[] = {
-        { "knob_band_top", 130, 130, 151, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, amber, 1.0f); } },
-        { "knob_band_bottom", 130, 130, 151, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, teal, 1.0f); } },
-        { "knob_density", 119, 119, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, red, 1.05f); } },
-        { "knob_small", 90, 90, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, white, 0.95f); } },
-        { "knob_large", 131, 131, 151, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, green, 1.05f); } },
-        { "strip_focus", 57, 379, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, amber, {}); } },
-        { "strip_blend_parallel", 56, 381, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, teal, "||"); } },
-        { "strip_blend_delta", 56, 381, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, pink, String::fromUTF8 ("\xce\x94")); } },
-        { "strip_wide", 450, 52, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f.withWidth (f.getWidth() * 1.8f), p); } },
-        { "bar_level", 116, 34, 113, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f, p); } },
-        { "select_three", 56, 38, 3, [threeLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, threeLabels, amber); } },
-        { "select_ostype", 89, 34, 3, [osLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, osLabels, cyan); } },
-        { "select_tx", 67, 38, 5, [txLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, txLabels, amber); } },
+        { "knob_band_top", 130, 130, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, amber, 1.0f); } },
+        { "knob_band_bottom", 130, 130, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, teal, 1.0f); } },
+        { "knob_density", 119, 119, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, red, 1.05f); } },
+        { "knob_small", 90, 90, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, white, 0.95f); } },
+        { "knob_large", 131, 131, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, green, 1.05f); } },
+        { "strip_focus", 57, 379, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, amber, {}); } },
+        { "strip_blend_parallel", 56, 381, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, teal, "||"); } },
+        { "strip_blend_delta", 56, 381, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, pink, String::fromUTF8 ("\xce\x94")); } },
+        { "strip_wide", 450, 52, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f.withWidth (f.getWidth() * 1.8f), p); } },
+        { "bar_level", 116, 34, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f, p); } },
+        { "select_three", 56, 38, [threeLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, threeLabels, amber); } },
+        { "select_ostype", 89, 34, [osLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, osLabels, cyan); } },
+        { "select_tx", 67, 38, [txLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, txLabels, amber); } },
     };
 
     struct Named
@@ -553,7 +554,7 @@ int main (int argc, char** argv)
         g.setFont (font (key.getHeight() * 0.42f, true));
         g.drawText (String::fromUTF8 ("|| / \xce\x94"), key, Justification::centred);
     }) });
-    images.push_back ({ "btn_abselect", renderKey (96, 76, 2, [] (Graphics& g, Rectangle<float> f, int i) {
+    images.push_back ({ "btn_abselect", renderKey (96, 38 * ControlLooks::framesOf ("btn_abselect"), ControlLooks::framesOf ("btn_abselect"), [] (Graphics& g, Rectangle<float> f, int i) {
         drawKey (g, f, true, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
             gg.setFont (font (key.getHeight() * 0.62f, true));
             gg.setColour (i == 0 ? amber : inkDim);
@@ -562,7 +563,7 @@ int main (int argc, char** argv)
             gg.drawText ("B", key.withTrimmedLeft (key.getWidth() * 0.5f), Justification::centred);
         });
     }) });
-    images.push_back ({ "btn_abcopy", renderKey (64, 152, 4, [] (Graphics& g, Rectangle<float> f, int i) {
+    images.push_back ({ "btn_abcopy", renderKey (64, 38 * ControlLooks::framesOf ("btn_abcopy"), ControlLooks::framesOf ("btn_abcopy"), [] (Graphics& g, Rectangle<float> f, int i) {
         const bool on = i % 2 == 1;
         const String text = i < 2 ? String::fromUTF8 ("A\xe2\x86\x92" "B") : String::fromUTF8 ("B\xe2\x86\x92" "A");
         drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.62f));
@@ -600,7 +601,7 @@ int main (int argc, char** argv)
             const int frames = n.name.startsWith ("btn_abcopy") ? 4 : (n.name.startsWith ("btn_") ? 2 : (n.name == "logo" ? 1 : -1));
             int frameH = img.getHeight();
             for (const auto& s : strips)
-                if (s.name == n.name)
+                if (n.name == s.name)
                     frameH = s.frameHeight;
             if (frames > 0)
                 frameH = img.getHeight() / frames;
