@@ -21,8 +21,20 @@ public:
     }
     ~StyledAlert() override { setLookAndFeel (nullptr); }
 
+    // Shown inside an editor that then closes: the alert closes with it (it would
+    // otherwise stay modal, unseen, for the rest of the session).
+    void parentHierarchyChanged() override
+    {
+        juce::AlertWindow::parentHierarchyChanged();
+        if (getParentComponent() != nullptr)
+            hadParent = true;
+        else if (hadParent && isCurrentlyModal (false))
+            exitModalState (0);
+    }
+
 private:
     BrowserLook::LookAndFeel look;
+    bool hadParent = false;
 };
 } // namespace
 
