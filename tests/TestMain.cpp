@@ -1,5 +1,6 @@
 // Test entry point: the framework's message manager for components and timers, and
-// every shared folder redirected into a temporary directory.
+// every shared folder (the desktop's cache and settings included) redirected into a
+// temporary directory.
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,18 @@ class JuceEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         sandbox = std::make_unique<juce::TemporaryFile> (juce::String(), 0);
         root = sandbox->getFile();
         root.createDirectory();
+        // The desktop's per-user cache and settings too: the framework asks the
+        // desktop's settings tool for the theme, which writes a cache file there.
+        for (auto [variable, folder] : { std::pair { "XDG_CACHE_HOME", "cache" }, { "XDG_CONFIG_HOME", "config" } })
+        {
+            const auto dir = root.getChildFile (folder);
+            dir.createDirectory();
+            setenv (variable, dir.getFullPathName().toRawUTF8(), 1);
+        }
+        juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         testsupport::setSandbox (root);
     }
 
