@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <vector>
 
 // The plug-in's two parameter kinds as hosts see them. Both ignore a value that
 // is not a finite number (a host's NaN or infinity, "nan" typed into a box), so

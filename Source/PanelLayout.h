@@ -100,10 +100,6 @@ constexpr Caption topBarCaption (const Control& c)
     return c.kind == Kind::OsTypeSelect ? Caption { c.x + c.w + 2.5f, c.y, 44.0f, c.h, true }
                                         : Caption { c.x - 52.5f, c.y, 50.0f, c.h, false };
 }
-constexpr bool hasTopBarCaption (Kind k)
-{
-    return k == Kind::TxSelect || k == Kind::OsTypeSelect || k == Kind::DeltaVolStrip || k == Kind::MainOutStrip;
-}
 
 // The preset browser strip.
 constexpr float presetX = 291.5f, presetY = 2.5f, presetW = 583.5f, presetH = 249.0f;

@@ -1,8 +1,8 @@
 #include "ParameterTable.h"
+#include "PluginProcessor.h"
 
 #include <cmath>
 #include <limits>
-#include "PluginProcessor.h"
 
 // The IDs are stored in host projects and preset files: they never change.
 const juce::String PluginProcessor::pInfoDump ("vt_fb12_dumpinfo_btn");

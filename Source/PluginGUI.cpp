@@ -10,8 +10,6 @@ bool isUpperMute (ParamIndex p)
     const int band = (int) p - (int) ParamIndex::Mute125;
     return band % 2 == 0; // 125, 250, 500, 1000, 2000, 4000
 }
-
-bool isMute (ParamIndex p) { return p >= ParamIndex::Mute125 && p <= ParamIndex::Mute5600; }
 } // namespace
 
 PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), processor (&p)
@@ -28,7 +26,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
         const auto& look = ControlLooks::of (row.kind);
         if (look.slider)
         {
-            Knob k { &row, std::make_unique<LAFs::SliderLAF> (row.kind, look.stepped),
+            Knob k { &row, std::make_unique<LAFs::SliderLAF> (row.kind),
                      std::make_unique<LAFs::MSlider> (id), nullptr };
             k.slider->setTitle (title);
             if (! k.look->stepped)
@@ -54,6 +52,8 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
         if (t.layout->parameter != PanelLayout::noParameter)
             t.attachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (state, t.button->getName(), *t.button);
 
+    // The caption the layout gives the selector, printed as the artwork prints the others.
+    osTypeCaption.setText (juce::String (knobFor (ParamIndex::OsType)->layout->label).toUpperCase(), juce::dontSendNotification);
     osTypeCaption.setColour (juce::Label::textColourId, Palette::inkDim);
     osTypeCaption.setJustificationType (juce::Justification::centredLeft);
     osTypeCaption.setBorderSize ({});

@@ -65,7 +65,7 @@ public:
 
     MPresetManager presetManager;
     // Printed beside the oversampling type, shown only while the selector is.
-    juce::Label osTypeCaption { {}, "OS TYPE" };
+    juce::Label osTypeCaption;
     std::vector<Knob> knobs;
     std::vector<Toggle> toggles;
     std::array<LAFs::MSlider*, Globals::numBands> bandKnobs {};

@@ -1,5 +1,7 @@
 #include "SwitchReporter.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #if JUCE_LINUX || JUCE_BSD

@@ -1,5 +1,6 @@
 #include "ButtonLAF.h"
 #include "../Palette.h"
+#include "KeyFace.h"
 #include "TextFonts.h"
 #include "Artwork.h"
 
@@ -126,13 +127,7 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
             g.fillRoundedRectangle (area, 0.2f * h);
         }
         else
-        {
-            g.setGradientFill (juce::ColourGradient (Palette::sectionFill.brighter (held ? 0.0f : 0.12f), 0.0f, 0.0f,
-                                                     Palette::sectionFill.darker (0.3f), 0.0f, h, false));
-            g.fillRoundedRectangle (area.reduced (1.0f), 0.18f * h);
-            g.setColour (held ? Palette::amber : Palette::sectionEdge.brighter (b.isMouseOver() && enabled ? 0.4f : 0.0f));
-            g.drawRoundedRectangle (area.reduced (1.0f), 0.18f * h, 1.0f);
-        }
+            KeyFace::paint (g, b.getLocalBounds().toFloat(), held, b.isMouseOver() && enabled);
         g.setColour (! enabled ? Palette::inkFaint : held ? Palette::amber : display ? Palette::white : Palette::ink);
         if (! drawMarkGlyph (g, b.getButtonText(), area))
         {
@@ -143,9 +138,11 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
 
     const auto image = imageFor (b.getToggleState(), b.isMouseButtonDown());
     if (image.isValid())
+    {
         // The artwork is drawn at twice the base size: thin strokes need a proper downscale.
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
         g.drawImage (image, drawRect, juce::RectanglePlacement::stretchToFit);
+    }
 }
 
 void ButtonLAF::mouseDown (const juce::MouseEvent& e)

@@ -4,7 +4,7 @@
 namespace LAFs
 {
 
-SliderLAF::SliderLAF (ControlLooks::Look t, bool isStepped) : type (t), stepped (isStepped)
+SliderLAF::SliderLAF (ControlLooks::Look t) : type (t), stepped (ControlLooks::of (t).stepped)
 {
     setupLAF (t);
 }

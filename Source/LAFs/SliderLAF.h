@@ -18,7 +18,7 @@ class SliderLAF : public juce::Component,
 public:
     enum TimerIDs { fadeInTimer = 0, fadeOutTimer = 1, lingerTimer = 2 };
 
-    SliderLAF (ControlLooks::Look type, bool stepped);
+    explicit SliderLAF (ControlLooks::Look type);
     ~SliderLAF() override;
 
     // Loads the type's filmstrip and cuts it into frames.

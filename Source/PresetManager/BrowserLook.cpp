@@ -1,5 +1,6 @@
 #include "BrowserLook.h"
 #include "../LAFs/Artwork.h"
+#include "../LAFs/KeyFace.h"
 
 namespace BrowserLook
 {
@@ -29,14 +30,7 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 
 void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b, const juce::Colour&, bool highlighted, bool down)
 {
-    // The panel's key: a dark face, amber edge while held.
-    const auto area = b.getLocalBounds().toFloat().reduced (1.5f);
-    const float h = area.getHeight();
-    g.setGradientFill (juce::ColourGradient (Palette::sectionFill.brighter (down ? 0.0f : 0.12f), 0.0f, area.getY(),
-                                             Palette::sectionFill.darker (0.3f), 0.0f, area.getBottom(), false));
-    g.fillRoundedRectangle (area, 0.18f * h);
-    g.setColour (down ? Palette::amber : Palette::sectionEdge.brighter (highlighted || b.hasKeyboardFocus (false) ? 0.5f : 0.0f));
-    g.drawRoundedRectangle (area, 0.18f * h, 1.0f);
+    KeyFace::paint (g, b.getLocalBounds().toFloat(), down, highlighted || b.hasKeyboardFocus (false));
 }
 
 void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& textArea,

@@ -11,8 +11,8 @@ namespace
 class StyledAlert final : public juce::AlertWindow
 {
 public:
-    StyledAlert (const juce::String& title, const juce::String& message, juce::Component* owner)
-        : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon, owner)
+    StyledAlert (const juce::String& title, const juce::String& message)
+        : juce::AlertWindow (title, message, juce::MessageBoxIconType::NoIcon)
     {
         // A name in any script: the face that can draw the message.
         look.messageFont = TextFonts::forText (title + message, 13.0f);
@@ -38,11 +38,6 @@ private:
 };
 } // namespace
 
-std::unique_ptr<juce::AlertWindow> createStyled (const juce::String& title, const juce::String& message, juce::Component* owner)
-{
-    return std::make_unique<StyledAlert> (title, message, owner);
-}
-
 void showStyled (const juce::String& title, const juce::String& message)
 {
     // Inside the editor, over the panel: the keyboard focus never leaves the editor's
@@ -56,7 +51,7 @@ void showStyled (const juce::String& title, const juce::String& message)
         if (host == nullptr)
             host = focused->getTopLevelComponent();
     }
-    auto* alert = createStyled (title, message).release();
+    auto* alert = new StyledAlert (title, message);
     if (host != nullptr)
     {
         alert->removeFromDesktop();

@@ -9,12 +9,9 @@ namespace PresetAlert
 {
 using Show = std::function<void (const juce::String& title, const juce::String& message)>;
 
-// The browser's alert: its look, one "OK" button (Return or Escape), centred on the
-// window that had keyboard focus, which gets the focus back when the alert closes.
+// The browser's alert: its look, one "OK" button (Return or Escape), shown over the
+// editor that had keyboard focus, which gets the focus back when the alert closes.
 void showStyled (const juce::String& title, const juce::String& message);
-// The same alert, not yet shown (for pictures and tests).
-std::unique_ptr<juce::AlertWindow> createStyled (const juce::String& title, const juce::String& message,
-                                                 juce::Component* owner = nullptr);
 
 inline Show& show()
 {

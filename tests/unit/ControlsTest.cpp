@@ -21,8 +21,8 @@ const auto rightButton = juce::ModifierKeys (juce::ModifierKeys::rightButtonModi
 
 struct Knob
 {
-    Knob (ControlLooks::Look type, bool stepped, double lo, double hi, double step, int w = 129, int h = 159)
-        : laf (type, stepped)
+    Knob (ControlLooks::Look type, double lo, double hi, double step, int w = 129, int h = 159)
+        : laf (type)
     {
         slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
         slider.setRange (lo, hi, step);
@@ -67,13 +67,13 @@ double imageBrightness (const juce::Image& image)
 
 TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 {
-    SliderLAF knob (ControlLooks::Look::BandTopKnob, false);
+    SliderLAF knob (ControlLooks::Look::BandTopKnob);
     ASSERT_EQ (knob.frameCount, 151);
     struct Case { float proportion; int frame; };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 75 }, Case { 0.503f, 75 }, Case { 0.504f, 76 }, Case { 1.0f, 150 } })
         EXPECT_EQ (knob.frameIndexFor (0.0, c.proportion), c.frame) << c.proportion;
 
-    SliderLAF tx (ControlLooks::Look::TxSelect, true);
+    SliderLAF tx (ControlLooks::Look::TxSelect);
     EXPECT_EQ (tx.frameCount, 5);
     EXPECT_EQ (tx.frameIndexFor (4.0, 1.0f), 4);
     EXPECT_EQ (tx.frameIndexFor (2.0, 0.5f), 2);
@@ -84,7 +84,7 @@ TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 
 TEST (FilmstripKnob, SteppedSelectorsStepByClicksWrapAndIgnoreDrags)
 {
-    Knob tx (ControlLooks::Look::TxSelect, true, 0.0, 4.0, 1.0, 67, 38);
+    Knob tx (ControlLooks::Look::TxSelect, 0.0, 4.0, 1.0, 67, 38);
     tx.paint();
     tx.slider.setValue (4.0);
     tx.laf.mouseDown (pressAt (tx.slider, 10, 10, leftButton));
@@ -131,7 +131,7 @@ TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
     };
     for (const auto& c : cases)
     {
-        SliderLAF laf (c.type, c.type == ControlLooks::Look::TxSelect);
+        SliderLAF laf (c.type);
         EXPECT_EQ (laf.valueBoxBounds (c.w, c.h), c.box) << (int) c.type;
         EXPECT_FLOAT_EQ (laf.valueBoxFontHeight ((float) c.w, (float) c.h), c.fontHeight) << (int) c.type;
     }
@@ -139,7 +139,7 @@ TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
 
 TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 {
-    Knob knob (ControlLooks::Look::BandTopKnob, false, 0.0, 1.0, 0.01);
+    Knob knob (ControlLooks::Look::BandTopKnob, 0.0, 1.0, 0.01);
     knob.paint();
     auto* box = knob.laf.getValueBox();
     ASSERT_NE (box, nullptr);
@@ -158,24 +158,24 @@ TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 
 TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
 {
-    struct Case { ControlLooks::Look type; const char* name; bool stepped; double lo, hi, step; int w, h; };
+    struct Case { ControlLooks::Look type; const char* name; double lo, hi, step; int w, h; };
     const Case cases[] = {
-        { ControlLooks::Look::BandTopKnob, "band_top", false, 0, 1, 0.01, 129, 159 },
-        { ControlLooks::Look::BandBottomKnob, "band_bottom", false, 0, 1, 0.01, 129, 159 },
-        { ControlLooks::Look::DensityKnob, "density", false, 0, 1, 0.001, 119, 155 },
-        { ControlLooks::Look::FocusStrip, "focus", false, -100, 100, 1, 85, 400 },
-        { ControlLooks::Look::BlendStrip, "blend", false, 0, 1, 0.01, 85, 400 },
-        { ControlLooks::Look::FoundationKnob, "foundation", false, 0, 1, 0.01, 90, 130 },
-        { ControlLooks::Look::AirKnob, "air", false, 6500, 20000, 1, 131, 162 },
-        { ControlLooks::Look::MainOutStrip, "main_out", false, -12, 12, 0.1, 116, 38 },
-        { ControlLooks::Look::TxSelect, "tx", true, 0, 4, 1, 67, 38 },
-        { ControlLooks::Look::OsTypeSelect, "os_type", true, 0, 2, 1, 89, 38 },
-        { ControlLooks::Look::DelayTime, "delay_time", false, 0, 99, 0.1, 43, 26 },
+        { ControlLooks::Look::BandTopKnob, "band_top", 0, 1, 0.01, 129, 159 },
+        { ControlLooks::Look::BandBottomKnob, "band_bottom", 0, 1, 0.01, 129, 159 },
+        { ControlLooks::Look::DensityKnob, "density", 0, 1, 0.001, 119, 155 },
+        { ControlLooks::Look::FocusStrip, "focus", -100, 100, 1, 85, 400 },
+        { ControlLooks::Look::BlendStrip, "blend", 0, 1, 0.01, 85, 400 },
+        { ControlLooks::Look::FoundationKnob, "foundation", 0, 1, 0.01, 90, 130 },
+        { ControlLooks::Look::AirKnob, "air", 6500, 20000, 1, 131, 162 },
+        { ControlLooks::Look::MainOutStrip, "main_out", -12, 12, 0.1, 116, 38 },
+        { ControlLooks::Look::TxSelect, "tx", 0, 4, 1, 67, 38 },
+        { ControlLooks::Look::OsTypeSelect, "os_type", 0, 2, 1, 89, 38 },
+        { ControlLooks::Look::DelayTime, "delay_time", 0, 99, 0.1, 43, 26 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        Knob knob (c.type, c.stepped, c.lo, c.hi, c.step, c.w, c.h);
+        Knob knob (c.type, c.lo, c.hi, c.step, c.w, c.h);
         knob.slider.setValue (c.lo);
         const auto low = knob.paint();
         knob.slider.setValue (c.hi);
