@@ -108,7 +108,7 @@ void PluginEditor::displayNoFileFoundMessage()
 void PluginEditor::setDefaultSize()
 {
     const int width = getWidth(), height = getHeight();
-    const auto folder = processor->pmUtils.presetFolder;
+    const auto folder = processor->presetFolder;
 
     PMUtils::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 

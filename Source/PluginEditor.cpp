@@ -28,8 +28,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     // 2. Under AAX the Default preset is loaded on the first opening.
     if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
     {
-        p.pmUtils.parameterState = &p.getParameterState();
-        p.pmUtils.loadDefaultPreset (p);
+        p.loadDefaultPreset();
         gui.presetManager.updatePresetNameBox();
     }
 

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "Engine/SignalPath.h"
 #include "PlatformPaths.h"
 
 namespace
@@ -20,39 +21,21 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      signalPath (std::make_unique<SignalPath> (getMainBusNumInputChannels(), getMainBusNumOutputChannels())),
       // No undo manager: nothing undoes, and one attached to the parameter state
       // would record every automated value for the rest of the session.
       parameterState (*this, nullptr, Globals::PluginNameInPresetFile, createParameterLayout())
 {
-    pmUtils.presetFolder = PlatformPaths::presetRootFolder();
+    presetFolder = PlatformPaths::presetRootFolder();
 
     formatText = getWrapperTypeDescription (wrapperType);
     systemText = describeSystem();
-
-    // DSP objects, built for a nominal 44.1 kHz until prepareToPlay.
-    wetDelay = std::make_unique<MDelayLine2> (44101);
-    sineColourStage = std::make_unique<DriveStage> (dspContext);
-    clipColourStage = std::make_unique<DriveStage> (dspContext);
-    const auto inputChannels = (size_t) juce::jmax (1, getMainBusNumInputChannels());
-    for (size_t i = 0; i < oversamplers.size(); ++i)
-        oversamplers[i] = std::make_unique<HalfBandOversampler> (inputChannels, i);
-    customOversampler = std::make_unique<OverSampling>();
-    noiseSource = std::make_unique<WhiteNoise>();
-    airFilterL = std::make_unique<MultiModeVCF> (dspContext);
-    airFilterR = std::make_unique<MultiModeVCF> (dspContext);
-    airFilterL->selectModel (4); // the Sallen-Key model
-    airFilterR->selectModel (4);
-    depthFilter = std::make_unique<MSIIR> (MSIIR::HighPass);
-    dryWetMixer = std::make_unique<DSPMixer>();
 
     for (auto& id : parameterIDs)
         parameterState.addParameterListener (id, this);
 
     if (defaultPreset == DefaultPreset::load && ! formatText.equalsIgnoreCase ("AAX"))
-    {
-        pmUtils.parameterState = &parameterState;
-        pmUtils.loadDefaultPreset (*this);
-    }
+        loadDefaultPreset();
 
     setProcessingPrecision (doublePrecision);
     // Latency changes made off the message thread reach the host within 100 ms.
@@ -74,14 +57,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     const auto& table = parameterTable();
 
     for (size_t i = 0; i < table.size(); ++i)
-        mirrors[i] = table[i].defaultValue;
-
-    for (size_t i = 0; i < table.size(); ++i)
     {
         const auto& info = table[i];
         parameterIDs.add (*info.id);
         const auto name = juce::translate (info.name);
-        const float defaultValue = mirrors[i].get();
+        const float defaultValue = info.defaultValue;
         const auto textRule = info.textRule;
         const auto parseRule = info.parseRule;
 
@@ -118,6 +98,11 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
     return parameterState.getParameter (pBypassBtn);
 }
 
+void PluginProcessor::numChannelsChanged()
+{
+    signalPath->setChannelCounts (getMainBusNumInputChannels(), getMainBusNumOutputChannels());
+}
+
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();
@@ -127,18 +112,41 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 }
 
 //==============================================================================
+void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
+{
+    maxBlock = juce::jmax (1, maxBlock);
+    const int inputs = getMainBusNumInputChannels(), outputs = getMainBusNumOutputChannels();
+    signalPath->setChannelCounts (inputs, outputs);
+    signalPath->prepare (sampleRate, maxBlock);
+    doubleScratch.setSize (juce::jmax (1, inputs, outputs), maxBlock);
+
+    // Replaying every parameter makes all derived settings consistent with the new rate.
+    for (auto& id : parameterIDs)
+        if (auto* value = parameterState.getRawParameterValue (id))
+            parameterChanged (id, value->load());
+    signalPath->applyPendingSettings();
+
+    setLatencySamples (signalPath->latencySamples());
+}
+
+double PluginProcessor::getTailLengthSeconds() const
+{
+    return signalPath->tailSeconds();
+}
+
 void PluginProcessor::processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed)
 {
     const int total = buffer.getNumSamples();
-    const int chunk = preparedBlockSize > 0 ? preparedBlockSize : total;
+    const int prepared = signalPath->maximumBlockSize();
+    const int chunk = prepared > 0 ? prepared : total;
     for (int start = 0; start < total; start += chunk)
     {
         const int len = juce::jmin (chunk, total - start);
         juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
         if (bypassed)
-            dryDelay.process (view);
+            signalPath->processBypassed (view);
         else
-            processBlockInDouble (view);
+            signalPath->process (view);
     }
 }
 
@@ -196,21 +204,26 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     if (buffer.getNumSamples() < 1)
         return;
-    processFloatThroughDouble (buffer, doubleScratch, preparedBlockSize,
-                               [this] (juce::AudioBuffer<double>& b) { processBlockInDouble (b); });
+    processFloatThroughDouble (buffer, doubleScratch, signalPath->maximumBlockSize(),
+                               [this] (juce::AudioBuffer<double>& b) { signalPath->process (b); });
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     if (buffer.getNumSamples() < 1)
         return;
-    processFloatThroughDouble (buffer, doubleScratch, preparedBlockSize,
-                               [this] (juce::AudioBuffer<double>& b) { dryDelay.process (b); });
+    processFloatThroughDouble (buffer, doubleScratch, signalPath->maximumBlockSize(),
+                               [this] (juce::AudioBuffer<double>& b) { signalPath->processBypassed (b); });
+}
+
+float PluginProcessor::getMirror (ParamIndex p) const noexcept
+{
+    return signalPath->value (p);
 }
 
 void PluginProcessor::setMirror (ParamIndex p, float v) noexcept
 {
-    mirrors[(size_t) p] = v;
+    signalPath->setValue (p, v);
 }
 
 //==============================================================================
@@ -246,7 +259,7 @@ void PluginProcessor::timerCallback (int timerID)
 
 void PluginProcessor::reportLatencyIfChanged()
 {
-    const int latency = computeLatency();
+    const int latency = signalPath->latencySamples();
     if (latency != getLatencySamples())
         setLatencySamples (latency);
 }

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "StateDocument.h"
+#include "PresetManager/PMUtils.h"
 
 // The plug-in's one document: the parameter state's tree with its keyed extra
 // values. Hosts save it from worker threads while the editor writes extra values on
@@ -99,4 +100,31 @@ juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeTyp
 bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
 {
     return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
+}
+
+void PluginProcessor::loadDefaultPreset()
+{
+    auto defaults = PMUtils::findDefaultPresets (presetFolder);
+
+    if (defaults.isEmpty() && presetFolder.createDirectory().wasOk())
+    {
+        setEXTRAState (juce::var ("Default"), Globals::pPresetName, Globals::pEXTRATree);
+        setEXTRAState (juce::var (1167.0), Globals::pWindowWidth, Globals::pEXTRATree);
+        setEXTRAState (juce::var (332.5), Globals::pWindowHeight, Globals::pEXTRATree);
+
+        // Only ever through the atomic write: a failed write leaves no empty Default
+        // behind, so the next instance tries again.
+        juce::MemoryBlock bytes;
+        getStateInformation (bytes);
+        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        if (PMUtils::writePresetFile (file, bytes))
+            defaults.add (file);
+    }
+
+    for (auto& f : defaults)
+    {
+        juce::MemoryBlock bytes;
+        if (StateDocument::readFile (f, bytes).isEmpty())
+            setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
 }

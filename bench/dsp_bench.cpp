@@ -3,7 +3,7 @@
 #include "DSP/MDelayLine2.h"
 #include "DSP/MSIIR.h"
 #include "DSP/MainSaturator.h"
-#include "FilterBank.h"
+#include "Engine/FilterBank.h"
 
 #include <benchmark/benchmark.h>
 

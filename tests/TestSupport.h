@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PluginProcessor.h"
+#include "Engine/SignalPath.h"
 #include "PlatformPaths.h"
 
 #include <juce_events/juce_events.h>

@@ -17,42 +17,6 @@ juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, b
     return found;
 }
 
-void PMUtils::loadDefaultPreset (juce::AudioProcessor& processor)
-{
-    auto defaults = findDefaultPresets (presetFolder);
-
-    if (defaults.isEmpty() && parameterState != nullptr && presetFolder.createDirectory().wasOk())
-    {
-        auto& state = parameterState->state;
-        const std::pair<juce::String, juce::var> extras[] = { { Globals::pPresetName, juce::var ("Default") },
-                                                              { Globals::pWindowWidth, juce::var (1167.0) },
-                                                              { Globals::pWindowHeight, juce::var (332.5) } };
-        for (auto& [id, value] : extras)
-        {
-            juce::ValueTree child (Globals::pEXTRATree);
-            child.setProperty ("id", id, nullptr);
-            child.setProperty ("value", value, nullptr);
-            state.appendChild (child, nullptr);
-        }
-
-        // Only ever through the atomic write: a failed write leaves no empty Default
-        // behind, so the next instance tries again.
-        juce::MemoryBlock bytes;
-        if (auto xml = parameterState->copyState().createXml())
-            juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
-        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
-        if (writePresetFile (file, bytes))
-            defaults.add (file);
-    }
-
-    for (auto& f : defaults)
-    {
-        juce::MemoryBlock bytes;
-        if (StateDocument::readFile (f, bytes).isEmpty())
-            processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
-    }
-}
-
 juce::String PMUtils::presetKeyFor (const juce::File& presetFile, const juce::File& root)
 {
     auto relative = presetFile.getRelativePathFrom (root).replaceCharacter ('\\', '/');
@@ -99,13 +63,6 @@ juce::String PMUtils::makeLegalName (const juce::String& text)
 juce::File PMUtils::saveAsTarget (const juce::File& folder, const juce::String& name)
 {
     return folder.getNonexistentChildFile (name, Globals::PresetExtention, true);
-}
-
-bool PMUtils::savePreset (juce::AudioProcessor& processor, const juce::File& file)
-{
-    juce::MemoryBlock bytes;
-    processor.getStateInformation (bytes);
-    return bytes.getSize() > 0 && writePresetFile (file, bytes);
 }
 
 bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)

@@ -2,13 +2,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// The preset library's primitive steps: the Default preset, preset keys and the
-// atomic write of a preset file.
+// The preset library's primitive steps: finding Default presets, preset keys and
+// names, and the atomic write of a preset file. It knows nothing of the plug-in.
 class PMUtils
 {
 public:
-    // Creates the Default preset if the folder holds none, then loads it.
-    void loadDefaultPreset (juce::AudioProcessor& processor);
     // The "Default" preset files of a folder (any letter case), or of its whole tree.
     static juce::Array<juce::File> findDefaultPresets (const juce::File& folder, bool searchSubfolders = false);
 
@@ -26,18 +24,13 @@ public:
 
     // A new file for "Save as" in folder: name, else name(2), name(3) ... never an existing file.
     static juce::File saveAsTarget (const juce::File& folder, const juce::String& name);
-    // Writes the processor's whole state to the file (atomically).
     // "Set Default Size": the window size entries of every Default preset below the
     // folder take this size (a missing entry is added at the base size). Only the
     // Default presets are rewritten, each read with the checks of any state.
     static void storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight);
-    static bool savePreset (juce::AudioProcessor& processor, const juce::File& file);
 
     // Writes bytes through a temporary file swapped into place: on failure the old
     // file stays as it was. The hook lets tests make the swap fail.
     static bool writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes);
     static std::function<bool (const juce::File& temp, const juce::File& target)> replaceHookForTests;
-
-    juce::File presetFolder;
-    juce::AudioProcessorValueTreeState* parameterState = nullptr;
 };

@@ -93,7 +93,7 @@ juce::uint64 render (const Setting& s, int channels, int blockSize, double rate)
     for (auto& [id, v] : s.values)
         setParameter (p, id, v);
     p.prepareToPlay (rate, blockSize);
-    p.noiseSource->setSeed (1234);
+    p.getSignalPath().noiseSource->setSeed (1234);
 
     const int length = 4410;
     const auto source = makeNoise (channels, length, 77, 0.5);

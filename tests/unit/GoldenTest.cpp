@@ -42,7 +42,7 @@ juce::Array<double> render (const GoldenCase& c)
     for (auto& [id, v] : c.settings)
         setParameter (p, id, v);
     p.prepareToPlay (48000.0, 256);
-    p.noiseSource->setSeed (1234);
+    p.getSignalPath().noiseSource->setSeed (1234);
     auto audio = makeNoise (2, 8192, 77, 0.5);
     processInBlocks (p, audio, 256);
 

@@ -18,16 +18,15 @@ struct Layer
 const std::vector<Layer>& layers()
 {
     static const std::vector<Layer> table {
-        { "base", { "Globals", "ParameterTable.h", "BlockSettings", "ChangeRamps", "StateDocument", "PlatformPaths" },
+        { "base", { "Globals", "ParameterTable.h", "StateDocument", "PlatformPaths" },
           { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "DSP", { "DSP/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
-        { "engine", { "FilterBank" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
+        { "engine", { "Engine/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "state and preset library", { "HostParameters", "SwitchReporter", "PresetManager/PMUtils", "PresetManager/PresetHost",
                                         "PresetManager/FolderScan", "PresetManager/DesktopTrash", "PresetManager/PresetFavorites",
                                         "PresetManager/PresetDrops", "PresetManager/FactoryPresets" },
           { "juce_gui_basics", "juce_gui_extra" } },
-        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState", "Preparation", "SignalPath",
-                     "TailLength" },
+        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState" },
           { "juce_gui_basics", "juce_gui_extra" } },
         { "look", { "Palette", "ControlLooks", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
         { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",
@@ -35,6 +34,14 @@ const std::vector<Layer>& layers()
         { "editor", { "PluginEditor", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },
     };
     return table;
+}
+
+int indexOfLayer (const char* name)
+{
+    for (size_t i = 0; i < layers().size(); ++i)
+        if (juce::String (layers()[i].name) == name)
+            return (int) i;
+    return -1;
 }
 
 juce::File sourceRoot() { return juce::File (FB12_SOURCE_DIR).getChildFile ("Source"); }
@@ -89,5 +96,22 @@ TEST (Layers, EveryFileIncludesOnlyItsOwnLayerAndThoseBelow)
                 EXPECT_FALSE (text.contains (juce::String ("<") + module + "/"))
                     << relative << " (" << layers()[(size_t) layer].name << ") uses " << module;
         }
+    }
+}
+
+TEST (Layers, TheProcessorsHeaderNamesNoEngineOrDspHeader)
+{
+    // The frame owns the engine through a pointer: what includes the processor does
+    // not compile the signal path's headers.
+    juce::StringArray lines;
+    sourceRoot().getChildFile ("PluginProcessor.h").readLines (lines);
+    for (const auto& line : lines)
+    {
+        const auto quoted = line.fromFirstOccurrenceOf ("#include \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
+        if (quoted.isEmpty())
+            continue;
+        const int layer = layerOf (sourceRoot().getChildFile (quoted));
+        EXPECT_NE (layer, indexOfLayer ("DSP")) << line;
+        EXPECT_NE (layer, indexOfLayer ("engine")) << line;
     }
 }

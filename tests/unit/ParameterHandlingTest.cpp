@@ -36,33 +36,35 @@ TEST (ParameterHandling, DerivedSettingsReachTheDspObjectsByTheNextBlock)
     setParameter (p, PluginProcessor::pMixSldr, 0.25f);
     runOneBlock (p);
 
-    for (auto* air : { p.airFilterL.get(), p.airFilterR.get() })
+    const auto& engine = p.getSignalPath();
+    for (auto* air : { engine.airFilterL.get(), engine.airFilterR.get() })
     {
         EXPECT_EQ (air->block.cutoffTarget, 12000.0f);
         EXPECT_EQ (air->block.resonanceTarget, 0.45f);
     }
-    EXPECT_EQ (p.depthFilter->Q[0], 5.0f);
-    EXPECT_EQ (p.depthFilter->frequency[1], 40.0f);
-    EXPECT_EQ (p.lowShelf.gain[0], 2.2f);
-    EXPECT_EQ (p.highShelf.gain[1], 7.0f);
-    EXPECT_NEAR (p.wetDelay->delayLength[0], 4365.9, 1.0e-6);
-    EXPECT_EQ (p.wetDelay->rampTarget[0], 4365.0);
-    EXPECT_EQ (p.mainSaturator.first->getVolumeSmoother (0).getTargetValue(), (double) 0.4f);
-    EXPECT_NEAR (p.bandChains.getGainTarget (9), 0.3, 1.0e-7);
+    EXPECT_EQ (engine.depthFilter->Q[0], 5.0f);
+    EXPECT_EQ (engine.depthFilter->frequency[1], 40.0f);
+    EXPECT_EQ (engine.lowShelf.gain[0], 2.2f);
+    EXPECT_EQ (engine.highShelf.gain[1], 7.0f);
+    EXPECT_NEAR (engine.wetDelay->delayLength[0], 4365.9, 1.0e-6);
+    EXPECT_EQ (engine.wetDelay->rampTarget[0], 4365.0);
+    EXPECT_EQ (engine.mainSaturator.first->getVolumeSmoother (0).getTargetValue(), (double) 0.4f);
+    EXPECT_NEAR (engine.bandChains.getGainTarget (9), 0.3, 1.0e-7);
 }
 
 TEST (ParameterHandling, DelaySwitchBypassesItsSideAndReappliesTheTime)
 {
     PluginProcessor p;
     prepared (p);
+    const auto& delay = *p.getSignalPath().wetDelay;
     setParameter (p, PluginProcessor::pLeftDelaySldr, 10.0f);
     runOneBlock (p);
-    EXPECT_TRUE (p.wetDelay->bypass[0]);
+    EXPECT_TRUE (delay.bypass[0]);
     setParameter (p, PluginProcessor::pLeftDelayActBtn, 1.0f);
     runOneBlock (p);
-    EXPECT_FALSE (p.wetDelay->bypass[0]);
-    EXPECT_TRUE (p.wetDelay->bypass[1]);
-    EXPECT_EQ (p.wetDelay->rampTarget[0], 441.0);
+    EXPECT_FALSE (delay.bypass[0]);
+    EXPECT_TRUE (delay.bypass[1]);
+    EXPECT_EQ (delay.rampTarget[0], 441.0);
 }
 
 TEST (ParameterHandling, TxSetsEveryDcBlocker)
@@ -75,7 +77,8 @@ TEST (ParameterHandling, TxSetsEveryDcBlocker)
         setParameter (p, PluginProcessor::pTXSldr, (float) tx);
         runOneBlock (p);
         const float expected = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corners[tx] / 48000.0);
-        for (auto* stage : { p.sineColourStage.get(), p.clipColourStage.get(), p.mainSaturator.first.get(), p.mainSaturator.second.get() })
+        const auto& engine = p.getSignalPath();
+        for (auto* stage : { engine.sineColourStage.get(), engine.clipColourStage.get(), engine.mainSaturator.first.get(), engine.mainSaturator.second.get() })
             EXPECT_EQ (stage->getDCBlockerCoefficient (0), expected) << "TX " << tx;
     }
 }
@@ -86,7 +89,7 @@ namespace
 // b0 = w / n with w = K / q.
 double q1000 (PluginProcessor& p)
 {
-    const auto& c = p.bandChains.getCoefficients (6).sharpness;
+    const auto& c = p.getSignalPath().bandChains.getCoefficients (6).sharpness;
     const double K = std::tan ((double) (float) ((double) (1000.0f * 3.1415927f) / 48000.0));
     const double w = c.b0 * (1.0 + K * K) / (1.0 - c.b0);
     return K / w;
@@ -96,7 +99,7 @@ std::array<FilterBankDesign::BandCoefficients, 12> bandCoefficients (PluginProce
 {
     std::array<FilterBankDesign::BandCoefficients, 12> c;
     for (int k = 0; k < 12; ++k)
-        c[(size_t) k] = p.bandChains.getCoefficients (k);
+        c[(size_t) k] = p.getSignalPath().bandChains.getCoefficients (k);
     return c;
 }
 

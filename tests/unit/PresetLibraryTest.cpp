@@ -20,6 +20,14 @@ struct LibraryFixture : ::testing::Test
     TempFolder docs;
 };
 
+// Writes the processor's whole state as a preset file, as the browser's Save does.
+bool savePreset (PluginProcessor& p, const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    p.writeState (bytes);
+    return PMUtils::writePresetFile (file, bytes);
+}
+
 juce::String readExtra (const juce::MemoryBlock& bytes, const juce::String& key)
 {
     auto xml = juce::AudioProcessor::getXmlFromBinary (bytes.getData(), (int) bytes.getSize());
@@ -69,7 +77,7 @@ TEST_F (LibraryFixture, AnExistingDefaultInAnyCaseIsLoadedNotRecreated)
         PluginProcessor source; // creates Default.FB12preset on this first start
         setParameter (source, PluginProcessor::pTiltSldr, 42.0f);
         ASSERT_TRUE (root().getChildFile ("Default.FB12preset").deleteFile());
-        ASSERT_TRUE (PMUtils::savePreset (source, root().getChildFile ("default.FB12preset")));
+        ASSERT_TRUE (savePreset (source, root().getChildFile ("default.FB12preset")));
     }
     PluginProcessor p;
     EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), 42.0f);
@@ -118,14 +126,14 @@ TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
 
     PluginProcessor p;
     const auto target = folder.getChildFile ("Keep.FB12preset");
-    ASSERT_TRUE (PMUtils::savePreset (p, target));
+    ASSERT_TRUE (savePreset (p, target));
     juce::MemoryBlock before;
     target.loadFileAsData (before);
 
     // The swap into place fails (a full disk, a vanished folder): the old file stays.
     PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     setParameter (p, PluginProcessor::pTiltSldr, 77.0f);
-    EXPECT_FALSE (PMUtils::savePreset (p, target));
+    EXPECT_FALSE (savePreset (p, target));
     juce::MemoryBlock after;
     target.loadFileAsData (after);
     EXPECT_EQ (after, before);

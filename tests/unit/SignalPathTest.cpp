@@ -35,13 +35,13 @@ struct Rig
     {
         juce::AudioBuffer<double> tapped (in.getNumChannels(), in.getNumSamples());
         int position = 0;
-        p.branchSumTap = [&] (const juce::AudioBuffer<double>& b, int n) {
+        p.getSignalPath().branchSumTap = [&] (const juce::AudioBuffer<double>& b, int n) {
             for (int ch = 0; ch < tapped.getNumChannels(); ++ch)
                 tapped.copyFrom (ch, position, b, ch, 0, n);
             position += n;
         };
         run (in);
-        p.branchSumTap = nullptr;
+        p.getSignalPath().branchSumTap = nullptr;
         return tapped;
     }
 
@@ -263,7 +263,7 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
         Rig r (2, 512, rate);
         r.prepare();
         // Framework oversampler latencies, by factor, for this rate.
-        auto frameworkLatency = [&] (int index) { return (int) r.p.oversamplers[(size_t) index]->getLatencyInSamples(); };
+        auto frameworkLatency = [&] (int index) { return (int) r.p.getSignalPath().oversamplers[(size_t) index]->getLatencyInSamples(); };
         const int type2Index = rate <= 48000.0 ? 3 : (rate >= 88200.0 && rate <= 96000.0 ? 2 : 1);
 
         struct Case { bool on; float type; int index; int latency; };
@@ -282,9 +282,9 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
             // the old path and in on the new one within a few blocks.
             EXPECT_EQ (r.p.getLatencySamples(), c.latency);
             r.run (juce::AudioBuffer<double> (2, 4096));
-            EXPECT_EQ (r.p.oversamplerIndex, c.index);
-            EXPECT_EQ ((int) r.p.dryDelay.delayLength[0], c.latency);
-            EXPECT_EQ ((int) r.p.latencyDelay.delayLength[1], c.latency);
+            EXPECT_EQ (r.p.getSignalPath().oversamplerIndex, c.index);
+            EXPECT_EQ ((int) r.p.getSignalPath().dryDelay.delayLength[0], c.latency);
+            EXPECT_EQ ((int) r.p.getSignalPath().latencyDelay.delayLength[1], c.latency);
         }
         EXPECT_GT (frameworkLatency (type2Index), 0);
     }

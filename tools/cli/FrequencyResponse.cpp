@@ -1,5 +1,7 @@
 #include "FrequencyResponse.h"
 
+#include <juce_dsp/juce_dsp.h>
+
 FrequencyResponse FrequencyResponse::measure (PluginProcessor& processor, double rate, int points)
 {
     constexpr int block = 512;

@@ -1,4 +1,6 @@
 #include "SoundSettings.h"
+#include "Engine/SignalPath.h"
+#include "PresetManager/PMUtils.h"
 #include "CliError.h"
 #include "PlatformPaths.h"
 #include "StateDocument.h"
@@ -108,7 +110,7 @@ std::unique_ptr<PluginProcessor> SoundSettings::makeProcessor() const
 void SoundSettings::seedNoise (PluginProcessor& processor) const
 {
     if (seed)
-        processor.noiseSource->setSeed (*seed);
+        processor.getSignalPath().noiseSource->setSeed (*seed);
 }
 
 juce::String SoundSettings::usage()

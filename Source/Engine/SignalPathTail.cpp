@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "SignalPath.h"
 
 // An upper bound of how long the current settings ring on after the input stops,
 // down to -90 dB: the latency, the delay, then the slowest decays of the resonant
@@ -23,16 +23,16 @@ double blockerSeconds (double fc) noexcept
 }
 } // namespace
 
-double PluginProcessor::getTailLengthSeconds() const
+double SignalPath::tailSeconds() const noexcept
 {
     const double fs = specSampleRate.load();
-    double seconds = (double) computeLatency() / fs;
+    double seconds = (double) latencySamples() / fs;
 
     double delayMs = 0.0;
     if (isOn (ParamIndex::TimeLOn))
-        delayMs = (double) getMirror (ParamIndex::TimeL);
+        delayMs = (double) value (ParamIndex::TimeL);
     if (isOn (ParamIndex::TimeROn))
-        delayMs = juce::jmax (delayMs, (double) getMirror (ParamIndex::TimeR));
+        delayMs = juce::jmax (delayMs, (double) value (ParamIndex::TimeR));
     seconds += delayMs / 1000.0;
 
     // The bands: the fixed skirt and the sharpness section of the current table.
@@ -46,15 +46,15 @@ double PluginProcessor::getTailLengthSeconds() const
     seconds += bands + ringSeconds (1.0, Globals::freqArray[0]); // and the low shelf
 
     // The DC blockers of the saturation stages (TX) and of the Air module (10 Hz).
-    seconds += blockerSeconds (txBlockerFrequency (getMirror (ParamIndex::TX)));
+    seconds += blockerSeconds (txBlockerFrequency (value (ParamIndex::TX)));
 
     if (isOn (ParamIndex::DepthOn))
-        seconds += ringSeconds (depthQFor (getMirror (ParamIndex::DepthRes)), (double) getMirror (ParamIndex::DepthFreq));
+        seconds += ringSeconds (depthQFor (value (ParamIndex::DepthRes)), (double) value (ParamIndex::DepthFreq));
     if (isOn (ParamIndex::AirOn))
     {
         // The Sallen-Key feedback k = 2 x resonance gives a quality of 1 / (2 - k).
-        const double k = 2.0 * (double) airResonanceFor (getMirror (ParamIndex::AirRes));
-        seconds += ringSeconds (1.0 / (2.0 - k), (double) getMirror (ParamIndex::AirFreq)) + blockerSeconds (10.0);
+        const double k = 2.0 * (double) airResonanceFor (value (ParamIndex::AirRes));
+        seconds += ringSeconds (1.0 / (2.0 - k), (double) value (ParamIndex::AirFreq)) + blockerSeconds (10.0);
     }
     return seconds;
 }

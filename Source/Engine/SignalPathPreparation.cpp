@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "SignalPath.h"
 
 namespace
 {
@@ -7,11 +7,41 @@ constexpr float clipColourAmount = 0.00641919998f; // about -43.85 dB
 constexpr int customOversamplerLatency = 20;        // the decimator's 40-sample group delay at 2x
 } // namespace
 
-void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
+SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
+    : inputChannels (numInputChannels), outputChannels (numOutputChannels)
+{
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        liveValues[i] = table[i].defaultValue;
+
+    wetDelay = std::make_unique<MDelayLine2> (44101);
+    sineColourStage = std::make_unique<DriveStage> (dspContext);
+    clipColourStage = std::make_unique<DriveStage> (dspContext);
+    for (size_t i = 0; i < oversamplers.size(); ++i)
+        oversamplers[i] = std::make_unique<HalfBandOversampler> ((size_t) juce::jmax (1, numInputChannels), i);
+    customOversampler = std::make_unique<OverSampling>();
+    noiseSource = std::make_unique<WhiteNoise>();
+    airFilterL = std::make_unique<MultiModeVCF> (dspContext);
+    airFilterR = std::make_unique<MultiModeVCF> (dspContext);
+    airFilterL->selectModel (4); // the Sallen-Key model
+    airFilterR->selectModel (4);
+    depthFilter = std::make_unique<MSIIR> (MSIIR::HighPass);
+    dryWetMixer = std::make_unique<DSPMixer>();
+}
+
+SignalPath::~SignalPath() = default;
+
+void SignalPath::setChannelCounts (int numInputChannels, int numOutputChannels) noexcept
+{
+    inputChannels.store (numInputChannels, std::memory_order_relaxed);
+    outputChannels.store (numOutputChannels, std::memory_order_relaxed);
+}
+
+void SignalPath::prepare (double sampleRate, int maxBlock)
 {
     maxBlock = juce::jmax (1, maxBlock);
-    const int N = getMainBusNumInputChannels();
-    const int outChannels = getMainBusNumOutputChannels();
+    const int N = inputChannels.load (std::memory_order_relaxed);
+    const int outChannels = outputChannels.load (std::memory_order_relaxed);
     processSpec = { sampleRate, (juce::uint32) maxBlock, (juce::uint32) N };
     preparedBlockSize = maxBlock;
     specSampleRate = sampleRate;
@@ -71,7 +101,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     // Levels restored before this preparation (a project loaded before playback)
     // sound from the first sample: the preparation resets each ramp onto its target.
     for (int k = 0; k < Globals::numBands; ++k)
-        bandChains.setGainLinear (k, (double) getMirror (bandGainParam (k)));
+        bandChains.setGainLinear (k, (double) value (bandGainParam (k)));
     bandChains.prepare (sampleRate);
 
     highShelf.prepare (processSpec);
@@ -83,7 +113,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     updateCoefficients();
 
     dryWetMixer->prepare ({ sampleRate, (juce::uint32) maxBlock, (juce::uint32) juce::jmax (1, N) },
-                          (double) getMirror (ParamIndex::Blend));
+                          (double) value (ParamIndex::Blend));
 
     const int bufferChannels = juce::jmax (1, N, outChannels);
     wetSum.setSize (bufferChannels, maxBlock);
@@ -91,27 +121,21 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maxBlock)
     highShelfBranch.setSize (bufferChannels, maxBlock);
     highShelfBranch.clear();
     dryBuffer.setSize (bufferChannels, maxBlock);
-    doubleScratch.setSize (bufferChannels, maxBlock);
     fadeScratch.setSize (bufferChannels, maxBlock);
     tiltRows.setSize (Globals::numFilterSlots, maxBlock);
 
     mainSaturator.prepare (sampleRate);
 
-    // Replaying every parameter makes all derived settings consistent with the new rate.
-    for (auto& id : parameterIDs)
-        if (auto* value = parameterState.getRawParameterValue (id))
-            parameterChanged (id, value->load());
-    applyPendingSettings();
-
-    setLatencySamples (computeLatency());
+    // Every derived setting follows the new rate.
+    markDirty (dirtyAll);
 }
 
-int PluginProcessor::computeLatency() const noexcept
+int SignalPath::latencySamples() const noexcept
 {
-    return latencyFor (getMirror (ParamIndex::OsOn) != 0.0f, getMirror (ParamIndex::OsType));
+    return latencyFor (value (ParamIndex::OsOn) != 0.0f, value (ParamIndex::OsType));
 }
 
-int PluginProcessor::latencyFor (bool osOn, float type) const noexcept
+int SignalPath::latencyFor (bool osOn, float type) const noexcept
 {
     if (! osOn)
         return 0;
@@ -122,7 +146,7 @@ int PluginProcessor::latencyFor (bool osOn, float type) const noexcept
     return 0;
 }
 
-int PluginProcessor::oversamplerIndexFor (bool osOn, float type, double fs) noexcept
+int SignalPath::oversamplerIndexFor (bool osOn, float type, double fs) noexcept
 {
     if (! osOn)
         return 0;
@@ -139,7 +163,7 @@ int PluginProcessor::oversamplerIndexFor (bool osOn, float type, double fs) noex
     return 0;
 }
 
-PluginProcessor::SaturationPath PluginProcessor::saturationPathFor (bool osOn, float type) noexcept
+SignalPath::SaturationPath SignalPath::saturationPathFor (bool osOn, float type) noexcept
 {
     if (! osOn)
         return pathPlain;
@@ -150,17 +174,17 @@ PluginProcessor::SaturationPath PluginProcessor::saturationPathFor (bool osOn, f
     return pathNone;
 }
 
-void PluginProcessor::updateOS()
+void SignalPath::updateOS()
 {
     const bool osOn = isOn (ParamIndex::OsOn);
-    const float type = getMirror (ParamIndex::OsType);
+    const float type = value (ParamIndex::OsType);
     applyOversamplingChoice (saturationPathFor (osOn, type), oversamplerIndexFor (osOn, type, specSampleRate.load()),
                              latencyFor (osOn, type));
     ramps.duck.setCurrentAndTargetValue (1.0);
     duckHoldSamples = 0;
 }
 
-void PluginProcessor::applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept
+void SignalPath::applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept
 {
     appliedPath = path;
     oversamplerIndex = index;
@@ -169,7 +193,7 @@ void PluginProcessor::applyOversamplingChoice (SaturationPath path, int index, i
     dryDelay.setDelaySamples (latency);
 }
 
-void PluginProcessor::followOversamplingChoice (int numSamples) noexcept
+void SignalPath::followOversamplingChoice (int numSamples) noexcept
 {
     const bool osOn = block.on (ParamIndex::OsOn);
     const float type = block[ParamIndex::OsType];

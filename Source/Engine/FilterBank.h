@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DSP/HotLoops.h"
-#include "DSP/MSIIR.h"
-#include "Globals.h"
+#include "../DSP/HotLoops.h"
+#include "../DSP/MSIIR.h"
+#include "../Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 

@@ -1,5 +1,5 @@
-#include "PluginProcessor.h"
-#include "DSP/Crossfade.h"
+#include "SignalPath.h"
+#include "../DSP/Crossfade.h"
 
 namespace
 {
@@ -61,14 +61,15 @@ void crossfadeBuffers (juce::AudioBuffer<double>& out, const juce::AudioBuffer<d
 }
 } // namespace
 
-void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
+void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     applyPendingSettings();
     followOversamplingChoice (buffer.getNumSamples());
     setRampTargets();
 
-    for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels() && ch < buffer.getNumChannels(); ++ch)
+    const int ins = inputChannels.load (std::memory_order_relaxed), outs = outputChannels.load (std::memory_order_relaxed);
+    for (int ch = ins; ch < outs && ch < buffer.getNumChannels(); ++ch)
         if (! buffer.hasBeenCleared())
             buffer.clear (ch, 0, buffer.getNumSamples());
 
@@ -115,7 +116,7 @@ void PluginProcessor::processBlockInDouble (juce::AudioBuffer<double>& buffer)
     }
 }
 
-void PluginProcessor::setRampTargets() noexcept
+void SignalPath::setRampTargets() noexcept
 {
     auto target = [this] (ChangeRamps::Ramp& r, double v) { ramps.setTarget (r, v); };
     target (ramps.wetLevel, (double) juce::Decibels::decibelsToGain (block[ParamIndex::DeltaVol]));
@@ -132,7 +133,7 @@ void PluginProcessor::setRampTargets() noexcept
         target (ramps.tilt[k], tilt[k]);
 }
 
-void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
+void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
 {
     const int n = buffer.getNumSamples();
     const int numChannels = juce::jmin (buffer.getNumChannels(), wetSum.getNumChannels());
@@ -140,7 +141,7 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
         return;
 
     // Routing of the twelve bands: split mode sends alternate bands to one side each.
-    const bool split = getTotalNumInputChannels() == 2 && block.on (ParamIndex::Split);
+    const bool split = inputChannels.load (std::memory_order_relaxed) == 2 && block.on (ParamIndex::Split);
     BandBank::Routing route {};
     for (int k = 0; k < Globals::numBands; ++k)
     {
@@ -232,7 +233,7 @@ void PluginProcessor::processWet (juce::AudioBuffer<double>& buffer)
         buffer.applyGain (ramps.mainOut.getTargetValue());
 }
 
-void PluginProcessor::applyWetGain (int numChannels, int n) noexcept
+void SignalPath::applyWetGain (int numChannels, int n) noexcept
 {
     auto& level = ramps.wetLevel;
     auto& polarity = ramps.polarity;
@@ -251,7 +252,7 @@ void PluginProcessor::applyWetGain (int numChannels, int n) noexcept
     }
 }
 
-void PluginProcessor::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
+void SignalPath::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
 {
     auto& delta = ramps.deltaMix;
     const bool parallel = isActive (delta);
@@ -294,7 +295,7 @@ void PluginProcessor::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numCh
     }
 }
 
-void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n,
+void SignalPath::splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n,
                                           const BranchTilt& tilt) noexcept
 {
     wetSum.setSize (numChannels, n, false, false, true);
@@ -345,7 +346,7 @@ void PluginProcessor::splitShelfBranches (const juce::AudioBuffer<double>& input
     }
 }
 
-void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
+void SignalPath::runAirAndDepth (int numChannels, int n) noexcept
 {
     auto& airMix = ramps.airMix;
     auto& depthMix = ramps.depthMix;
@@ -397,7 +398,7 @@ void PluginProcessor::runAirAndDepth (int numChannels, int n) noexcept
         runFaded (depthMix, [this] { depthFilter->reset(); }, [this] { depthFilter->process (wetSum); });
 }
 
-void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> audio) noexcept
+void SignalPath::runSaturationStages (juce::dsp::AudioBlock<double> audio) noexcept
 {
     const int n = (int) audio.getNumSamples();
     const int chans = (int) audio.getNumChannels();
@@ -425,7 +426,7 @@ void PluginProcessor::runSaturationStages (juce::dsp::AudioBlock<double> audio) 
     }
 }
 
-void PluginProcessor::runOversampledSaturation (int n) noexcept
+void SignalPath::runOversampledSaturation (int n) noexcept
 {
     auto& os = *customOversampler;
     const int chans = juce::jmin (wetSum.getNumChannels(), singlePrecisionCopy.getNumChannels());
@@ -465,7 +466,7 @@ void PluginProcessor::runOversampledSaturation (int n) noexcept
     }
 }
 
-void PluginProcessor::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) noexcept
+void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) noexcept
 {
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;
@@ -502,7 +503,7 @@ void PluginProcessor::addNoiseFloor (const juce::AudioBuffer<double>& input, int
     }
 }
 
-void PluginProcessor::resetWetState() noexcept
+void SignalPath::resetWetState() noexcept
 {
     lowShelf.reset();
     highShelf.reset();
@@ -518,7 +519,7 @@ void PluginProcessor::resetWetState() noexcept
     airFilterR->clearState();
 }
 
-void PluginProcessor::resetDspState() noexcept
+void SignalPath::resetDspState() noexcept
 {
     resetWetState();
     latencyDelay.clear();

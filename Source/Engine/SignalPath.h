@@ -1,0 +1,181 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include "../DSP/DriveStage.h"
+#include "../DSP/HalfBandOversampler.h"
+#include "../DSP/MDelayLine2.h"
+#include "../DSP/MSIIR.h"
+#include "../DSP/MainSaturator.h"
+#include "../DSP/MixUtil.h"
+#include "../DSP/OverSampling.h"
+#include "../DSP/WhiteNoise.h"
+#include "../Globals.h"
+#include "../ParameterTable.h"
+#include "BlockSettings.h"
+#include "ChangeRamps.h"
+#include "FilterBank.h"
+
+#include <atomic>
+#include <functional>
+
+// The whole signal path of the plug-in: every DSP object, the live parameter values
+// it reads, the per-block snapshot of them, the ramps that carry changes to the
+// output, the Q tables and the oversampling path. It knows nothing of hosts or of
+// the parameter state: whoever owns it hands it values (setValue, from any thread)
+// and double-precision blocks (process, on the audio thread).
+//
+// Member files: SignalPath.cpp (the block), SignalPathPreparation.cpp (preparation,
+// the oversampling choice and latency), SignalPathSettings.cpp (values, stale marks
+// and the filters' settings), SignalPathTail.cpp (the tail estimate).
+class SignalPath
+{
+public:
+    // Builds every object for a nominal 44.1 kHz; prepare sets the real rate.
+    SignalPath (int numInputChannels, int numOutputChannels);
+    ~SignalPath();
+
+    // Sizes every buffer for blocks of up to maxBlock samples and resets the ramps.
+    // Every derived setting is marked stale and applied at the next block (or by
+    // applyPendingSettings).
+    void prepare (double sampleRate, int maxBlock);
+    // The bus layout, when it changes while audio is stopped.
+    void setChannelCounts (int numInputChannels, int numOutputChannels) noexcept;
+    // The longest block process takes (the prepared size, or 0 before preparation).
+    int maximumBlockSize() const noexcept { return preparedBlockSize; }
+
+    // One block of at most maximumBlockSize() samples, in place.
+    void process (juce::AudioBuffer<double>& buffer) noexcept;
+    // The host's bypass: the input delayed as the processed signal is.
+    void processBypassed (juce::AudioBuffer<double>& buffer) noexcept { dryDelay.process (buffer); }
+
+    //==============================================================================
+    // Live values in real units (0 or 1 for switches). Any thread: the value is stored
+    // and its derived settings marked stale; the audio thread takes both at its next block.
+    void setValue (ParamIndex p, float v) noexcept
+    {
+        liveValues[(size_t) p] = v;
+        markChanged (p);
+    }
+    float value (ParamIndex p) const noexcept { return liveValues[(size_t) p].get(); }
+    bool isOn (ParamIndex p) const noexcept { return value (p) != 0.0f; }
+    // Marks the settings derived from p stale: one atomic operation, any thread.
+    void markChanged (ParamIndex p) noexcept;
+    // Applies every stale setting. The audio thread's, at the start of each block;
+    // the owner may call it after preparing, before audio runs.
+    void applyPendingSettings() noexcept;
+
+    // The latency the live settings give (the oversampling path's), in samples.
+    int latencySamples() const noexcept;
+    // The longest the live settings can ring on after the input stops.
+    double tailSeconds() const noexcept;
+
+    //==============================================================================
+    // Q tables. The current one follows the switches alone (the first of "A", "B",
+    // "C", "RND" that is on; table B when none is); the "RND" values are this
+    // instance's own.
+    enum QType { QTableA = 0, QTableB = 1, QTableC = 2, QTableRnd = 3 };
+    static int selectedQTable (const BlockSettings& settings) noexcept;
+    // New "RND" values: used from the next block.
+    void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept;
+    std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept { return qValuesForBtnR.snapshot(); }
+    std::array<float, Globals::numFilterSlots> getCurrentQTable() const noexcept { return qArray.snapshot(); }
+
+    static int oversamplerIndexFor (bool osOn, float osType, double sampleRate) noexcept;
+
+    //==============================================================================
+    // The DSP objects, open for inspection by tests and tools.
+    stk::Stk dspContext;
+    MSIIR lowShelf { MSIIR::LowShelf };
+    BandBank bandChains;
+    MSIIR highShelf { MSIIR::HighShelf };
+    std::unique_ptr<MDelayLine2> wetDelay;
+    std::unique_ptr<DriveStage> sineColourStage, clipColourStage;
+    MainSaturator mainSaturator { dspContext };
+    std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
+    int oversamplerIndex = 0;
+    std::unique_ptr<OverSampling> customOversampler;
+    std::unique_ptr<WhiteNoise> noiseSource;
+    std::unique_ptr<MultiModeVCF> airFilterL, airFilterR;
+    std::unique_ptr<MSIIR> depthFilter;
+    MDelayLine2 latencyDelay { 4 };
+    MDelayLine2 dryDelay { 4 };
+    std::unique_ptr<DSPMixer> dryWetMixer;
+
+    // Inspection point for tests: sees the summed branches of each block before the
+    // delay. Set only while audio is stopped; never set by the plug-in itself.
+    std::function<void (const juce::AudioBuffer<double>&, int numSamples)> branchSumTap;
+
+    static constexpr float airResMin = 0.0f, airResMax = 1.0f;
+
+private:
+    // Where the saturation runs: plain, through the factor-2 oversampler, through a
+    // framework oversampler (oversamplerIndex), or not at all (an unknown OS Type).
+    enum SaturationPath { pathPlain, pathCustom, pathFramework, pathNone };
+    static SaturationPath saturationPathFor (bool osOn, float osType) noexcept;
+
+    void updateOS();
+    void updateQ (int type) noexcept;
+    void updateCoefficients() noexcept;
+    void takeBlockSettings() noexcept;
+    void followOversamplingChoice (int numSamples) noexcept;
+    void applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept;
+    int latencyFor (bool osOn, float osType) const noexcept;
+    // From parameter values to the filters' settings, for the block's updates and the
+    // tail estimate alike.
+    static float txBlockerFrequency (float txIndex) noexcept;
+    static float depthQFor (float depthRes) noexcept { return 4.5f * depthRes + 0.5f; }
+    static float airResonanceFor (float airRes) noexcept { return 0.9f * (airRes - airResMin) / (airResMax - airResMin); }
+
+    void processWet (juce::AudioBuffer<double>& buffer) noexcept;
+    void setRampTargets() noexcept;
+    void resetWetState() noexcept;
+    void applyWetGain (int numChannels, int n) noexcept;
+    void mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept;
+    void resetDspState() noexcept;
+    // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
+    void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
+    void runAirAndDepth (int numChannels, int n) noexcept;
+    void runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept;
+    void runOversampledSaturation (int numSamples) noexcept;
+    void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
+
+    enum DirtyBits : uint32_t
+    {
+        dirtyAir = 1u << 0, dirtyDepth = 1u << 1, dirtyLowShelf = 1u << 2, dirtyHighShelf = 1u << 3,
+        dirtyBandGains = 1u << 4, dirtyBandCoefficients = 1u << 5, dirtyMix = 1u << 6,
+        dirtyDelayL = 1u << 8, dirtyDelayR = 1u << 9, dirtyDensity = 1u << 10, dirtyTX = 1u << 11,
+        dirtyAll = 0xffffffffu
+    };
+    static uint32_t settingsDerivedFrom (ParamIndex p) noexcept;
+    void markDirty (uint32_t bits) noexcept { pendingSettings.fetch_or (bits, std::memory_order_acq_rel); }
+
+    std::array<juce::Atomic<float>, numParameters> liveValues;
+    std::atomic<uint32_t> pendingSettings { dirtyAll };
+    Globals::QTable qArray { Globals::qValuesForBtnB.snapshot() };
+    Globals::QTable qValuesForBtnR { Globals::qValuesForBtnB.snapshot() };
+    std::atomic<int> inputChannels, outputChannels;
+
+    // Audio-thread state: the block's settings, the ramps of its changes, and the
+    // oversampling path and latency the block actually runs with.
+    BlockSettings block;
+    ChangeRamps ramps;
+    SaturationPath appliedPath = pathPlain;
+    int appliedLatency = 0, duckHoldSamples = 0;
+    bool wetNeedsReset = false;
+    bool oversamplersReady = false;
+    std::atomic<double> designSampleRate { 48000.0 };
+    std::atomic<double> specSampleRate { 44100.0 };
+    juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };
+    int preparedBlockSize = 0;
+
+    juce::AudioBuffer<double> wetSum;
+    juce::AudioBuffer<double> highShelfBranch; // the high shelf's difference; the low one starts wetSum
+    juce::AudioBuffer<double> oversampledBuffer;
+    juce::AudioBuffer<float> singlePrecisionCopy;
+    juce::AudioBuffer<double> tiltRows;    // per-sample tilt gains while "Focus" ramps
+    juce::AudioBuffer<double> fadeScratch; // the other side of a crossfade
+    juce::AudioBuffer<double> dryBuffer;
+
+    JUCE_DECLARE_NON_COPYABLE (SignalPath)
+};
