@@ -371,3 +371,35 @@ TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
     }
     EXPECT_LT (maxAbsDifference (tapped, model), 1.0e-6);
 }
+
+TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
+{
+    // The engine alone, fed the values the plug-in's parameters hold, gives the plug-in's
+    // output sample for sample: nothing of the sound lives in the frame.
+    Rig rig (2, 256);
+    for (auto [id, v] : { std::pair { &PluginProcessor::p1000HzGainSldr, 0.8f }, { &PluginProcessor::pTiltSldr, 35.0f },
+                          { &PluginProcessor::pLpfActBtn, 1.0f }, { &PluginProcessor::pLeftDelayActBtn, 1.0f },
+                          { &PluginProcessor::pDriveSldr, 0.7f }, { &PluginProcessor::pFloorNoiseBtn, 1.0f },
+                          { &PluginProcessor::pOsBtn, 1.0f } })
+        rig.set (*id, v);
+    rig.prepare();
+    rig.p.getSignalPath().noiseSource->setSeed (5);
+
+    SignalPath engine (2, 2);
+    for (int i = 0; i < numParameters; ++i)
+        engine.setValue ((ParamIndex) i, rig.p.getMirror ((ParamIndex) i));
+    engine.prepare (fs, 256);
+    engine.noiseSource->setSeed (5);
+    EXPECT_EQ (engine.latencySamples(), rig.p.getLatencySamples());
+
+    const auto input = makeNoise (2, 4000, 3);
+    const auto fromPlugin = rig.run (input);
+    auto fromEngine = input;
+    for (int start = 0; start < input.getNumSamples(); start += 256)
+    {
+        juce::AudioBuffer<double> view (fromEngine.getArrayOfWritePointers(), 2, start, juce::jmin (256, input.getNumSamples() - start));
+        engine.process (view);
+    }
+    EXPECT_EQ (maxAbsDifference (fromPlugin, fromEngine), 0.0);
+    EXPECT_GT (fromEngine.getRMSLevel (0, 0, 4000), 0.01);
+}
