@@ -1,5 +1,5 @@
 // Real-time factor of the whole processor: seconds of 48 kHz stereo audio
-// processed per CPU second, 512-sample blocks.
+// processed per CPU second, through the float callback, at block sizes 16 to 4096.
 #include "PluginProcessor.h"
 #include "PlatformPaths.h"
 
@@ -9,7 +9,6 @@
 namespace
 {
 constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
 
 void set (PluginProcessor& p, const juce::String& id, float v)
 {
@@ -38,6 +37,8 @@ void makeBusy (PluginProcessor& p)
     set (p, PluginProcessor::pFloorNoiseBtn, 1.0f);
 }
 
+// Plays the host's part: a stream of distinct blocks of noise, each processed once,
+// with nothing else between the process calls.
 void runProcessor (benchmark::State& state, bool busy, int osType)
 {
     static juce::ScopedJuceInitialiser_GUI juceInit;
@@ -45,6 +46,7 @@ void runProcessor (benchmark::State& state, bool busy, int osType)
     docs.getFile().createDirectory();
     PlatformPaths::setCommonDocumentsOverride (docs.getFile());
 
+    const int blockSize = (int) state.range (0);
     PluginProcessor p;
     if (busy)
         makeBusy (p);
@@ -55,18 +57,31 @@ void runProcessor (benchmark::State& state, bool busy, int osType)
     }
     p.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> buffer (2, blockSize);
+    // Half a second of input, played round and round.
+    const int length = juce::jmax (24000 / blockSize, 1) * blockSize;
+    juce::AudioBuffer<float> input (2, length);
     juce::Random r (3);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < length; ++i)
+            input.setSample (ch, i, 0.25f * (r.nextFloat() - 0.5f));
+    juce::AudioBuffer<float> audio (input);
+
     juce::MidiBuffer midi;
+    int start = 0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, 0.25f * (r.nextFloat() - 0.5f));
-        state.ResumeTiming();
-        p.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        p.processBlock (block, midi);
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+        start += blockSize;
+        if (start == length)
+        {
+            // Keeps the input's level from feeding back the output over many rounds.
+            state.PauseTiming();
+            audio.makeCopyOf (input, true);
+            start = 0;
+            state.ResumeTiming();
+        }
     }
     const double audioSeconds = (double) state.iterations() * blockSize / sampleRate;
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
@@ -77,10 +92,17 @@ void BM_Busy (benchmark::State& s) { runProcessor (s, true, -1); }
 void BM_BusyOsType0 (benchmark::State& s) { runProcessor (s, true, 0); }
 void BM_BusyOsType1 (benchmark::State& s) { runProcessor (s, true, 1); }
 void BM_BusyOsType2 (benchmark::State& s) { runProcessor (s, true, 2); }
+
+void blockSizes (benchmark::internal::Benchmark* b)
+{
+    for (int n : { 16, 32, 64, 128, 512, 4096 })
+        b->Arg (n);
+    b->ArgName ("block")->Unit (benchmark::kMicrosecond);
+}
 } // namespace
 
-BENCHMARK (BM_Defaults)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_Busy)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_BusyOsType0)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_BusyOsType1)->Unit (benchmark::kMicrosecond);
-BENCHMARK (BM_BusyOsType2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_Defaults)->Apply (blockSizes);
+BENCHMARK (BM_Busy)->Apply (blockSizes);
+BENCHMARK (BM_BusyOsType0)->Apply (blockSizes);
+BENCHMARK (BM_BusyOsType1)->Apply (blockSizes);
+BENCHMARK (BM_BusyOsType2)->Apply (blockSizes);

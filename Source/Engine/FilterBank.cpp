@@ -65,6 +65,10 @@ void BandBank::prepare (double sampleRate)
 
 void BandBank::setRouting (const Routing& route) noexcept
 {
+    // The same routing again changes no ramp (a ramp ignores its own target).
+    if (routingSet && route == currentRouting)
+        return;
+    currentRouting = route;
     for (size_t k = 0; k < routes.size(); ++k)
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -78,24 +82,20 @@ void BandBank::setRouting (const Routing& route) noexcept
 
 void BandBank::reset() noexcept
 {
-    for (auto& band : skirtState)
-        band = {};
-    for (auto& band : sharpState)
-        band = {};
+    for (int j = 0; j < banklanes::numPairs; ++j)
+        lanes.skirt0[j] = lanes.skirt1[j] = lanes.sharp0[j] = lanes.sharp1[j] = banklanes::Quad {};
 }
 
 namespace
 {
-// Four lanes: {band a left, band a right, band b left, band b right}. Every
-// operation is the scalar one on each lane; the build turns off FMA contraction so
-// the results match the one-band-at-a-time form exactly.
-typedef double Quad __attribute__ ((vector_size (32)));
+// Every operation on the lanes is the scalar one on each lane; the build turns off
+// FMA contraction so the results match the one-band-at-a-time form exactly.
+using banklanes::BankLanes;
+using banklanes::numPairs;
+using banklanes::Quad;
+using banklanes::QuadBiquad;
 typedef double Pair __attribute__ ((vector_size (16)));
-
-struct QuadBiquad
-{
-    Quad b0, a1, a2; // b1 = 0 and b2 = -b0 in every band-pass design
-};
+typedef long long QuadMask __attribute__ ((vector_size (32)));
 
 // The band-pass designs have b1 = 0 and b2 = -b0 exactly, so x * b1 - y * a1 + s1
 // equals s1 - y * a1 and x * b2 equals -(x * b0), bit for bit: three operations
@@ -114,22 +114,14 @@ inline QuadBiquad pairOf (const FilterBankDesign::Biquad& a, const FilterBankDes
     return { Quad { a.b0, a.b0, b.b0, b.b0 }, Quad { a.a1, a.a1, b.a1, b.a1 }, Quad { a.a2, a.a2, b.a2, b.a2 } };
 }
 
-inline void snap (double& v) noexcept
+// A state within 1e-8 of zero (or not a number) becomes zero: tails end instead of
+// decaying into denormals. Lane by lane, the scalar test !(v < -t || v > t).
+inline void snap (Quad& v) noexcept
 {
-    if (! (v < -1.0e-8f || v > 1.0e-8f))
-        v = 0.0;
+    constexpr double t = (double) 1.0e-8f;
+    const QuadMask keep = (v < -t) | (v > t);
+    v = (Quad) ((QuadMask) v & keep);
 }
-
-constexpr int numPairs = BandBank::numBands / 2;
-
-struct BankLanes
-{
-    Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
-    Quad route[numPairs];
-    Quad tilt[numPairs];
-    Quad gain[numPairs]; // used when no gain is ramping
-    QuadBiquad skirt[numPairs], sharp[numPairs];
-};
 
 // The running sum of a sample starts from what sum already holds...
 struct SumAsGiven
@@ -219,6 +211,15 @@ inline void runBankWith (BankLanes& lanes, Values&& values, Sum&& sum, const dou
         if (sumR != nullptr)
             sumR[i] = acc[1];
     }
+
+    // Here rather than in the caller, so the snap is compiled for the clone's vectors.
+    for (int j = 0; j < numPairs; ++j)
+    {
+        snap (lanes.skirt0[j]);
+        snap (lanes.skirt1[j]);
+        snap (lanes.sharp0[j]);
+        snap (lanes.sharp1[j]);
+    }
 }
 
 // The hot loops, compiled for AVX2 too where the platform can pick at load time:
@@ -246,6 +247,21 @@ void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const doubl
 }
 } // namespace
 
+BandBank::BandBank()
+{
+    for (int k = 0; k < numBands; ++k)
+        setCoefficients (k, coefficients[(size_t) k]);
+}
+
+void BandBank::setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept
+{
+    coefficients[(size_t) band] = c;
+    const int j = band / 2;
+    const auto a = (size_t) (2 * j), b = a + 1;
+    lanes.skirt[j] = pairOf (coefficients[a].skirt, coefficients[b].skirt);
+    lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
+}
+
 bool BandBank::gainsAreSteady() const noexcept
 {
     return std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); });
@@ -269,25 +285,19 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
     if (numChannels <= 0)
         return;
 
-    BankLanes lanes;
     for (int j = 0; j < numPairs; ++j)
     {
         const auto a = (size_t) (2 * j), b = a + 1;
-        lanes.skirt0[j] = Quad { skirtState[a][0].s0, skirtState[a][1].s0, skirtState[b][0].s0, skirtState[b][1].s0 };
-        lanes.skirt1[j] = Quad { skirtState[a][0].s1, skirtState[a][1].s1, skirtState[b][0].s1, skirtState[b][1].s1 };
-        lanes.sharp0[j] = Quad { sharpState[a][0].s0, sharpState[a][1].s0, sharpState[b][0].s0, sharpState[b][1].s0 };
-        lanes.sharp1[j] = Quad { sharpState[a][0].s1, sharpState[a][1].s1, sharpState[b][0].s1, sharpState[b][1].s1 };
         lanes.route[j] = Quad { routes[a][0].getTargetValue(), routes[a][1].getTargetValue(), routes[b][0].getTargetValue(),
                                 routes[b][1].getTargetValue() };
         if (tilt.rows == nullptr)
             lanes.tilt[j] = Quad { tilt.steady[a + 1], tilt.steady[a + 1], tilt.steady[b + 1], tilt.steady[b + 1] };
-        lanes.skirt[j] = pairOf (coefficients[a].skirt, coefficients[b].skirt);
-        lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
     }
 
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
-    if (gainsAreSteady() && routingIsSteady() && tilt.rows == nullptr)
+    // Shelves come only with a steady bank (the caller checked canCarryShelves).
+    if (tilt.rows == nullptr && (shelves != nullptr || (gainsAreSteady() && routingIsSteady())))
     {
         for (int j = 0; j < numPairs; ++j)
         {
@@ -304,17 +314,4 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
         RampingLanes values { gains.data(), routes.data(), tilt };
         runBankRamping (lanes, values, input[0], inR, sum[0], sumR, numSamples);
     }
-
-    for (int j = 0; j < numPairs; ++j)
-        for (int half = 0; half < 2; ++half)
-            for (int ch = 0; ch < 2; ++ch)
-            {
-                const int lane = 2 * half + ch;
-                auto& sk = skirtState[(size_t) (2 * j + half)][(size_t) ch];
-                auto& sh = sharpState[(size_t) (2 * j + half)][(size_t) ch];
-                sk = { lanes.skirt0[j][lane], lanes.skirt1[j][lane] };
-                sh = { lanes.sharp0[j][lane], lanes.sharp1[j][lane] };
-                snap (sk.s0); snap (sk.s1);
-                snap (sh.s0); snap (sh.s1);
-            }
 }

@@ -69,6 +69,31 @@ struct BranchTilt
     double at (int branch, int i) const noexcept { return rows != nullptr ? rows[branch][i] : steady[branch]; }
 };
 
+// The bank's working set in vector lanes, two bands at a time: {band a left, band a
+// right, band b left, band b right}. The filter states live here between blocks and
+// the coefficients are kept in this form when they change, so a block starts and
+// ends without gathering or scattering anything.
+namespace banklanes
+{
+typedef double Quad __attribute__ ((vector_size (32)));
+
+struct QuadBiquad
+{
+    Quad b0, a1, a2; // b1 = 0 and b2 = -b0 in every band-pass design
+};
+
+constexpr int numPairs = Globals::numBands / 2;
+
+struct BankLanes
+{
+    Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
+    Quad route[numPairs];
+    Quad tilt[numPairs];
+    Quad gain[numPairs]; // used when no gain is ramping
+    QuadBiquad skirt[numPairs], sharp[numPairs];
+};
+} // namespace banklanes
+
 // The twelve band chains of the bank, run sample by sample for both channels at
 // once. Each band: level ramp, skirt biquad, sharpness biquad (transposed direct
 // form II, states snapped to zero below 1e-8 after each block).
@@ -78,11 +103,12 @@ public:
     static constexpr int numBands = Globals::numBands;
     using Routing = std::array<std::array<double, 2>, numBands>;
 
+    BandBank();
     void prepare (double sampleRate);
     void reset() noexcept;
 
     void setGainLinear (int band, double gain) noexcept { gains[(size_t) band].setTargetValue (gain); }
-    void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept { coefficients[(size_t) band] = c; }
+    void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept;
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
     double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
 
@@ -105,14 +131,10 @@ private:
     bool routingIsSteady() const noexcept;
 
     std::array<std::array<juce::SmoothedValue<double>, 2>, numBands> routes;
+    Routing currentRouting {};
     bool routingSet = false;
-
-    struct State
-    {
-        double s0 = 0.0, s1 = 0.0;
-    };
 
     std::array<juce::SmoothedValue<double>, numBands> gains;
     std::array<FilterBankDesign::BandCoefficients, numBands> coefficients;
-    std::array<std::array<State, 2>, numBands> skirtState {}, sharpState {};
+    banklanes::BankLanes lanes {};
 };

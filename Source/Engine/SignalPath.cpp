@@ -119,16 +119,17 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 void SignalPath::setRampTargets() noexcept
 {
     auto target = [this] (ChangeRamps::Ramp& r, double v) { ramps.setTarget (r, v); };
-    target (ramps.wetLevel, (double) juce::Decibels::decibelsToGain (block[ParamIndex::DeltaVol]));
+    auto gainOf = [] (float dB) { return juce::Decibels::decibelsToGain (dB); };
+    target (ramps.wetLevel, (double) wetLevelGain.of (block[ParamIndex::DeltaVol], gainOf));
     target (ramps.polarity, block.on (ParamIndex::PolarityFlip) ? -1.0 : 1.0);
     target (ramps.parallelBlend, (double) block[ParamIndex::Blend]);
-    target (ramps.mainOut, (double) juce::Decibels::decibelsToGain (block[ParamIndex::MainOut]));
+    target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOf));
     target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
     target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
     target (ramps.noiseLevel, block.on (ParamIndex::FloorNoise) ? 1.0 : 0.0);
     target (ramps.airMix, block.on (ParamIndex::AirOn) ? 1.0 : 0.0);
     target (ramps.depthMix, block.on (ParamIndex::DepthOn) ? 1.0 : 0.0);
-    const auto tilt = FilterBankDesign::tiltGains (block[ParamIndex::Focus]);
+    const auto& tilt = tiltGains.of (block[ParamIndex::Focus], FilterBankDesign::tiltGains);
     for (size_t k = 0; k < tilt.size(); ++k)
         target (ramps.tilt[k], tilt[k]);
 }
@@ -471,7 +472,7 @@ void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) n
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;
     const float noiseDb = juce::jlimit (0.0f, 12.0f, block[ParamIndex::DeltaVol]) - 40.0f;
-    const float noiseGain = juce::Decibels::decibelsToGain (noiseDb);
+    const float noiseGain = noiseFloorGain.of (noiseDb, [] (float dB) { return juce::Decibels::decibelsToGain (dB); });
     const float follow = (float) juce::jlimit (0.0, 1.0, (inputLevelDb + 100.0) / 100.0);
     const float amplitude = 2.0f * noiseGain * follow;
     const float level = noiseSource->getLevel();

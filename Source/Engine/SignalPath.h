@@ -15,6 +15,7 @@
 #include "BlockSettings.h"
 #include "ChangeRamps.h"
 #include "FilterBank.h"
+#include "LastResult.h"
 
 #include <atomic>
 #include <functional>
@@ -145,6 +146,7 @@ private:
         dirtyAir = 1u << 0, dirtyDepth = 1u << 1, dirtyLowShelf = 1u << 2, dirtyHighShelf = 1u << 3,
         dirtyBandGains = 1u << 4, dirtyBandCoefficients = 1u << 5, dirtyMix = 1u << 6,
         dirtyDelayL = 1u << 8, dirtyDelayR = 1u << 9, dirtyDensity = 1u << 10, dirtyTX = 1u << 11,
+        dirtyValues = 1u << 12, // any live value: the block's snapshot is retaken
         dirtyAll = 0xffffffffu
     };
     static uint32_t settingsDerivedFrom (ParamIndex p) noexcept;
@@ -160,6 +162,8 @@ private:
     // oversampling path and latency the block actually runs with.
     BlockSettings block;
     ChangeRamps ramps;
+    LastResult<float> wetLevelGain, mainOutGain, noiseFloorGain;
+    LastResult<std::array<double, Globals::numFilterSlots>> tiltGains;
     SaturationPath appliedPath = pathPlain;
     int appliedLatency = 0, duckHoldSamples = 0;
     bool wetNeedsReset = false;

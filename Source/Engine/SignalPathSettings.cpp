@@ -36,8 +36,7 @@ uint32_t SignalPath::settingsDerivedFrom (ParamIndex p) noexcept
 
 void SignalPath::markChanged (ParamIndex p) noexcept
 {
-    if (const auto bits = settingsDerivedFrom (p))
-        markDirty (bits);
+    markDirty (dirtyValues | settingsDerivedFrom (p));
 }
 
 void SignalPath::updateQ (int type) noexcept
@@ -93,11 +92,12 @@ void SignalPath::takeBlockSettings() noexcept
 void SignalPath::applyPendingSettings() noexcept
 {
     // Take the stale marks first, then the values: a change that lands in between is
-    // either in this snapshot or marked again for the next block, never lost.
+    // either in this snapshot or marked again for the next block, never lost. Every
+    // change marks something, so with nothing marked the last snapshot still holds.
     const uint32_t bits = pendingSettings.exchange (0, std::memory_order_acq_rel);
-    takeBlockSettings();
     if (bits == 0)
         return;
+    takeBlockSettings();
 
     if (bits & dirtyAir)
     {
