@@ -2,7 +2,9 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-// Dry/wet blend with the constant-power sine law and a 50 ms gain ramp.
+// Dry/wet blend with the constant-power sine law and a 50 ms gain ramp: the
+// framework's dry/wet mixer (no wet latency) in one pass over the block, with the
+// same arithmetic sample for sample.
 class DSPMixer
 {
 public:
@@ -10,10 +12,15 @@ public:
 
     void prepare (const juce::dsp::ProcessSpec& spec, double wetProportion);
     void setWetProportion (double proportion);
-    // dry: the dry input, replaced by the mix; the wet signal is taken from wetBuffer.
+    // dry: the dry input, replaced by the mix of it and the wet signal.
     void mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept;
-    void reset() { mixer.reset(); }
+    // The volumes jump to their targets.
+    void reset() noexcept;
 
-    juce::AudioBuffer<double> wetBuffer;
-    juce::dsp::DryWetMixer<double> mixer;
+private:
+    void updateVolumes() noexcept;
+
+    double sampleRate = 44100.0;
+    double wetProportion = 1.0;
+    juce::SmoothedValue<double> dryVolume, wetVolume;
 };
