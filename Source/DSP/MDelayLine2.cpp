@@ -14,7 +14,6 @@ void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
     ring.setSize ((int) spec.numChannels, capacity, false, false, true);
     ring.clear();
     writePositions.assign (spec.numChannels, 0);
-    readPositions.assign (spec.numChannels, 0);
     sampleRate = spec.sampleRate;
     for (int side = 0; side < 2; ++side)
         rampCurrent[side] = (double) lastWholeDelay[side];
@@ -89,37 +88,22 @@ void MDelayLine2::setDelaySamples (int samples) noexcept
 
 namespace
 {
-// The ring is written at a position that moves down by one per sample and wraps
-// from 0 to the top: copy in runs between wraps.
-int writeBackwards (double* store, int size, int w, const double* data, int n) noexcept
+// The ring is written at a position that moves up by one per sample and wraps from
+// the top to 0: copy in at most two runs.
+int writeForwards (double* store, int size, int w, const double* data, int n) noexcept
 {
-    for (int i = 0; i < n;)
-    {
-        const int run = std::min (n - i, w + 1);
-        double* top = store + w;
-        for (int j = 0; j < run; ++j)
-            top[-j] = data[i + j];
-        i += run;
-        w -= run;
-        if (w < 0)
-            w += size;
-    }
-    return w;
+    const int first = std::min (n, size - w);
+    std::copy (data, data + first, store + w);
+    std::copy (data + first, data + n, store);
+    w += n;
+    return w >= size ? w - size : w;
 }
 
-void readBackwards (const double* store, int size, int at, double* data, int n) noexcept
+void readForwards (const double* store, int size, int at, double* data, int n) noexcept
 {
-    for (int i = 0; i < n;)
-    {
-        const int run = std::min (n - i, at + 1);
-        const double* top = store + at;
-        for (int j = 0; j < run; ++j)
-            data[i + j] = top[-j];
-        i += run;
-        at -= run;
-        if (at < 0)
-            at += size;
-    }
+    const int first = std::min (n, size - at);
+    std::copy (store + at, store + at + first, data);
+    std::copy (store, store + (n - first), data + first);
 }
 } // namespace
 
@@ -169,10 +153,10 @@ void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
 
 void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 {
+    // Sample i is written at w_i and read back at w_i - D: the sample D earlier.
     const int K = capacity;
     auto* store = ring.getWritePointer (ch);
     int w = writePositions[(size_t) ch];
-    int r = readPositions[(size_t) ch];
     double& current = rampCurrent[ch];
     const double target = rampTarget[ch];
     int D = 0;
@@ -190,32 +174,31 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
         if (D == 0)
         {
             // No delay: the output is the input; only keep the ring current.
-            w = writeBackwards (store, K, w, data, n);
+            w = writeForwards (store, K, w, data, n);
         }
         else if (n + D <= K)
         {
             // Every read sees either a sample of an earlier block or one written
             // D samples earlier in this block, and no write of this block lands
             // on a position still to be read: write the block, then read it.
-            int at = D + w; // both below K
-            if (at >= K)
-                at -= K;
-            w = writeBackwards (store, K, w, data, n);
-            readBackwards (store, K, at, data, n);
+            int at = w - D; // both below K
+            if (at < 0)
+                at += K;
+            w = writeForwards (store, K, w, data, n);
+            readForwards (store, K, at, data, n);
         }
         else
         {
             for (int i = 0; i < n; ++i)
             {
                 store[w] = data[i];
-                int at = D + w;
-                if (at >= K)
-                    at -= K;
+                int at = w - D;
+                if (at < 0)
+                    at += K;
                 data[i] = store[at];
-                w = w == 0 ? K - 1 : w - 1;
+                w = w == K - 1 ? 0 : w + 1;
             }
         }
-        r = w;
         if (! settled)
             for (int i = 0; i < n; ++i)
                 stepRamp (current, target);
@@ -225,18 +208,16 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
         for (int i = 0; i < n; ++i)
         {
             store[w] = data[i];
-            w = w == 0 ? K - 1 : w - 1;
             stepRamp (current, target);
             D = (int) current;
-            int at = D + r; // both below K
-            if (at >= K)
-                at -= K;
+            int at = w - D; // both below K
+            if (at < 0)
+                at += K;
             data[i] = store[at];
-            r = r == 0 ? K - 1 : r - 1;
+            w = w == K - 1 ? 0 : w + 1;
         }
     }
 
     lastWholeDelay[ch] = D;
     writePositions[(size_t) ch] = w;
-    readPositions[(size_t) ch] = r;
 }

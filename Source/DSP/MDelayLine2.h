@@ -41,7 +41,7 @@ public:
 
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;
-    std::vector<int> writePositions, readPositions;
+    std::vector<int> writePositions;
     double delayLength[2] { 0.0, 0.0 };
     int lastWholeDelay[2] { 0, 0 };
     int capacity;
