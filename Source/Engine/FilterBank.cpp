@@ -60,6 +60,7 @@ void BandBank::prepare (double sampleRate)
         for (auto& r : band)
             r.reset (sampleRate, 0.01);
     routingSet = false;
+    steadyKnown = false;
     reset();
 }
 
@@ -69,6 +70,7 @@ void BandBank::setRouting (const Routing& route) noexcept
     if (routingSet && route == currentRouting)
         return;
     currentRouting = route;
+    steadyKnown = false;
     for (size_t k = 0; k < routes.size(); ++k)
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -262,19 +264,19 @@ void BandBank::setCoefficients (int band, const FilterBankDesign::BandCoefficien
     lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
 }
 
-bool BandBank::gainsAreSteady() const noexcept
+bool BandBank::isSteady() const noexcept
 {
-    return std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); });
-}
-
-bool BandBank::routingIsSteady() const noexcept
-{
-    return std::none_of (routes.begin(), routes.end(), [] (const auto& band) { return band[0].isSmoothing() || band[1].isSmoothing(); });
+    // A ramp starts only with a new target, so once every ramp has arrived the bank
+    // stays steady until the next setGainLinear or setRouting.
+    if (! steadyKnown)
+        steadyKnown = std::none_of (gains.begin(), gains.end(), [] (const auto& g) { return g.isSmoothing(); })
+                      && std::none_of (routes.begin(), routes.end(), [] (const auto& band) { return band[0].isSmoothing() || band[1].isSmoothing(); });
+    return steadyKnown;
 }
 
 bool BandBank::canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept
 {
-    return numChannels == 2 && tilt.rows == nullptr && gainsAreSteady() && routingIsSteady();
+    return numChannels == 2 && tilt.rows == nullptr && isSteady();
 }
 
 void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
@@ -297,7 +299,7 @@ void BandBank::processAndSum (const double* const* input, double* const* sum, in
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
     // Shelves come only with a steady bank (the caller checked canCarryShelves).
-    if (tilt.rows == nullptr && (shelves != nullptr || (gainsAreSteady() && routingIsSteady())))
+    if (tilt.rows == nullptr && (shelves != nullptr || isSteady()))
     {
         for (int j = 0; j < numPairs; ++j)
         {

@@ -107,7 +107,11 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    void setGainLinear (int band, double gain) noexcept { gains[(size_t) band].setTargetValue (gain); }
+    void setGainLinear (int band, double gain) noexcept
+    {
+        gains[(size_t) band].setTargetValue (gain);
+        steadyKnown = false;
+    }
     void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept;
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
     double getGainTarget (int band) const noexcept { return gains[(size_t) band].getTargetValue(); }
@@ -127,12 +131,13 @@ public:
     bool canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept;
 
 private:
-    bool gainsAreSteady() const noexcept;
-    bool routingIsSteady() const noexcept;
+    // No level or routing ramps: remembered once found, until a new target is set.
+    bool isSteady() const noexcept;
 
     std::array<std::array<juce::SmoothedValue<double>, 2>, numBands> routes;
     Routing currentRouting {};
     bool routingSet = false;
+    mutable bool steadyKnown = false;
 
     std::array<juce::SmoothedValue<double>, numBands> gains;
     std::array<FilterBankDesign::BandCoefficients, numBands> coefficients;

@@ -66,7 +66,10 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
     juce::ScopedNoDenormals noDenormals;
     applyPendingSettings();
     followOversamplingChoice (buffer.getNumSamples());
-    setRampTargets();
+    // Ramp targets and the routing follow the block's settings alone.
+    if (blockSettingsChanged || ! ramps.started)
+        setRampTargets();
+    blockSettingsChanged = false;
 
     const int ins = inputChannels.load (std::memory_order_relaxed), outs = outputChannels.load (std::memory_order_relaxed);
     for (int ch = ins; ch < outs && ch < buffer.getNumChannels(); ++ch)
@@ -142,15 +145,19 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
         return;
 
     // Routing of the twelve bands: split mode sends alternate bands to one side each.
-    const bool split = inputChannels.load (std::memory_order_relaxed) == 2 && block.on (ParamIndex::Split);
-    BandBank::Routing route {};
-    for (int k = 0; k < Globals::numBands; ++k)
+    if (routingStale)
     {
-        const bool unmuted = ! block.on (bandMuteParam (k));
-        route[(size_t) k][0] = unmuted && (! split || k % 2 == 0) ? 1.0 : 0.0;
-        route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
+        const bool split = inputChannels.load (std::memory_order_relaxed) == 2 && block.on (ParamIndex::Split);
+        BandBank::Routing route {};
+        for (int k = 0; k < Globals::numBands; ++k)
+        {
+            const bool unmuted = ! block.on (bandMuteParam (k));
+            route[(size_t) k][0] = unmuted && (! split || k % 2 == 0) ? 1.0 : 0.0;
+            route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
+        }
+        bandChains.setRouting (route);
+        routingStale = false;
     }
-    bandChains.setRouting (route);
 
     // The tilt of each branch: steady for the block, or per sample while it ramps.
     std::array<double, Globals::numFilterSlots> steadyTilt {};

@@ -167,6 +167,7 @@ private:
     SaturationPath appliedPath = pathPlain;
     int appliedLatency = 0, duckHoldSamples = 0;
     bool wetNeedsReset = false;
+    bool blockSettingsChanged = true, routingStale = true; // since the ramp targets, the routing were set
     bool oversamplersReady = false;
     std::atomic<double> designSampleRate { 48000.0 };
     std::atomic<double> specSampleRate { 44100.0 };

@@ -35,6 +35,7 @@ void SignalPath::setChannelCounts (int numInputChannels, int numOutputChannels) 
 {
     inputChannels.store (numInputChannels, std::memory_order_relaxed);
     outputChannels.store (numOutputChannels, std::memory_order_relaxed);
+    markDirty (dirtyValues); // the split routing depends on the input's channels
 }
 
 void SignalPath::prepare (double sampleRate, int maxBlock)

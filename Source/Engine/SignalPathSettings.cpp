@@ -98,6 +98,7 @@ void SignalPath::applyPendingSettings() noexcept
     if (bits == 0)
         return;
     takeBlockSettings();
+    blockSettingsChanged = routingStale = true;
 
     if (bits & dirtyAir)
     {
