@@ -444,10 +444,11 @@ void DriveStage::processStereo (double* left, double* right, int numSamples) noe
 
 void DriveStage::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
 {
-    // The shaping has no state: run it as vector code over chunks, then the DC
-    // blockers of the channels in one loop, where their chains overlap.
+    // The shaping has no state: run it as vector code over chunks (both channels in
+    // one run), then the DC blockers of the channels in one loop, where their chains
+    // overlap.
     constexpr int chunk = 128;
-    float vol[2][chunk], in[2][chunk], shaped[2][chunk];
+    float vol[2][chunk], in[2 * chunk], shaped[2 * chunk];
     for (int start = 0; start < numSamples; start += chunk)
     {
         const int m = juce::jmin (chunk, numSamples - start);
@@ -461,10 +462,10 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
             for (int i = 0; i < m; ++i)
             {
                 vol[ch][i] = steady ? steadyVolume : (float) smoother.getNextValue();
-                in[ch][i] = (float) ((double) vol[ch][i] * d[i]);
+                in[ch * m + i] = (float) ((double) vol[ch][i] * d[i]);
             }
-            sineShapeBlock (in[ch], shaped[ch], m);
         }
+        sineShapeBlock (in, shaped, numChannels * m);
 
         if (numChannels == 2)
         {
@@ -476,7 +477,7 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
             double* r = channels[1] + start;
             for (int i = 0; i < m; ++i)
             {
-                const Float2 x = Float2::of (shaped[0][i], shaped[1][i]);
+                const Float2 x = Float2::of (shaped[i], shaped[m + i]);
                 const Float2 blocked = x - blockers.step (x);
                 const Double2 dry = widen (Float2::of (1.0f - vol[0][i], 1.0f - vol[1][i]));
                 (dry * Double2::load (l, r, i) + widen (blocked * gain)).store (l, r, i);
@@ -489,8 +490,8 @@ void DriveStage::renderSineCascade (double* const* channels, int firstChannel, i
             for (int ch = 0; ch < numChannels; ++ch)
             {
                 auto& blocker = dcBlockers[(size_t) (firstChannel + ch)];
-                blocker.step (shaped[ch][i]);
-                const float y = shaped[ch][i] - blocker.y;
+                blocker.step (shaped[ch * m + i]);
+                const float y = shaped[ch * m + i] - blocker.y;
                 double& sample = channels[ch][start + i];
                 sample = (double) (1.0f - vol[ch][i]) * sample + (double) (y * kAltGainCompensate);
             }
