@@ -87,9 +87,7 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
     auto& bypass = ramps.bypassMix;
     if (! bypass.isSmoothing() && bypass.getTargetValue() == 1.0)
     {
-        // Bypassed: the wet objects rest. The latency line keeps pace, so that it holds
-        // this signal, not the one from before the bypass, when the bypass ends.
-        latencyDelay.process (buffer);
+        // Bypassed: the wet objects rest; the output is the delayed dry signal.
         copyChannels (buffer, dryBuffer);
         wetNeedsReset = true;
     }
@@ -232,7 +230,8 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
     runAirAndDepth (numChannels, n);
     applyWetGain (numChannels, n);
 
-    latencyDelay.process (buffer);
+    // The dry signal at the wet path's latency: the dry line already holds it.
+    copyChannels (buffer, dryBuffer);
     mixDryAndWet (buffer, numChannels, n);
 
     if (ramps.mainOut.isSmoothing())
@@ -530,7 +529,6 @@ void SignalPath::resetWetState() noexcept
 void SignalPath::resetDspState() noexcept
 {
     resetWetState();
-    latencyDelay.clear();
     dryDelay.clear();
     dryWetMixer->reset();
 }

@@ -99,8 +99,7 @@ public:
     std::unique_ptr<WhiteNoise> noiseSource;
     std::unique_ptr<MultiModeVCF> airFilterL, airFilterR;
     std::unique_ptr<MSIIR> depthFilter;
-    MDelayLine2 latencyDelay { 4 };
-    MDelayLine2 dryDelay { 4 };
+    MDelayLine2 dryDelay { 4 }; // the input at the oversampling path's latency
     std::unique_ptr<DSPMixer> dryWetMixer;
 
     // Inspection point for tests: sees the summed branches of each block before the

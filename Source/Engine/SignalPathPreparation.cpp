@@ -61,17 +61,14 @@ void SignalPath::prepare (double sampleRate, int maxBlock)
     oversampledBuffer.setSize (juce::jmax (N, outChannels), 2 * maxBlock);
     singlePrecisionCopy.setSize (juce::jmax (1, N), maxBlock);
 
-    // The latency lines only ever delay by an oversampler's latency: a ring just
+    // The dry line only ever delays by an oversampler's latency: a ring just
     // longer than the longest (and than two blocks, so a block wraps at most once)
     // gives the same output as a one-second ring and stays in the cache.
     int longestLatency = customOversamplerLatency;
     for (auto& os : oversamplers)
         longestLatency = juce::jmax (longestLatency, (int) os->getLatencyInSamples());
-    for (auto* d : { &latencyDelay, &dryDelay })
-    {
-        d->prepare (processSpec, juce::jmax (longestLatency + 1, 2 * maxBlock));
-        d->useRamp = false;
-    }
+    dryDelay.prepare (processSpec, juce::jmax (longestLatency + 1, 2 * maxBlock));
+    dryDelay.useRamp = false;
 
     for (auto& os : oversamplers)
     {
@@ -190,7 +187,6 @@ void SignalPath::applyOversamplingChoice (SaturationPath path, int index, int la
     appliedPath = path;
     oversamplerIndex = index;
     appliedLatency = latency;
-    latencyDelay.setDelaySamples (latency);
     dryDelay.setDelaySamples (latency);
 }
 

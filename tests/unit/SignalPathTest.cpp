@@ -283,8 +283,8 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
             EXPECT_EQ (r.p.getLatencySamples(), c.latency);
             r.run (juce::AudioBuffer<double> (2, 4096));
             EXPECT_EQ (r.p.getSignalPath().oversamplerIndex, c.index);
-            EXPECT_EQ ((int) r.p.getSignalPath().dryDelay.delayLength[0], c.latency);
-            EXPECT_EQ ((int) r.p.getSignalPath().latencyDelay.delayLength[1], c.latency);
+            for (int side = 0; side < 2; ++side)
+                EXPECT_EQ ((int) r.p.getSignalPath().dryDelay.delayLength[side], c.latency);
         }
         EXPECT_GT (frameworkLatency (type2Index), 0);
     }
