@@ -486,26 +486,46 @@ void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) n
     // Switching the noise on or off fades it; the fade is the same for every channel.
     auto& fade = ramps.noiseLevel;
     const bool fading = fade.isSmoothing();
-    fadeScratch.setSize (1, n, false, false, true);
-    double* fadeValues = fadeScratch.getWritePointer (0);
+    const double* fadeValues = nullptr;
     if (fading)
+    {
+        fadeScratch.setSize (1, n, false, false, true);
+        double* values = fadeScratch.getWritePointer (0);
         for (int i = 0; i < n; ++i)
-            fadeValues[i] = fade.getNextValue();
+            values[i] = fade.getNextValue();
+        fadeValues = values;
+    }
 
-    float draws[256];
-    for (int ch = 0; ch < wetSum.getNumChannels(); ++ch)
+    // Adds m draws to d; fadeAt: the fade's values for these samples, when fading.
+    auto addDraws = [&] (double* d, const float* draws, int m, const double* fadeAt) {
+        if (fadeAt != nullptr)
+            for (int i = 0; i < m; ++i)
+                d[i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude) * fadeAt[i];
+        else
+            for (int i = 0; i < m; ++i)
+                d[i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude);
+    };
+
+    // The channels draw one after another from one sequence: a short block draws
+    // them all at once.
+    constexpr int maxDraws = 256;
+    float draws[maxDraws];
+    const int chans = wetSum.getNumChannels();
+    if (chans * n <= maxDraws)
+    {
+        noiseSource->drawBlock (draws, chans * n);
+        for (int ch = 0; ch < chans; ++ch)
+            addDraws (wetSum.getWritePointer (ch), draws + ch * n, n, fadeValues);
+        return;
+    }
+    for (int ch = 0; ch < chans; ++ch)
     {
         double* d = wetSum.getWritePointer (ch);
-        for (int start = 0; start < n; start += 256)
+        for (int start = 0; start < n; start += maxDraws)
         {
-            const int m = juce::jmin (256, n - start);
+            const int m = juce::jmin (maxDraws, n - start);
             noiseSource->drawBlock (draws, m);
-            if (fading)
-                for (int i = 0; i < m; ++i)
-                    d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude) * fadeValues[start + i];
-            else
-                for (int i = 0; i < m; ++i)
-                    d[start + i] += (double) ((2.0f * draws[i] - 1.0f) * level * amplitude);
+            addDraws (d + start, draws, m, fading ? fadeValues + start : nullptr);
         }
     }
 }
