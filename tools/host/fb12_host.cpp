@@ -9,6 +9,7 @@
 //   fb12_host FORMAT PLUGIN allocations      (heap allocations in the process calls)
 //   fb12_host FORMAT PLUGIN programs
 //   fb12_host FORMAT PLUGIN automate EVENTS  (60 s of audio with EVENTS automated values; prints peak memory)
+//   fb12_host FORMAT PLUGIN speed [--set ID=VALUE]...  (real-time factor of the process calls, blocks 16 to 4096)
 //   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
 //
 // FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
@@ -17,6 +18,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <iostream>
 #include <random>
 #include <sys/resource.h>
@@ -445,6 +447,63 @@ int compare (const juce::StringArray& args)
     std::cout << "max difference: " << worst << " (peak " << peak << ")" << std::endl;
     return worst <= args[2].getDoubleValue() && peak > 0.0 ? 0 : 1;
 }
+// Times the host's process calls alone, at 48 kHz stereo, for each block size: a
+// fresh instance per size, eight seconds of noise to let every ramp and filter
+// settle, then the best of three runs of four seconds.
+int speed (const juce::String& format, const juce::String& where, const juce::StringArray& args)
+{
+    constexpr double rate = 48000.0;
+    const int sizes[] { 16, 32, 64, 128, 512, 4096 };
+    std::vector<double> factors;
+    for (int block : sizes)
+    {
+        auto plugin = loadPlugin (format, where, rate, block);
+        plugin->setPlayConfigDetails (2, 2, rate, block);
+        for (int i = 0; i + 1 < args.size(); ++i)
+            if (args[i] == "--set")
+                applySetting (*plugin, args[++i]);
+        plugin->prepareToPlay (rate, block);
+
+        const int length = juce::jmax (1, (int) rate / block) * block; // a second of noise, played round and round
+        juce::AudioBuffer<float> noise (2, length), audio (2, length);
+        juce::Random random (5);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < length; ++i)
+                noise.setSample (ch, i, 0.25f * (random.nextFloat() - 0.5f));
+        juce::MidiBuffer midi;
+        auto play = [&] (double seconds) {
+            double spent = 0.0;
+            const int blocks = (int) (seconds * rate) / block;
+            for (int b = 0, start = length; b < blocks; ++b, start += block)
+            {
+                if (start + block > length)
+                {
+                    audio.makeCopyOf (noise, true);
+                    start = 0;
+                }
+                juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, block);
+                midi.clear();
+                const auto before = std::chrono::steady_clock::now();
+                plugin->processBlock (view, midi);
+                spent += std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count();
+            }
+            return blocks * block / rate / spent;
+        };
+        play (8.0);
+        double best = 0.0;
+        for (int run = 0; run < 3; ++run)
+            best = std::max (best, play (4.0));
+        factors.push_back (best);
+        plugin->releaseResources();
+    }
+
+    const double at512 = factors[4];
+    std::cout << "block\treal-time factor\tof the 512-sample speed" << std::endl;
+    for (size_t i = 0; i < factors.size(); ++i)
+        std::cout << sizes[i] << '\t' << juce::String (factors[i], 1) << '\t' << juce::String (100.0 * factors[i] / at512, 1) << " %"
+                  << std::endl;
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -470,6 +529,8 @@ int main (int argc, char** argv)
         return countAllocations (format, where);
     if (command == "automate")
         return automate (format, where, args.size() > 3 ? args[3].getIntValue() : 1000);
+    if (command == "speed")
+        return speed (format, where, juce::StringArray (args.begin() + 3, args.size() - 3));
 
     auto plugin = loadPlugin (format, where, 48000.0, 512);
     if (command == "params")
