@@ -41,7 +41,10 @@ void makeBusy (PluginProcessor& p)
 // with nothing else between the process calls.
 void runProcessor (benchmark::State& state, bool busy, int osType)
 {
-    static juce::ScopedJuceInitialiser_GUI juceInit;
+    // Kept for the life of the process: shut down among the other statics at exit, the
+    // framework crashed (after every result was out, but the run failed).
+    static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (juceInit);
     static juce::TemporaryFile docs;
     docs.getFile().createDirectory();
     PlatformPaths::setCommonDocumentsOverride (docs.getFile());
