@@ -77,10 +77,13 @@ void driveStage (benchmark::State& state, int cascade, float volume)
     stage.prepare (sampleRate);
     stage.selectCascade (cascade);
     stage.setVolume (volume);
+    // The host's block size: the stage runs over the same samples in runs of it.
+    const int run = (int) state.range (0);
     auto b = noiseBlock (1);
     for (auto _ : state)
     {
-        stage.processChannel (b.getWritePointer (0), blockSize, 0);
+        for (int start = 0; start < blockSize; start += run)
+            stage.processChannel (b.getWritePointer (0) + start, run, 0);
         benchmark::DoNotOptimize (b.getReadPointer (0));
     }
     reportPerSample (state, blockSize);
@@ -134,7 +137,7 @@ void BM_BandBank (benchmark::State& state)
 BENCHMARK (BM_LowShelf);
 BENCHMARK (BM_HighShelf);
 BENCHMARK (BM_AirFilter);
-BENCHMARK (BM_ClipStage);
-BENCHMARK (BM_SineStage);
+BENCHMARK (BM_ClipStage)->Arg (16)->Arg (64)->Arg (128)->Arg (512)->ArgName ("block");
+BENCHMARK (BM_SineStage)->Arg (16)->Arg (64)->Arg (128)->Arg (512)->ArgName ("block");
 BENCHMARK (BM_Delay);
 BENCHMARK (BM_BandBank);
