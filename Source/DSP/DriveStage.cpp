@@ -437,8 +437,7 @@ double DriveStage::satStageCascade (double input, int channel) noexcept
 namespace
 {
 // Clip rendering at a steady volume: no state, so the compiler can vectorise it.
-FB12_HOT_CLONES_WIDE
-void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
+__attribute__ ((always_inline)) inline void clipRun (double* samples, int numSamples, float vf, float gainCompensate) noexcept
 {
     const double dry = (double) (1.0f - vf);
     for (int i = 0; i < numSamples; ++i)
@@ -446,6 +445,21 @@ void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCo
         const double y = (double) (clipShape ((float) ((double) vf * samples[i])) * gainCompensate);
         samples[i] = dry * samples[i] + y;
     }
+}
+
+FB12_HOT_CLONES_WIDE
+void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
+{
+    clipRun (samples, numSamples, vf, gainCompensate);
+}
+
+// Both channels in one call: a short block pays the call and its dispatch once.
+FB12_HOT_CLONES_WIDE
+void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
+                             float gainCompensate) noexcept
+{
+    clipRun (left, numSamples, vfLeft, gainCompensate);
+    clipRun (right, numSamples, vfRight, gainCompensate);
 }
 } // namespace
 
@@ -455,6 +469,12 @@ void DriveStage::processStereo (double* left, double* right, int numSamples) noe
         return;
     if (cascadeMode == ClipCascade)
     {
+        if (! volume[0].isSmoothing() && ! volume[1].isSmoothing())
+        {
+            clipPairAtSteadyVolume (left, right, numSamples, (float) volume[0].getTargetValue(),
+                                    (float) volume[1].getTargetValue(), kGainCompensate);
+            return;
+        }
         processChannel (left, numSamples, 0);
         processChannel (right, numSamples, 1);
         return;
