@@ -2,17 +2,6 @@
 
 namespace smacore
 {
-namespace
-{
-    constexpr double stateSnap = (double) 1.0e-8f;
-
-    inline void snap (double& v) noexcept
-    {
-        if (v >= -stateSnap && v <= stateSnap)
-            v = 0.0;
-    }
-} // namespace
-
 Filter::Filter()
 {
     matchStateToOrder();
@@ -43,12 +32,6 @@ void Filter::resetState() noexcept
     matchStateToOrder();
 }
 
-void Filter::snapStateToZero() noexcept
-{
-    for (int i = 0; i < stateSize; ++i)
-        snap (state[(size_t) i]);
-}
-
 bool Filter::processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept
 {
     if (! SettledBiquadLanes::canRun (a, b))
@@ -58,39 +41,6 @@ bool Filter::processSettledPair (Filter& a, Filter& b, double* da, double* db, i
         pair.step (lanes::Double2::load (da, db, i)).store (da, db, i);
     pair.store();
     return true;
-}
-
-bool SettledBiquadLanes::canRun (const Filter& a, const Filter& b) noexcept
-{
-    for (auto* f : { &a, &b })
-        if (! f->settled || f->bypass || f->coefficients.getOrder() != 2 || f->stateSize != 2)
-            return false;
-    return true;
-}
-
-// Settled smoothers hold their targets exactly: the targets are the applied set.
-SettledBiquadLanes::SettledBiquadLanes (Filter& left, Filter& right) noexcept
-    : l (left), r (right)
-{
-    const double* tl = l.coefficients.data();
-    const double* tr = r.coefficients.data();
-    b0 = lanes::Double2::of (tl[0], tr[0]);
-    b1 = lanes::Double2::of (tl[1], tr[1]);
-    b2 = lanes::Double2::of (tl[2], tr[2]);
-    a1 = lanes::Double2::of (tl[3], tr[3]);
-    a2 = lanes::Double2::of (tl[4], tr[4]);
-    s0 = lanes::Double2::of (l.state[0], r.state[0]);
-    s1 = lanes::Double2::of (l.state[1], r.state[1]);
-}
-
-void SettledBiquadLanes::store() noexcept
-{
-    l.state[0] = s0.left();
-    l.state[1] = s1.left();
-    r.state[0] = s0.right();
-    r.state[1] = s1.right();
-    l.snapStateToZero();
-    r.snapStateToZero();
 }
 
 void Filter::processInternal (const double* input, double* output, int numSamples, const double* t) noexcept

@@ -61,7 +61,14 @@ public:
     static bool processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept;
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
     void resetState() noexcept;
-    void snapStateToZero() noexcept;
+    // A state within 1e-8 of zero becomes zero: tails end instead of decaying into denormals.
+    void snapStateToZero() noexcept
+    {
+        constexpr double stateSnap = (double) 1.0e-8f;
+        for (int i = 0; i < stateSize; ++i)
+            if (state[(size_t) i] >= -stateSnap && state[(size_t) i] <= stateSnap)
+                state[(size_t) i] = 0.0;
+    }
     double getAppliedCoefficient (int position) const noexcept { return smoothers[(size_t) position].getValue(); }
     double getSmootherK() const noexcept { return smoothers[0].getK(); }
 
@@ -86,9 +93,26 @@ class SettledBiquadLanes
 {
 public:
     // False when either filter is still gliding, bypassed or of another order.
-    static bool canRun (const Filter& a, const Filter& b) noexcept;
+    static bool canRun (const Filter& a, const Filter& b) noexcept
+    {
+        return runs (a) && runs (b);
+    }
 
-    SettledBiquadLanes (Filter& left, Filter& right) noexcept;
+    // Settled smoothers hold their targets exactly: the targets are the applied set.
+    // (Inline, as the lanes are set up and stored for every block.)
+    SettledBiquadLanes (Filter& left, Filter& right) noexcept
+        : l (left), r (right)
+    {
+        const double* tl = l.coefficients.data();
+        const double* tr = r.coefficients.data();
+        b0 = lanes::Double2::of (tl[0], tr[0]);
+        b1 = lanes::Double2::of (tl[1], tr[1]);
+        b2 = lanes::Double2::of (tl[2], tr[2]);
+        a1 = lanes::Double2::of (tl[3], tr[3]);
+        a2 = lanes::Double2::of (tl[4], tr[4]);
+        s0 = lanes::Double2::of (l.state[0], r.state[0]);
+        s1 = lanes::Double2::of (l.state[1], r.state[1]);
+    }
 
     inline lanes::Double2 step (lanes::Double2 x) noexcept
     {
@@ -99,9 +123,22 @@ public:
     }
 
     // Writes the state back at the end of a block (snapping it like every block).
-    void store() noexcept;
+    void store() noexcept
+    {
+        l.state[0] = s0.left();
+        l.state[1] = s1.left();
+        r.state[0] = s0.right();
+        r.state[1] = s1.right();
+        l.snapStateToZero();
+        r.snapStateToZero();
+    }
 
 private:
+    static bool runs (const Filter& f) noexcept
+    {
+        return f.settled && ! f.bypass && f.coefficients.getOrder() == 2 && f.stateSize == 2;
+    }
+
     Filter& l;
     Filter& r;
     lanes::Double2 b0, b1, b2, a1, a2, s0, s1;
