@@ -39,7 +39,7 @@ void makeBusy (PluginProcessor& p)
 
 // Plays the host's part: a stream of distinct blocks of noise, each processed once,
 // with nothing else between the process calls.
-void runProcessor (benchmark::State& state, bool busy, int osType)
+void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed = false)
 {
     // Kept for the life of the process: shut down among the other statics at exit, the
     // framework crashed (after every result was out, but the run failed).
@@ -58,6 +58,8 @@ void runProcessor (benchmark::State& state, bool busy, int osType)
         set (p, PluginProcessor::pOsBtn, 1.0f);
         set (p, PluginProcessor::pOsTypeSldr, (float) osType);
     }
+    if (bypassed)
+        set (p, PluginProcessor::pBypassBtn, 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
 
     // Half a second of input, played round and round.
@@ -95,6 +97,8 @@ void BM_Busy (benchmark::State& s) { runProcessor (s, true, -1); }
 void BM_BusyOsType0 (benchmark::State& s) { runProcessor (s, true, 0); }
 void BM_BusyOsType1 (benchmark::State& s) { runProcessor (s, true, 1); }
 void BM_BusyOsType2 (benchmark::State& s) { runProcessor (s, true, 2); }
+// The plug-in's own share of a bypassed call: a delayed copy and the conversions.
+void BM_Bypassed (benchmark::State& s) { runProcessor (s, false, -1, true); }
 
 void blockSizes (benchmark::internal::Benchmark* b)
 {
@@ -109,3 +113,4 @@ BENCHMARK (BM_Busy)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType0)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType1)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType2)->Apply (blockSizes);
+BENCHMARK (BM_Bypassed)->Apply (blockSizes);

@@ -10,9 +10,9 @@ import sys
 binary = sys.argv[1] if len(sys.argv) > 1 else "build/bin/fb12_bench"
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 names = {"BM_Defaults": "defaults", "BM_Busy": "busy", "BM_BusyOsType0": "busy, OS type 0",
-         "BM_BusyOsType1": "busy, OS type 1", "BM_BusyOsType2": "busy, OS type 2"}
+         "BM_BusyOsType1": "busy, OS type 1", "BM_BusyOsType2": "busy, OS type 2", "BM_Bypassed": "bypassed"}
 
-run = subprocess.run([binary, "--benchmark_filter=^BM_(Defaults|Busy)", f"--benchmark_repetitions={repetitions}",
+run = subprocess.run([binary, "--benchmark_filter=^BM_(Defaults|Busy|Bypassed)", f"--benchmark_repetitions={repetitions}",
                       "--benchmark_min_time=0.1", "--benchmark_format=json"], capture_output=True, text=True, check=True)
 best = {}
 for b in json.loads(run.stdout)["benchmarks"]:

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The built VST3 and LV2 in the framework's hosts, the busy setting (every band,
 # shelves, Focus, Air, Depth, both delays, Density, noise), 48 kHz stereo: the
-# real-time factor of the process calls alone at block sizes 16 to 4096, and the
-# same with the plug-in bypassed (its own work then is a delayed copy: what remains
-# is mostly the format wrapper's).
+# real-time factor of the process calls alone at block sizes 16 to 4096; and the
+# VST3 with the plug-in bypassed (its own work then is a delayed copy: what remains
+# is mostly the format wrapper's; the framework's LV2 host passes no bypass on). Another build's plug-ins: scripts/block-speed.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=build/bin
-artefacts=build/FB12Tesselon_artefacts/Release
+artefacts="$(realpath "${1:-build}")/FB12Tesselon_artefacts/Release"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export FB12_COMMON_DOCUMENTS="$work/docs" HOME="$work"
@@ -32,6 +32,6 @@ for format in VST3 LV2; do
   [ "$format" = LV2 ] && plugin="$uri"
   echo "== $format, busy"
   "$bin/fb12_host" "$format" "$plugin" speed "${busy[@]}"
-  echo "== $format, bypassed"
-  "$bin/fb12_host" "$format" "$plugin" speed --set "Bypass SW=1"
 done
+echo "== VST3, bypassed"
+"$bin/fb12_host" VST3 "$(realpath "$artefacts/VST3/FB12 Tesselon.vst3")" speed --set "Bypass SW=1"
