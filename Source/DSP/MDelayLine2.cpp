@@ -89,21 +89,33 @@ void MDelayLine2::setDelaySamples (int samples) noexcept
 namespace
 {
 // The ring is written at a position that moves up by one per sample and wraps from
-// the top to 0: copy in at most two runs.
+// the top to 0: copy in runs between wraps (a block longer than the ring wraps more
+// than once).
 int writeForwards (double* store, int size, int w, const double* data, int n) noexcept
 {
-    const int first = std::min (n, size - w);
-    std::copy (data, data + first, store + w);
-    std::copy (data + first, data + n, store);
-    w += n;
-    return w >= size ? w - size : w;
+    for (int i = 0; i < n;)
+    {
+        const int run = std::min (n - i, size - w);
+        std::copy (data + i, data + i + run, store + w);
+        i += run;
+        w += run;
+        if (w == size)
+            w = 0;
+    }
+    return w;
 }
 
 void readForwards (const double* store, int size, int at, double* data, int n) noexcept
 {
-    const int first = std::min (n, size - at);
-    std::copy (store + at, store + at + first, data);
-    std::copy (store, store + (n - first), data + first);
+    for (int i = 0; i < n;)
+    {
+        const int run = std::min (n - i, size - at);
+        std::copy (store + at, store + at + run, data + i);
+        i += run;
+        at += run;
+        if (at == size)
+            at = 0;
+    }
 }
 } // namespace
 

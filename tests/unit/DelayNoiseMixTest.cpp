@@ -73,6 +73,35 @@ TEST (MDelayLine2, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
         }
 }
 
+TEST (MDelayLine2, BlocksLongerThanTheRingKeepItsLatestSamples)
+{
+    // Undelayed blocks two and a half times the ring (a tiny rate, a host's long
+    // block), then a delay: it reads the samples just before, as a plain delay would.
+    juce::Random random (12);
+    std::vector<double> input (1050);
+    for (auto& x : input)
+        x = random.nextDouble() - 0.5;
+    MDelayLine2 d;
+    d.prepare ({ 100.0, 250, 1 }, 100);
+    d.setDelaySamples (0);
+    auto run = [&] (int start, int n) {
+        juce::AudioBuffer<double> b (1, n);
+        std::copy_n (input.data() + start, n, b.getWritePointer (0));
+        d.process (b);
+        return b;
+    };
+    for (int start = 0; start < 1000; start += 250)
+    {
+        const auto out = run (start, 250);
+        for (int i = 0; i < 250; ++i)
+            ASSERT_EQ (out.getSample (0, i), input[(size_t) (start + i)]);
+    }
+    d.setDelaySamples (30);
+    const auto out = run (1000, 50);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ (out.getSample (0, i), input[(size_t) (1000 + i - 30)]) << i;
+}
+
 TEST (MDelayLine2, RampsSettleJustBelowTheirTargets)
 {
     double current = 0.0;
