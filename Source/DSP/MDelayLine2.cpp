@@ -15,8 +15,15 @@ void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
     ring.clear();
     writePositions.assign (spec.numChannels, 0);
     sampleRate = spec.sampleRate;
+    // The delay carries on from where it was, within the new ring: prepared again at a
+    // lower rate, a delay of the old length would read outside it.
     for (int side = 0; side < 2; ++side)
+    {
+        lastWholeDelay[side] = juce::jmin (lastWholeDelay[side], capacity - 1);
         rampCurrent[side] = (double) lastWholeDelay[side];
+        delayLength[side] = juce::jmin (delayLength[side], (double) (capacity - 1));
+        rampTarget[side] = juce::jmin (rampTarget[side], (double) (capacity - 1));
+    }
     for (auto* ramps : { &sideMix, &inputFade })
         for (auto& r : *ramps)
         {

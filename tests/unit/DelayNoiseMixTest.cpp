@@ -102,6 +102,34 @@ TEST (MDelayLine2, BlocksLongerThanTheRingKeepItsLatestSamples)
         EXPECT_EQ (out.getSample (0, i), input[(size_t) (1000 + i - 30)]) << i;
 }
 
+TEST (MDelayLine2, PreparedAgainAtALowerRateTheDelayStaysInsideTheRing)
+{
+    // 99 ms ramped towards at 48 kHz, then a host prepares at 100 Hz (a ring of 100):
+    // every output sample is one the input gave (or the cleared ring's zero).
+    MDelayLine2 d;
+    d.prepare ({ 48000.0, 4096, 1 });
+    d.useRamp = true;
+    d.setDelayTimeMs (0, 99.0);
+    juce::AudioBuffer<double> ones (1, 4096);
+    for (int block = 0; block < 8; ++block)
+    {
+        juce::FloatVectorOperations::fill (ones.getWritePointer (0), 1.0, 4096);
+        d.process (ones);
+    }
+    ASSERT_GT (d.lastWholeDelay[0], 100);
+
+    d.prepare ({ 100.0, 64, 1 });
+    EXPECT_LT (d.rampCurrent[0], (double) d.capacity);
+    for (int block = 0; block < 4; ++block)
+    {
+        juce::AudioBuffer<double> b (1, 64);
+        juce::FloatVectorOperations::fill (b.getWritePointer (0), 1.0, 64);
+        d.process (b);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_TRUE (b.getSample (0, i) == 0.0 || b.getSample (0, i) == 1.0) << block << " " << i;
+    }
+}
+
 TEST (MDelayLine2, RampsSettleJustBelowTheirTargets)
 {
     double current = 0.0;
