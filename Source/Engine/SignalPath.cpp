@@ -68,7 +68,10 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
     followOversamplingChoice (buffer.getNumSamples());
     // Ramp targets and the routing follow the block's settings alone.
     if (blockSettingsChanged || ! ramps.started)
+    {
         setRampTargets();
+        tiltSteady = false;
+    }
     blockSettingsChanged = false;
 
     const int ins = inputChannels.load (std::memory_order_relaxed), outs = outputChannels.load (std::memory_order_relaxed);
@@ -76,16 +79,27 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
         if (! buffer.hasBeenCleared())
             buffer.clear (ch, 0, buffer.getNumSamples());
 
-    copyInto (dryBuffer, buffer);
-    dryDelay.process (dryBuffer);
+    auto& bypass = ramps.bypassMix;
+    const bool bypassed = ! bypass.isSmoothing() && bypass.getTargetValue() == 1.0;
+    // Without latency and without a bypass fade the dry signal is the input itself:
+    // the dry line then only keeps its ring current, for a later latency.
+    const bool dryIsInput = appliedLatency == 0 && ! bypass.isSmoothing() && ! bypassed;
+    if (dryIsInput)
+    {
+        dryDelay.process (buffer);
+    }
+    else
+    {
+        copyInto (dryBuffer, buffer);
+        dryDelay.process (dryBuffer);
+    }
 
     for (int side = 0; side < 2; ++side)
         MDelayLine2::stepRamp (wetDelay->rampCurrent[side], wetDelay->rampTarget[side]);
 
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
-    auto& bypass = ramps.bypassMix;
-    if (! bypass.isSmoothing() && bypass.getTargetValue() == 1.0)
+    if (bypassed)
     {
         // Bypassed: the wet objects rest; the output is the delayed dry signal.
         copyChannels (buffer, dryBuffer);
@@ -99,7 +113,7 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
             resetWetState();
             wetNeedsReset = false;
         }
-        processWet (buffer);
+        processWet (buffer, dryIsInput);
         if (bypass.isSmoothing())
             crossfadeBuffers (buffer, buffer, dryBuffer, numChannels, n, bypass);
     }
@@ -135,7 +149,7 @@ void SignalPath::setRampTargets() noexcept
         target (ramps.tilt[k], tilt[k]);
 }
 
-void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
+void SignalPath::processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput) noexcept
 {
     const int n = buffer.getNumSamples();
     const int numChannels = juce::jmin (buffer.getNumChannels(), wetSum.getNumChannels());
@@ -158,13 +172,17 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
     }
 
     // The tilt of each branch: steady for the block, or per sample while it ramps.
-    std::array<double, Globals::numFilterSlots> steadyTilt {};
+    // Once the ramps have arrived they stay until new targets are set.
     std::array<const double*, Globals::numFilterSlots> tiltRowPointers {};
     BranchTilt tilt;
-    if (std::none_of (ramps.tilt.begin(), ramps.tilt.end(), [] (const auto& r) { return r.isSmoothing(); }))
+    if (! tiltSteady && std::none_of (ramps.tilt.begin(), ramps.tilt.end(), [] (const auto& r) { return r.isSmoothing(); }))
     {
         for (size_t k = 0; k < steadyTilt.size(); ++k)
             steadyTilt[k] = ramps.tilt[k].getTargetValue();
+        tiltSteady = true;
+    }
+    if (tiltSteady)
+    {
         tilt.steady = steadyTilt.data();
     }
     else
@@ -231,7 +249,8 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer) noexcept
     applyWetGain (numChannels, n);
 
     // The dry signal at the wet path's latency: the dry line already holds it.
-    copyChannels (buffer, dryBuffer);
+    if (! dryIsInput)
+        copyChannels (buffer, dryBuffer);
     mixDryAndWet (buffer, numChannels, n);
 
     if (ramps.mainOut.isSmoothing())

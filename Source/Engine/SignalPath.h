@@ -127,7 +127,8 @@ private:
     static float depthQFor (float depthRes) noexcept { return 4.5f * depthRes + 0.5f; }
     static float airResonanceFor (float airRes) noexcept { return 0.9f * (airRes - airResMin) / (airResMax - airResMin); }
 
-    void processWet (juce::AudioBuffer<double>& buffer) noexcept;
+    // dryIsInput: the dry signal is buffer itself (no latency, no bypass fade).
+    void processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput) noexcept;
     void setRampTargets() noexcept;
     void resetWetState() noexcept;
     void applyWetGain (int numChannels, int n) noexcept;
@@ -167,6 +168,8 @@ private:
     int appliedLatency = 0, duckHoldSamples = 0;
     bool wetNeedsReset = false;
     bool blockSettingsChanged = true, routingStale = true; // since the ramp targets, the routing were set
+    bool tiltSteady = false; // the tilt ramps have arrived at steadyTilt
+    std::array<double, Globals::numFilterSlots> steadyTilt {};
     bool oversamplersReady = false;
     std::atomic<double> designSampleRate { 48000.0 };
     std::atomic<double> specSampleRate { 44100.0 };
