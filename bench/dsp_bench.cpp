@@ -89,6 +89,13 @@ void driveStage (benchmark::State& state, int cascade, float volume)
     reportPerSample (state, blockSize);
 }
 
+void hostBlockSizes (benchmark::internal::Benchmark* b)
+{
+    for (int n : { 16, 32, 64, 128, 512 })
+        b->Arg (n);
+    b->ArgName ("block");
+}
+
 void BM_ClipStage (benchmark::State& s) { driveStage (s, DriveStage::ClipCascade, 0.7f); }
 void BM_SineStage (benchmark::State& s) { driveStage (s, DriveStage::SineCascade, 0.0085f); }
 
@@ -137,7 +144,7 @@ void BM_BandBank (benchmark::State& state)
 BENCHMARK (BM_LowShelf);
 BENCHMARK (BM_HighShelf);
 BENCHMARK (BM_AirFilter);
-BENCHMARK (BM_ClipStage)->Arg (16)->Arg (64)->Arg (128)->Arg (512)->ArgName ("block");
-BENCHMARK (BM_SineStage)->Arg (16)->Arg (64)->Arg (128)->Arg (512)->ArgName ("block");
+BENCHMARK (BM_ClipStage)->Apply (hostBlockSizes);
+BENCHMARK (BM_SineStage)->Apply (hostBlockSizes);
 BENCHMARK (BM_Delay);
 BENCHMARK (BM_BandBank);
