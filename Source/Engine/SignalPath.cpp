@@ -36,6 +36,11 @@ void copyChannels (juce::AudioBuffer<double>& dest, const juce::AudioBuffer<doub
         dest.copyFrom (ch, 0, src, ch, 0, n);
 }
 
+float gainOfDecibels (float dB) noexcept
+{
+    return juce::Decibels::decibelsToGain (dB);
+}
+
 bool isActive (const ChangeRamps::Ramp& r) noexcept
 {
     return r.isSmoothing() || r.getTargetValue() != 0.0;
@@ -134,11 +139,10 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 void SignalPath::setRampTargets() noexcept
 {
     auto target = [this] (ChangeRamps::Ramp& r, double v) { ramps.setTarget (r, v); };
-    auto gainOf = [] (float dB) { return juce::Decibels::decibelsToGain (dB); };
-    target (ramps.wetLevel, (double) wetLevelGain.of (block[ParamIndex::DeltaVol], gainOf));
+    target (ramps.wetLevel, (double) wetLevelGain.of (block[ParamIndex::DeltaVol], gainOfDecibels));
     target (ramps.polarity, block.on (ParamIndex::PolarityFlip) ? -1.0 : 1.0);
     target (ramps.parallelBlend, (double) block[ParamIndex::Blend]);
-    target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOf));
+    target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOfDecibels));
     target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
     target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
     target (ramps.noiseLevel, block.on (ParamIndex::FloorNoise) ? 1.0 : 0.0);
@@ -497,7 +501,7 @@ void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) n
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;
     const float noiseDb = juce::jlimit (0.0f, 12.0f, block[ParamIndex::DeltaVol]) - 40.0f;
-    const float noiseGain = noiseFloorGain.of (noiseDb, [] (float dB) { return juce::Decibels::decibelsToGain (dB); });
+    const float noiseGain = noiseFloorGain.of (noiseDb, gainOfDecibels);
     const float follow = (float) juce::jlimit (0.0, 1.0, (inputLevelDb + 100.0) / 100.0);
     const float amplitude = 2.0f * noiseGain * follow;
     const float level = noiseSource->getLevel();

@@ -106,8 +106,6 @@ public:
     // delay. Set only while audio is stopped; never set by the plug-in itself.
     std::function<void (const juce::AudioBuffer<double>&, int numSamples)> branchSumTap;
 
-    static constexpr float airResMin = 0.0f, airResMax = 1.0f;
-
 private:
     // Where the saturation runs: plain, through the factor-2 oversampler, through a
     // framework oversampler (oversamplerIndex), or not at all (an unknown OS Type).
@@ -125,6 +123,7 @@ private:
     // tail estimate alike.
     static float txBlockerFrequency (float txIndex) noexcept;
     static float depthQFor (float depthRes) noexcept { return 4.5f * depthRes + 0.5f; }
+    static constexpr float airResMin = 0.0f, airResMax = 1.0f;
     static float airResonanceFor (float airRes) noexcept { return 0.9f * (airRes - airResMin) / (airResMax - airResMin); }
 
     // dryIsInput: the dry signal is buffer itself (no latency, no bypass fade).
