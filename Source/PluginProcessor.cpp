@@ -167,9 +167,12 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, j
 namespace
 {
 // Runs fn over a double copy of the float buffer, chunk by chunk through a
-// preallocated scratch buffer, and writes the result back.
+// preallocated scratch buffer, and writes the result back. view is set to refer to
+// each chunk of the scratch buffer (kept between calls: building a buffer object
+// every block costs more than a short block's conversion).
 template <typename Fn>
-void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<double>& scratch, int chunk, Fn&& fn)
+void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, juce::AudioBuffer<double>& scratch,
+                                juce::AudioBuffer<double>& view, int chunk, Fn&& fn)
 {
     const int total = buffer.getNumSamples();
     const int chans = juce::jmin (buffer.getNumChannels(), scratch.getNumChannels());
@@ -180,7 +183,7 @@ void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, juce::AudioBuf
     for (int start = 0; start < total; start += chunk)
     {
         const int len = juce::jmin (chunk, total - start);
-        juce::AudioBuffer<double> view (scratch.getArrayOfWritePointers(), chans, 0, len);
+        view.setDataToReferTo (scratch.getArrayOfWritePointers(), chans, 0, len);
         for (int ch = 0; ch < chans; ++ch)
         {
             const float* src = buffer.getReadPointer (ch, start);
@@ -204,7 +207,7 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
 {
     if (buffer.getNumSamples() < 1)
         return;
-    processFloatThroughDouble (buffer, doubleScratch, signalPath->maximumBlockSize(),
+    processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
                                [this] (juce::AudioBuffer<double>& b) { signalPath->process (b); });
 }
 
@@ -212,7 +215,7 @@ void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, ju
 {
     if (buffer.getNumSamples() < 1)
         return;
-    processFloatThroughDouble (buffer, doubleScratch, signalPath->maximumBlockSize(),
+    processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
                                [this] (juce::AudioBuffer<double>& b) { signalPath->processBypassed (b); });
 }
 

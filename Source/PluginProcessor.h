@@ -144,6 +144,7 @@ private:
     std::atomic<bool> modificationWatch { false };
     std::atomic<bool> latencyReportPending { false };
     juce::AudioBuffer<double> doubleScratch; // the float callback's double copy
+    juce::AudioBuffer<double> doubleView;    // refers to a chunk of doubleScratch
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

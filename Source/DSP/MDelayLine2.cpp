@@ -126,51 +126,8 @@ void readForwards (const double* store, int size, int at, double* data, int n) n
 }
 } // namespace
 
-void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
-{
-    buffer.setNotClear();
-    started = true;
-    const int n = buffer.getNumSamples();
-    const int chans = juce::jmin (2, buffer.getNumChannels(), ring.getNumChannels());
-    if (n == 0 || chans == 0)
-        return;
-
-    for (int ch = 0; ch < chans; ++ch)
-    {
-        if (bypass[ch])
-            continue;
-
-        auto* data = buffer.getWritePointer (ch);
-        auto& mix = sideMix[(size_t) ch];
-        auto& fade = inputFade[(size_t) ch];
-        if ((! mix.isSmoothing() && ! fade.isSmoothing() && mix.getTargetValue() == 1.0) || dryScratch.getNumSamples() == 0)
-        {
-            delayChannel (ch, data, n);
-            continue;
-        }
-
-        // A side switching in or out: its input fades in after a restart, and its
-        // output crossfades between the undelayed and the delayed signal.
-        const int m = juce::jmin (n, dryScratch.getNumSamples());
-        double* dry = dryScratch.getWritePointer (0);
-        for (int start = 0; start < n; start += m)
-        {
-            const int len = juce::jmin (m, n - start);
-            double* d = data + start;
-            std::copy (d, d + len, dry);
-            for (int i = 0; i < len; ++i)
-                d[i] *= fade.getNextValue();
-            delayChannel (ch, d, len);
-            const double* undelayed[] { dry };
-            const double* delayed[] { d };
-            crossfade (&d, undelayed, delayed, 1, len, mix);
-        }
-        if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
-            bypass[ch] = true;
-    }
-}
-
-void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
+// Inline in process: a short block's call and set-up cost as much as its copies.
+forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 {
     // Sample i is written at w_i and read back at w_i - D: the sample D earlier.
     const int K = capacity;
@@ -239,4 +196,48 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 
     lastWholeDelay[ch] = D;
     writePositions[(size_t) ch] = w;
+}
+
+void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
+{
+    buffer.setNotClear();
+    started = true;
+    const int n = buffer.getNumSamples();
+    const int chans = juce::jmin (2, buffer.getNumChannels(), ring.getNumChannels());
+    if (n == 0 || chans == 0)
+        return;
+
+    for (int ch = 0; ch < chans; ++ch)
+    {
+        if (bypass[ch])
+            continue;
+
+        auto* data = buffer.getWritePointer (ch);
+        auto& mix = sideMix[(size_t) ch];
+        auto& fade = inputFade[(size_t) ch];
+        if ((! mix.isSmoothing() && ! fade.isSmoothing() && mix.getTargetValue() == 1.0) || dryScratch.getNumSamples() == 0)
+        {
+            delayChannel (ch, data, n);
+            continue;
+        }
+
+        // A side switching in or out: its input fades in after a restart, and its
+        // output crossfades between the undelayed and the delayed signal.
+        const int m = juce::jmin (n, dryScratch.getNumSamples());
+        double* dry = dryScratch.getWritePointer (0);
+        for (int start = 0; start < n; start += m)
+        {
+            const int len = juce::jmin (m, n - start);
+            double* d = data + start;
+            std::copy (d, d + len, dry);
+            for (int i = 0; i < len; ++i)
+                d[i] *= fade.getNextValue();
+            delayChannel (ch, d, len);
+            const double* undelayed[] { dry };
+            const double* delayed[] { d };
+            crossfade (&d, undelayed, delayed, 1, len, mix);
+        }
+        if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
+            bypass[ch] = true;
+    }
 }

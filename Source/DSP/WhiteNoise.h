@@ -6,9 +6,16 @@
 class WhiteNoise
 {
 public:
-    WhiteNoise() { random.setSeedRandomly(); }
+    WhiteNoise()
+    {
+        juce::Random random;
+        random.setSeedRandomly();
+        seed = (juce::uint64) random.getSeed();
+    }
 
-    float draw() noexcept { return random.nextFloat(); }
+    // The framework's generator (juce::Random::nextFloat), kept here so that a block's
+    // draws take no call into it.
+    float draw() noexcept { return toFloat (seed = step (seed, multiplier, increment)); }
 
     // n draws at once, the same values as n calls of draw().
     void drawBlock (float* out, int n) noexcept
@@ -16,7 +23,6 @@ public:
         // The framework's generator inlined: 48-bit linear congruential steps. Four
         // interleaved chains, each jumping four steps at a time, produce the same
         // sequence without waiting on one multiplication after another.
-        auto seed = (juce::uint64) random.getSeed();
         int i = 0;
         if (n >= lanes)
         {
@@ -37,11 +43,10 @@ public:
         }
         for (; i < n; ++i)
             out[i] = toFloat (seed = step (seed, multiplier, increment));
-        random.setSeed ((juce::int64) seed);
     }
     float getLevel() const noexcept { return level; }
     // A fixed sequence, for reproducible renders.
-    void setSeed (juce::int64 seed) noexcept { random.setSeed (seed); }
+    void setSeed (juce::int64 newSeed) noexcept { seed = (juce::uint64) newSeed; }
 
 private:
     static constexpr int lanes = 4;
@@ -65,5 +70,5 @@ private:
     }
 
     float level = 0.0025f;
-    juce::Random random;
+    juce::uint64 seed = 0;
 };

@@ -428,7 +428,7 @@ void SignalPath::runAirAndDepth (int numChannels, int n) noexcept
         runFaded (depthMix, [this] { depthFilter->reset(); }, [this] { depthFilter->process (wetSum); });
 }
 
-void SignalPath::runSaturationStages (juce::dsp::AudioBlock<double> audio) noexcept
+void SignalPath::runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept
 {
     const int n = (int) audio.getNumSamples();
     const int chans = (int) audio.getNumChannels();

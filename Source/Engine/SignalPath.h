@@ -136,7 +136,7 @@ private:
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
     void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
     void runAirAndDepth (int numChannels, int n) noexcept;
-    void runSaturationStages (juce::dsp::AudioBlock<double> block) noexcept;
+    void runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept;
     void runOversampledSaturation (int numSamples) noexcept;
     void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
 

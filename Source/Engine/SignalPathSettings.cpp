@@ -94,6 +94,10 @@ void SignalPath::applyPendingSettings() noexcept
     // Take the stale marks first, then the values: a change that lands in between is
     // either in this snapshot or marked again for the next block, never lost. Every
     // change marks something, so with nothing marked the last snapshot still holds.
+    // A plain load first: most blocks find nothing marked, and the exchange is a
+    // locked instruction.
+    if (pendingSettings.load (std::memory_order_relaxed) == 0)
+        return;
     const uint32_t bits = pendingSettings.exchange (0, std::memory_order_acq_rel);
     if (bits == 0)
         return;
