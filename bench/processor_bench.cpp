@@ -73,6 +73,17 @@ void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed
 
     juce::MidiBuffer midi;
     int start = 0;
+    // Eight seconds before timing: the filters' coefficient glides from the defaults to
+    // the setting have arrived (their rate follows the block size: at 16 samples they
+    // take seconds), and the block cost measured is the steady one.
+    for (int played = 0; played < 8 * (int) sampleRate; played += blockSize)
+    {
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
+        p.processBlock (block, midi);
+        start = (start + blockSize) % length;
+    }
+    audio.makeCopyOf (input, true);
+    start = 0;
     for (auto _ : state)
     {
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);

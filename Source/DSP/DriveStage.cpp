@@ -458,8 +458,16 @@ FB12_HOT_CLONES_WIDE
 void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
                              float gainCompensate) noexcept
 {
-    clipRun (left, numSamples, vfLeft, gainCompensate);
-    clipRun (right, numSamples, vfRight, gainCompensate);
+    // One loop over both channels: on a short block the two channels' chains of
+    // divisions overlap instead of running one after the other.
+    const double dryLeft = (double) (1.0f - vfLeft), dryRight = (double) (1.0f - vfRight);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double yl = (double) (clipShape ((float) ((double) vfLeft * left[i])) * gainCompensate);
+        const double yr = (double) (clipShape ((float) ((double) vfRight * right[i])) * gainCompensate);
+        left[i] = dryLeft * left[i] + yl;
+        right[i] = dryRight * right[i] + yr;
+    }
 }
 } // namespace
 
