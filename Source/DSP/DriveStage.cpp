@@ -377,8 +377,12 @@ inline float sineShape (double input) noexcept
 }
 
 // sineShape over a run of inputs: the in-range case runs as straight vector code,
-// the rare out-of-range element is redone one by one.
-__attribute__ ((always_inline)) inline void sineShapeRun (const float* in, float* out, int n) noexcept
+// the rare out-of-range element is redone one by one. Built for the widest vectors
+// at every block size: in the whole chain they win at 16 samples too (measured in
+// the processor benchmark), although the stage alone runs a short block faster with
+// half-width vectors.
+FB12_HOT_CLONES_WIDE
+void sineShapeBlock (const float* in, float* out, int n) noexcept
 {
     int outOfRange = 0;
     for (int i = 0; i < n; ++i)
@@ -391,29 +395,6 @@ __attribute__ ((always_inline)) inline void sineShapeRun (const float* in, float
     if (outOfRange != 0)
         for (int i = 0; i < n; ++i)
             out[i] = sineShape (in[i]);
-}
-
-FB12_HOT_CLONES_WIDE
-void sineShapeLongRun (const float* in, float* out, int n) noexcept
-{
-    sineShapeRun (in, out, n);
-}
-
-FB12_HOT_CLONES
-void sineShapeShortRun (const float* in, float* out, int n) noexcept
-{
-    sineShapeRun (in, out, n);
-}
-
-// The widest vectors pay off only over long runs: for the few dozen samples of a
-// short host block their start-up costs more than they save (measured: 14 against
-// 11 ns a sample at 16 samples, 8.5 against 9.4 at 512). Same results either way.
-void sineShapeBlock (const float* in, float* out, int n) noexcept
-{
-    if (n > 32)
-        sineShapeLongRun (in, out, n);
-    else
-        sineShapeShortRun (in, out, n);
 }
 } // namespace
 
