@@ -177,7 +177,7 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput)
 
     // The tilt of each branch: steady for the block, or per sample while it ramps.
     // Once the ramps have arrived they stay until new targets are set.
-    std::array<const double*, Globals::numFilterSlots> tiltRowPointers {};
+    std::array<const double*, Globals::numFilterSlots> tiltRowPointers; // filled below when used
     BranchTilt tilt;
     if (! tiltSteady && std::none_of (ramps.tilt.begin(), ramps.tilt.end(), [] (const auto& r) { return r.isSmoothing(); }))
     {
