@@ -203,7 +203,7 @@ void processFloatThroughDouble (juce::AudioBuffer<float>& buffer, juce::AudioBuf
 }
 } // namespace
 
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+FB12_BLOCK_CODE void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     if (buffer.getNumSamples() < 1)
         return;

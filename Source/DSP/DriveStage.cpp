@@ -180,12 +180,12 @@ bool smoothersSettled (const MultiModeVCF::FilterBlock& b) noexcept
 }
 } // namespace
 
-bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
+FB12_BLOCK_CODE bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
 {
     return smoothersSettled (left.block) && smoothersSettled (right.block);
 }
 
-SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept
+FB12_BLOCK_CODE SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept
     : l (left.block), r (right.block), dcBlocker (l.dcBlocker, r.dcBlocker)
 {
     using namespace lanes;
@@ -208,7 +208,7 @@ SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexc
     s2 = Float2::of (a.s2, b.s2);
 }
 
-void SettledAirLanes::store() noexcept
+FB12_BLOCK_CODE void SettledAirLanes::store() noexcept
 {
     dcBlocker.store();
     auto storeModel = [] (SallenKeyFilter& sk, float lastInput, float newY1, float newY2, float newS1, float newS2) {
@@ -270,7 +270,7 @@ void DriveStage::setVolume (float v) noexcept
         s.setTargetValue (v);
 }
 
-void DriveStage::finishFadeOut (int numChannels) noexcept
+FB12_BLOCK_CODE void DriveStage::finishFadeOut (int numChannels) noexcept
 {
     for (int ch = 0; ch < juce::jmin (2, numChannels); ++ch)
     {
@@ -382,7 +382,7 @@ inline float sineShape (double input) noexcept
 // the processor benchmark), although the stage alone runs a short block faster with
 // half-width vectors.
 FB12_HOT_CLONES_WIDE
-void sineShapeBlock (const float* in, float* out, int n) noexcept
+FB12_BLOCK_CODE void sineShapeBlock (const float* in, float* out, int n) noexcept
 {
     int outOfRange = 0;
     for (int i = 0; i < n; ++i)
@@ -436,7 +436,7 @@ void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCo
 
 // Both channels in one call: a short block pays the call and its dispatch once.
 FB12_HOT_CLONES_WIDE
-void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
+FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
                              float gainCompensate) noexcept
 {
     // One loop over both channels: on a short block the two channels' chains of
@@ -452,7 +452,7 @@ void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float 
 }
 } // namespace
 
-void DriveStage::processStereo (double* left, double* right, int numSamples) noexcept
+FB12_BLOCK_CODE void DriveStage::processStereo (double* left, double* right, int numSamples) noexcept
 {
     if (render == &DriveStage::cleanRender)
         return;
@@ -473,7 +473,7 @@ void DriveStage::processStereo (double* left, double* right, int numSamples) noe
     renderSineCascade (channels, 0, 2, numSamples);
 }
 
-void DriveStage::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
+FB12_BLOCK_CODE void DriveStage::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
 {
     // The shaping has no state: run it as vector code over chunks (both channels in
     // one run), then the DC blockers of the channels in one loop, where their chains

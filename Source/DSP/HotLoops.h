@@ -14,3 +14,13 @@
  #define FB12_HOT_CLONES
  #define FB12_HOT_CLONES_WIDE
 #endif
+
+// Marks a function that runs in every audio block. The linker keeps them together
+// (in the hot text section): a short host block passes through the whole chain, and
+// spread over the binary that code no longer fitted the instruction cache (about 80
+// misses a 16-sample block in a cache simulation).
+#if defined(__ELF__) && defined(__GNUC__)
+ #define FB12_BLOCK_CODE __attribute__ ((section (".text.hot.fb12_block")))
+#else
+ #define FB12_BLOCK_CODE
+#endif

@@ -1,5 +1,6 @@
 #include "MDelayLine2.h"
 #include "Crossfade.h"
+#include "HotLoops.h"
 
 #include <algorithm>
 
@@ -198,7 +199,7 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
     writePositions[(size_t) ch] = w;
 }
 
-void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
+FB12_BLOCK_CODE void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     buffer.setNotClear();
     started = true;

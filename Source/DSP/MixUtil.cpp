@@ -1,4 +1,5 @@
 #include "MixUtil.h"
+#include "HotLoops.h"
 
 DSPMixer::DSPMixer()
 {
@@ -33,7 +34,7 @@ void DSPMixer::updateVolumes() noexcept
     wetVolume.setTargetValue (std::sin (0.5 * juce::MathConstants<double>::pi * wetProportion));
 }
 
-void DSPMixer::mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept
+FB12_BLOCK_CODE void DSPMixer::mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept
 {
     const int n = dry.getNumSamples();
     const int chans = juce::jmin (dry.getNumChannels(), wet.getNumChannels());

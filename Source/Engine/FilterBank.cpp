@@ -242,7 +242,7 @@ void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* in
 }
 
 FB12_HOT_CLONES
-void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const double* inL, const double* inR,
+FB12_BLOCK_CODE void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const double* inL, const double* inR,
                         double* sumL, double* sumR, int numSamples) noexcept
 {
     runBankWith (lanes, SteadyLanes { lanes }, SumWithShelves { shelves, inL, inR }, inL, inR, sumL, sumR, numSamples);
@@ -264,7 +264,7 @@ void BandBank::setCoefficients (int band, const FilterBankDesign::BandCoefficien
     lanes.sharp[j] = pairOf (coefficients[a].sharpness, coefficients[b].sharpness);
 }
 
-bool BandBank::isSteady() const noexcept
+FB12_BLOCK_CODE bool BandBank::isSteady() const noexcept
 {
     // A ramp starts only with a new target, so once every ramp has arrived the bank
     // stays steady until the next setGainLinear or setRouting.
@@ -274,12 +274,12 @@ bool BandBank::isSteady() const noexcept
     return steadyKnown;
 }
 
-bool BandBank::canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept
+FB12_BLOCK_CODE bool BandBank::canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept
 {
     return numChannels == 2 && tilt.rows == nullptr && isSteady();
 }
 
-void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
+FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
                               const BranchTilt& tilt, ShelfBranchLanes* shelves) noexcept
 {
     jassert (shelves == nullptr || canCarryShelves (numChannels, tilt));

@@ -66,7 +66,7 @@ void crossfadeBuffers (juce::AudioBuffer<double>& out, const juce::AudioBuffer<d
 }
 } // namespace
 
-void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
+FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     juce::ScopedNoDenormals noDenormals;
     applyPendingSettings();
@@ -153,7 +153,7 @@ void SignalPath::setRampTargets() noexcept
         target (ramps.tilt[k], tilt[k]);
 }
 
-void SignalPath::processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput) noexcept
+FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput) noexcept
 {
     const int n = buffer.getNumSamples();
     const int numChannels = juce::jmin (buffer.getNumChannels(), wetSum.getNumChannels());
@@ -263,7 +263,7 @@ void SignalPath::processWet (juce::AudioBuffer<double>& buffer, bool dryIsInput)
         buffer.applyGain (ramps.mainOut.getTargetValue());
 }
 
-void SignalPath::applyWetGain (int numChannels, int n) noexcept
+FB12_BLOCK_CODE void SignalPath::applyWetGain (int numChannels, int n) noexcept
 {
     auto& level = ramps.wetLevel;
     auto& polarity = ramps.polarity;
@@ -282,7 +282,7 @@ void SignalPath::applyWetGain (int numChannels, int n) noexcept
     }
 }
 
-void SignalPath::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
+FB12_BLOCK_CODE void SignalPath::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
 {
     auto& delta = ramps.deltaMix;
     const bool parallel = isActive (delta);
@@ -376,7 +376,7 @@ void SignalPath::splitShelfBranches (const juce::AudioBuffer<double>& input, int
     }
 }
 
-void SignalPath::runAirAndDepth (int numChannels, int n) noexcept
+FB12_BLOCK_CODE void SignalPath::runAirAndDepth (int numChannels, int n) noexcept
 {
     auto& airMix = ramps.airMix;
     auto& depthMix = ramps.depthMix;
@@ -428,7 +428,7 @@ void SignalPath::runAirAndDepth (int numChannels, int n) noexcept
         runFaded (depthMix, [this] { depthFilter->reset(); }, [this] { depthFilter->process (wetSum); });
 }
 
-void SignalPath::runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept
+FB12_BLOCK_CODE void SignalPath::runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept
 {
     const int n = (int) audio.getNumSamples();
     const int chans = (int) audio.getNumChannels();
@@ -496,7 +496,7 @@ void SignalPath::runOversampledSaturation (int n) noexcept
     }
 }
 
-void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) noexcept
+FB12_BLOCK_CODE void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) noexcept
 {
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;

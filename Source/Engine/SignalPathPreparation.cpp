@@ -190,7 +190,7 @@ void SignalPath::applyOversamplingChoice (SaturationPath path, int index, int la
     dryDelay.setDelaySamples (latency);
 }
 
-void SignalPath::followOversamplingChoice (int numSamples) noexcept
+FB12_BLOCK_CODE void SignalPath::followOversamplingChoice (int numSamples) noexcept
 {
     const bool osOn = block.on (ParamIndex::OsOn);
     const float type = block[ParamIndex::OsType];

@@ -89,7 +89,7 @@ void SignalPath::takeBlockSettings() noexcept
         block.values[i] = liveValues[i].get();
 }
 
-void SignalPath::applyPendingSettings() noexcept
+FB12_BLOCK_CODE void SignalPath::applyPendingSettings() noexcept
 {
     // Take the stale marks first, then the values: a change that lands in between is
     // either in this snapshot or marked again for the next block, never lost. Every
