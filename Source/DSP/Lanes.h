@@ -55,6 +55,13 @@ struct Float2
     friend Float2 operator/ (Float2 a, Float2 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
 };
 
+// Each lane within [-limit, limit] becomes (positive) zero; any other value, NaN too, stays.
+inline Double2 snappedToZero (Double2 x, double limit) noexcept
+{
+    const __m128d inside = _mm_and_pd (_mm_cmpge_pd (x.v, _mm_set1_pd (-limit)), _mm_cmple_pd (x.v, _mm_set1_pd (limit)));
+    return { _mm_andnot_pd (inside, x.v) };
+}
+
 inline Double2 widen (Float2 f) noexcept { return { _mm_cvtps_pd (f.v) }; }
 inline Float2 narrow (Double2 d) noexcept { return { _mm_cvtpd_ps (d.v) }; }
 #else
@@ -93,6 +100,12 @@ struct Float2
     friend Float2 operator* (Float2 a, Float2 b) noexcept { return { a.l * b.l, a.r * b.r }; }
     friend Float2 operator/ (Float2 a, Float2 b) noexcept { return { a.l / b.l, a.r / b.r }; }
 };
+
+inline Double2 snappedToZero (Double2 x, double limit) noexcept
+{
+    auto snap = [limit] (double v) { return v >= -limit && v <= limit ? 0.0 : v; };
+    return { snap (x.l), snap (x.r) };
+}
 
 inline Double2 widen (Float2 f) noexcept { return { (double) f.l, (double) f.r }; }
 inline Float2 narrow (Double2 d) noexcept { return { (float) d.l, (float) d.r }; }

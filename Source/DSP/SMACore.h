@@ -62,9 +62,9 @@ public:
     const Coefficients& getCoefficients() const noexcept { return coefficients; }
     void resetState() noexcept;
     // A state within 1e-8 of zero becomes zero: tails end instead of decaying into denormals.
+    static constexpr double stateSnap = (double) 1.0e-8f;
     void snapStateToZero() noexcept
     {
-        constexpr double stateSnap = (double) 1.0e-8f;
         for (int i = 0; i < stateSize; ++i)
             if (state[(size_t) i] >= -stateSnap && state[(size_t) i] <= stateSnap)
                 state[(size_t) i] = 0.0;
@@ -122,15 +122,16 @@ public:
         return y;
     }
 
-    // Writes the state back at the end of a block (snapping it like every block).
+    // Writes the state back at the end of a block, snapped like every block's (in
+    // the lanes: the filters' own snap is a chain of branches per value).
     void store() noexcept
     {
-        l.state[0] = s0.left();
-        l.state[1] = s1.left();
-        r.state[0] = s0.right();
-        r.state[1] = s1.right();
-        l.snapStateToZero();
-        r.snapStateToZero();
+        const auto snapped0 = lanes::snappedToZero (s0, Filter::stateSnap);
+        const auto snapped1 = lanes::snappedToZero (s1, Filter::stateSnap);
+        l.state[0] = snapped0.left();
+        l.state[1] = snapped1.left();
+        r.state[0] = snapped0.right();
+        r.state[1] = snapped1.right();
     }
 
 private:

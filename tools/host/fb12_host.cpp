@@ -471,28 +471,29 @@ int speed (const juce::String& format, const juce::String& where, const juce::St
             for (int i = 0; i < length; ++i)
                 noise.setSample (ch, i, 0.25f * (random.nextFloat() - 0.5f));
         juce::MidiBuffer midi;
+        // Timed a second of blocks at a time (the clock read around every call would
+        // cost as much as a short block's work); the input is refreshed untimed.
         auto play = [&] (double seconds) {
             double spent = 0.0;
-            const int blocks = (int) (seconds * rate) / block;
-            for (int b = 0, start = length; b < blocks; ++b, start += block)
+            const int perRound = length / block, rounds = juce::jmax (1, (int) (seconds * rate) / length);
+            for (int round = 0; round < rounds; ++round)
             {
-                if (start + block > length)
-                {
-                    audio.makeCopyOf (noise, true);
-                    start = 0;
-                }
-                juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, block);
-                midi.clear();
+                audio.makeCopyOf (noise, true);
                 const auto before = std::chrono::steady_clock::now();
-                plugin->processBlock (view, midi);
+                for (int b = 0; b < perRound; ++b)
+                {
+                    juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, b * block, block);
+                    midi.clear();
+                    plugin->processBlock (view, midi);
+                }
                 spent += std::chrono::duration<double> (std::chrono::steady_clock::now() - before).count();
             }
-            return blocks * block / rate / spent;
+            return rounds * perRound * block / rate / spent;
         };
         play (8.0);
         double best = 0.0;
-        for (int run = 0; run < 3; ++run)
-            best = std::max (best, play (4.0));
+        for (int run = 0; run < 10; ++run)
+            best = std::max (best, play (2.0));
         factors.push_back (best);
         plugin->releaseResources();
     }
