@@ -1,5 +1,6 @@
 #include "SignalPath.h"
 #include "../DSP/Crossfade.h"
+#include "BlockNoDenormals.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ void crossfadeBuffers (juce::AudioBuffer<double>& out, const juce::AudioBuffer<d
 
 FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 {
-    juce::ScopedNoDenormals noDenormals;
+    BlockNoDenormals noDenormals;
     applyPendingSettings();
     followOversamplingChoice (buffer.getNumSamples());
     // Ramp targets and the routing follow the block's settings alone.

@@ -1,5 +1,6 @@
 // The whole signal path through the real processor.
 #include "TestSupport.h"
+#include "Engine/BlockNoDenormals.h"
 
 using namespace testsupport;
 
@@ -403,3 +404,32 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
     EXPECT_EQ (maxAbsDifference (fromPlugin, fromEngine), 0.0);
     EXPECT_GT (fromEngine.getRMSLevel (0, 0, 4000), 0.01);
 }
+
+#if defined(__SSE2__) || defined(_M_X64)
+TEST (SignalPath, FlushesDenormalsInsideABlockAndLeavesTheHostsModeAsItFound)
+{
+    // Inside a block denormals flush to zero (every output bit depends on it); the host's
+    // own setting is back afterwards, whether it had the flags set or not. (The low six
+    // bits are sticky exception flags that any arithmetic sets, not settings.)
+    constexpr auto flushFlags = BlockNoDenormals::flushFlags;
+    constexpr std::uint64_t settings = ~std::uint64_t { 0x3f };
+    const auto hostMode = BlockNoDenormals::readControl();
+    SignalPath engine (2, 2);
+    engine.prepare (fs, 64);
+    std::uint64_t seenInside = 0;
+    engine.branchSumTap = [&] (const juce::AudioBuffer<double>&, int) { seenInside = BlockNoDenormals::readControl(); };
+    auto audio = makeNoise (2, 64, 1);
+    juce::AudioBuffer<double> block (audio.getArrayOfWritePointers(), 2, 0, 64);
+
+    for (const auto before : { hostMode & ~flushFlags, hostMode | flushFlags })
+    {
+        BlockNoDenormals::writeControl (before);
+        seenInside = 0;
+        engine.process (block);
+        const auto after = BlockNoDenormals::readControl();
+        BlockNoDenormals::writeControl (hostMode);
+        EXPECT_EQ (seenInside & flushFlags, flushFlags);
+        EXPECT_EQ (after & settings, before & settings);
+    }
+}
+#endif
