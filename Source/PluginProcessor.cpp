@@ -44,6 +44,14 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
 
 PluginProcessor::~PluginProcessor()
 {
+    // A host may destroy the processor on a thread of its own while the framework's
+    // message thread runs a timer of ours or of the parameter state, both of which write
+    // the state tree (a host that loaded and unloaded the LV2 crashed now and then in
+    // such a write). Hold the message thread until every member is gone, as the
+    // framework's VST3 wrapper does around its instance.
+    if (auto* mm = juce::MessageManager::getInstanceWithoutCreating(); mm != nullptr && ! mm->currentThreadHasLockedMessageManager())
+        teardownLock.emplace();
+
     stopTimer (0);
     stopTimer (latencyReportTimerID);
     for (auto& id : parameterIDs)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "Globals.h"
@@ -17,6 +19,10 @@ class PluginProcessor : public juce::AudioProcessor,
                         public juce::MultiTimer,
                         public PresetHost
 {
+    // Held while a host destroys the processor away from the message thread; declared
+    // first, so it is released only after every other member is gone.
+    std::optional<juce::MessageManagerLock> teardownLock;
+
 public:
     // Hosts get the shared Default preset loaded at construction; tools that must not
     // depend on (or touch) the machine's preset folder start from the initial values.

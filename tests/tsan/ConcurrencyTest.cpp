@@ -10,6 +10,12 @@
 #include <atomic>
 #include <thread>
 
+namespace juce
+{
+// The framework's message dispatch on Linux (what its plug-in message thread runs).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
 // The framework initialised, the shared folders in a temporary one, a prepared processor.
@@ -135,6 +141,37 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
     audio.join();
     EXPECT_EQ (saves.load(), 300);
     EXPECT_GT (blocks.load(), 0);
+}
+
+TEST (Concurrency, HostDestroysProcessorsOnItsOwnThreadWhileTheMessageThreadRunsTimers)
+{
+    // A plug-in host creating, automating and destroying instances on a thread of its
+    // own while the message thread (here: this one) runs the parameter state's timer,
+    // which writes the changed values into the state tree.
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::TemporaryFile docs;
+    docs.getFile().createDirectory();
+    PlatformPaths::setCommonDocumentsOverride (docs.getFile());
+
+    std::atomic<bool> done { false };
+    std::thread host ([&] {
+        for (int round = 0; round < 12; ++round)
+        {
+            auto p = std::make_unique<PluginProcessor> (PluginProcessor::DefaultPreset::skip);
+            auto* parameter = p->getParameters()[1];
+            for (int i = 0; i < 40; ++i)
+            {
+                parameter->setValueNotifyingHost ((float) (i % 10) / 10.0f);
+                std::this_thread::sleep_for (std::chrono::milliseconds (3));
+            }
+            p.reset();
+        }
+        done = true;
+    });
+    while (! done.load())
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    host.join();
 }
 
 int main (int argc, char** argv)
