@@ -150,11 +150,11 @@ void PluginProcessor::processInChunks (juce::AudioBuffer<double>& buffer, bool b
     for (int start = 0; start < total; start += chunk)
     {
         const int len = juce::jmin (chunk, total - start);
-        juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
+        doubleView.setDataToReferTo (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
         if (bypassed)
-            signalPath->processBypassed (view);
+            signalPath->processBypassed (doubleView);
         else
-            signalPath->process (view);
+            signalPath->process (doubleView);
     }
 }
 

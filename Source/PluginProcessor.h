@@ -150,7 +150,7 @@ private:
     std::atomic<bool> modificationWatch { false };
     std::atomic<bool> latencyReportPending { false };
     juce::AudioBuffer<double> doubleScratch; // the float callback's double copy
-    juce::AudioBuffer<double> doubleView;    // refers to a chunk of doubleScratch
+    juce::AudioBuffer<double> doubleView;    // refers to the chunk a callback is processing
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -417,37 +417,33 @@ double DriveStage::satStageCascade (double input, int channel) noexcept
 
 namespace
 {
-// Clip rendering at a steady volume: no state, so the compiler can vectorise it.
-__attribute__ ((always_inline)) inline void clipRun (double* samples, int numSamples, float vf, float gainCompensate) noexcept
+// One sample of the clip stage at volume vf (dry = 1 - vf): no state, so the loops
+// over it at a steady volume vectorise.
+inline double clipSample (double sample, float vf, double dry, float gainCompensate) noexcept
 {
-    const double dry = (double) (1.0f - vf);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double y = (double) (clipShape ((float) ((double) vf * samples[i])) * gainCompensate);
-        samples[i] = dry * samples[i] + y;
-    }
+    const double y = (double) (clipShape ((float) ((double) vf * sample)) * gainCompensate);
+    return dry * sample + y;
 }
 
 FB12_HOT_CLONES_WIDE
 void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
 {
-    clipRun (samples, numSamples, vf, gainCompensate);
+    const double dry = (double) (1.0f - vf);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = clipSample (samples[i], vf, dry, gainCompensate);
 }
 
-// Both channels in one call: a short block pays the call and its dispatch once.
+// Both channels in one call and one loop: a short block pays the call and its
+// dispatch once, and the two channels' chains of divisions overlap.
 FB12_HOT_CLONES_WIDE
 FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
-                             float gainCompensate) noexcept
+                                             float gainCompensate) noexcept
 {
-    // One loop over both channels: on a short block the two channels' chains of
-    // divisions overlap instead of running one after the other.
     const double dryLeft = (double) (1.0f - vfLeft), dryRight = (double) (1.0f - vfRight);
     for (int i = 0; i < numSamples; ++i)
     {
-        const double yl = (double) (clipShape ((float) ((double) vfLeft * left[i])) * gainCompensate);
-        const double yr = (double) (clipShape ((float) ((double) vfRight * right[i])) * gainCompensate);
-        left[i] = dryLeft * left[i] + yl;
-        right[i] = dryRight * right[i] + yr;
+        left[i] = clipSample (left[i], vfLeft, dryLeft, gainCompensate);
+        right[i] = clipSample (right[i], vfRight, dryRight, gainCompensate);
     }
 }
 } // namespace
@@ -545,8 +541,7 @@ void DriveStage::processChannel (double* samples, int numSamples, int channel) n
         for (int i = 0; i < numSamples; ++i)
         {
             const float vf = (float) smoother.getNextValue();
-            const double y = (double) (clipShape ((float) ((double) vf * samples[i])) * kGainCompensate);
-            samples[i] = (double) (1.0f - vf) * samples[i] + y;
+            samples[i] = clipSample (samples[i], vf, (double) (1.0f - vf), kGainCompensate);
         }
     }
     else

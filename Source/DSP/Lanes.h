@@ -11,6 +11,12 @@
 
 namespace lanes
 {
+// A value within [-limit, limit] becomes (positive) zero; any other value, NaN too, stays.
+inline double snappedToZero (double v, double limit) noexcept
+{
+    return v >= -limit && v <= limit ? 0.0 : v;
+}
+
 #if FB12_SSE2_LANES
 struct Double2
 {
@@ -55,7 +61,7 @@ struct Float2
     friend Float2 operator/ (Float2 a, Float2 b) noexcept { return { _mm_div_ps (a.v, b.v) }; }
 };
 
-// Each lane within [-limit, limit] becomes (positive) zero; any other value, NaN too, stays.
+// snappedToZero in each lane.
 inline Double2 snappedToZero (Double2 x, double limit) noexcept
 {
     const __m128d inside = _mm_and_pd (_mm_cmpge_pd (x.v, _mm_set1_pd (-limit)), _mm_cmple_pd (x.v, _mm_set1_pd (limit)));
@@ -103,8 +109,7 @@ struct Float2
 
 inline Double2 snappedToZero (Double2 x, double limit) noexcept
 {
-    auto snap = [limit] (double v) { return v >= -limit && v <= limit ? 0.0 : v; };
-    return { snap (x.l), snap (x.r) };
+    return { snappedToZero (x.l, limit), snappedToZero (x.r, limit) };
 }
 
 inline Double2 widen (Float2 f) noexcept { return { (double) f.l, (double) f.r }; }

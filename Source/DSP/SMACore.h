@@ -66,8 +66,7 @@ public:
     void snapStateToZero() noexcept
     {
         for (int i = 0; i < stateSize; ++i)
-            if (state[(size_t) i] >= -stateSnap && state[(size_t) i] <= stateSnap)
-                state[(size_t) i] = 0.0;
+            state[(size_t) i] = lanes::snappedToZero (state[(size_t) i], stateSnap);
     }
     double getAppliedCoefficient (int position) const noexcept { return smoothers[(size_t) position].getValue(); }
     double getSmootherK() const noexcept { return smoothers[0].getK(); }

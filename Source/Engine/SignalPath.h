@@ -114,7 +114,8 @@ private:
 
     void updateOS();
     void updateQ (int type) noexcept;
-    void updateCoefficients() noexcept;
+    void updateCoefficients() noexcept; // the bands' designs and levels
+    void updateBandGains() noexcept;
     void takeBlockSettings() noexcept;
     void followOversamplingChoice (int numSamples) noexcept;
     void applyOversamplingChoice (SaturationPath path, int index, int latency) noexcept;

@@ -65,10 +65,14 @@ void SignalPath::updateCoefficients() noexcept
     const double fs = designSampleRate.load();
     const auto q = qArray.snapshot();
     for (int k = 0; k < Globals::numBands; ++k)
-    {
-        bandChains.setGainLinear (k, (double) block[bandGainParam (k)]);
         bandChains.setCoefficients (k, FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], q[(size_t) k + 1], fs));
-    }
+    updateBandGains();
+}
+
+void SignalPath::updateBandGains() noexcept
+{
+    for (int k = 0; k < Globals::numBands; ++k)
+        bandChains.setGainLinear (k, (double) block[bandGainParam (k)]);
 }
 
 void SignalPath::setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept
@@ -141,8 +145,7 @@ FB12_BLOCK_CODE void SignalPath::applyPendingSettings() noexcept
         updateCoefficients();
     }
     else if (bits & dirtyBandGains)
-        for (int k = 0; k < Globals::numBands; ++k)
-            bandChains.setGainLinear (k, (double) block[bandGainParam (k)]);
+        updateBandGains();
 
     if (bits & dirtyMix)
         dryWetMixer->setWetProportion ((double) block[ParamIndex::Blend]);
