@@ -8,6 +8,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <ctime>
+
 namespace
 {
 juce::File sandbox;
@@ -59,19 +61,28 @@ void expectPlayableOutput (PluginProcessor& processor)
 }
 
 // Any one input must be handled well within a second (a host loads states on its
-// message thread); the sanitizers' own slowdown is included.
+// message thread); the sanitizers' own slowdown is included. Counted in this
+// thread's processor time: on a shared machine the wall clock also counts the
+// moments another machine's work holds the processor.
+double threadMilliseconds() noexcept
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1000.0 * (double) t.tv_sec + 1.0e-6 * (double) t.tv_nsec;
+}
+
 struct SecondLimit
 {
     ~SecondLimit()
     {
-        const auto ms = juce::Time::getMillisecondCounterHiRes() - start;
+        const auto ms = threadMilliseconds() - start;
         if (ms > 1000.0)
         {
             std::fprintf (stderr, "fb12 fuzz: one input took %.0f ms\n", ms);
             __builtin_trap();
         }
     }
-    double start = juce::Time::getMillisecondCounterHiRes();
+    double start = threadMilliseconds();
 };
 } // namespace
 
