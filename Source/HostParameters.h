@@ -34,6 +34,7 @@ public:
     bool isOn() const noexcept { return current.load (std::memory_order_relaxed) >= 0.5f; }
     // True once after a value other than exactly 0 or 1 was written.
     bool takeReportRequest() noexcept { return reportRequested.exchange (false, std::memory_order_relaxed); }
+    bool hasReportRequest() const noexcept { return reportRequested.load (std::memory_order_relaxed); }
 
 private:
     float getValue() const override { return current.load (std::memory_order_relaxed); }

@@ -8,6 +8,10 @@
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
+    // A host may have just written a switch with a value between 0 and 1 and read
+    // its own copy right after the save: it hears the exact value first.
+    switchReporter.reportBeforeSave();
+
     juce::ValueTree state;
     {
         const juce::ScopedLock sl (stateLock);

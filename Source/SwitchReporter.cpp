@@ -141,3 +141,25 @@ void SwitchReporter::reportNow()
         if (s->takeReportRequest())
             s->setValueNotifyingHost (s->isOn() ? 1.0f : 0.0f);
 }
+
+bool SwitchReporter::anyPending() const noexcept
+{
+    return std::any_of (switches.begin(), switches.end(), [] (const SwitchParameter* s) { return s->hasReportRequest(); });
+}
+
+void SwitchReporter::reportBeforeSave()
+{
+    if (! anyPending())
+        return;
+    auto* mm = juce::MessageManager::getInstanceWithoutCreating();
+    if (mm == nullptr)
+        return;
+    if (mm->isThisTheMessageThread() || mm->currentThreadHasLockedMessageManager())
+    {
+        reportNow();
+        return;
+    }
+    delivered.reset();
+    triggerAsyncUpdate();
+    delivered.wait (100);
+}

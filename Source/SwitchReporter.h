@@ -22,15 +22,25 @@ public:
     void requestReport() noexcept override;
     // Message thread: reports every switch that asked for it.
     void reportNow();
+    // Before a save, on any thread but the audio thread: the reports still pending
+    // reach the host before this returns. From another thread it waits for the
+    // message thread, at most a moment (a host busy elsewhere must not hang a save).
+    void reportBeforeSave();
 
 private:
-    void handleAsyncUpdate() override { reportNow(); }
+    void handleAsyncUpdate() override
+    {
+        reportNow();
+        delivered.signal();
+    }
+    bool anyPending() const noexcept;
 
     struct Wake;
     friend struct Wake;
 
     std::vector<SwitchParameter*> switches;
     std::atomic<bool> pending { false };
+    juce::WaitableEvent delivered { true };
     juce::SharedResourcePointer<Wake> wake;
     std::unique_ptr<juce::Timer> fallbackTimer; // only where no wake thread exists
 };

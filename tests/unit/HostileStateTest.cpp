@@ -184,9 +184,12 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
                 EXPECT_EQ (parameter->getValue(), read) << written;
             }
             // A host that keeps its own copy of what it wrote is told the exact value,
-            // whether it wrote on the message thread or on another (the audio thread).
-            for (bool fromAnotherThread : { false, true })
+            // whether it wrote on the message thread or on another (the audio thread),
+            // and before a save returns when it saves at once.
+            enum class Written { onMessageThread, onAnotherThread, thenSaved };
+            for (auto how : { Written::onMessageThread, Written::onAnotherThread, Written::thenSaved })
             {
+                const bool fromAnotherThread = how == Written::onAnotherThread;
                 struct LastReported : juce::AudioProcessorParameter::Listener
                 {
                     void parameterValueChanged (int, float v) override { value = v; }
@@ -199,6 +202,12 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
                     std::thread ([parameter] { parameter->setValue (0.78f); }).join();
                 else
                     parameter->setValue (0.78f);
+                if (how == Written::thenSaved)
+                {
+                    juce::MemoryBlock saved;
+                    p.getStateInformation (saved);
+                    EXPECT_EQ (host.value, 1.0f) << "saved at once";
+                }
                 for (int wait = 0; wait < 200 && host.value != 1.0f; ++wait)
                 {
                     juce::Thread::sleep (5);

@@ -236,6 +236,29 @@ bool isSwitch (juce::AudioProcessorParameter& p)
     return p.getText (1.0f, 100) == "ON" && p.getText (0.0f, 100) == "OFF";
 }
 
+// Switches written with values between 0 and 1 and saved at once, before the
+// plug-in's message thread runs: the host's own copies read exactly 0 or 1 after
+// the save. (The framework's LV2 host hears the plug-in's values only from a run
+// call, so this is the VST3's.) Returns the number of copies that do not.
+int switchesReadExactAfterASave (juce::AudioPluginInstance& plugin)
+{
+    const auto isTwoState = [] (juce::AudioProcessorParameter& p) { return (p.isDiscrete() && p.getNumSteps() == 2) || isSwitch (p); };
+    for (auto* p : plugin.getParameters())
+        if (isTwoState (*p))
+            p->setValue (p->getValue() == 1.0f ? 0.73f : 0.14f);
+    juce::MemoryBlock unused;
+    plugin.getStateInformation (unused);
+
+    int mismatches = 0;
+    for (auto* p : plugin.getParameters())
+        if (isTwoState (*p) && p->getValue() != 0.0f && p->getValue() != 1.0f)
+        {
+            std::cout << "after a save: " << p->getName (100) << " reads " << juce::String (p->getValue(), 9) << '\n';
+            ++mismatches;
+        }
+    return mismatches;
+}
+
 // A host writes arbitrary normalised values (0.386 for a switch, say), loads a saved
 // state and reads every parameter back: each must be exactly what the state holds.
 int restoreExactly (const juce::String& format, const juce::String& where, int orders)
@@ -252,10 +275,11 @@ int restoreExactly (const juce::String& format, const juce::String& where, int o
     for (auto* p : params)
         stored.push_back (p->getValue());
 
+    int mismatches = format == "VST3" ? switchesReadExactAfterASave (*plugin) : 0;
+
     std::mt19937 random (7);
     std::vector<int> order ((size_t) params.size());
     std::iota (order.begin(), order.end(), 0);
-    int mismatches = 0;
     for (int round = 0; round < orders; ++round)
     {
         std::shuffle (order.begin(), order.end(), random);
