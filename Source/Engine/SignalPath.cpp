@@ -5,20 +5,19 @@
 namespace
 {
 // True when every sample is finite and fits single precision: a host that takes
-// float output would otherwise receive infinities (a NaN or infinity poisons the sum).
+// float output would otherwise receive infinities. One comparison per sample, with
+// no chain from sample to sample, so the loop runs as vector code.
 bool allRepresentable (const juce::AudioBuffer<double>& buffer) noexcept
 {
-    double probe = 0.0, peak = 0.0;
+    constexpr double largest = (double) std::numeric_limits<float>::max();
+    int outside = 0;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
     {
         const double* d = buffer.getReadPointer (ch);
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-        {
-            probe += d[i] * 0.0;
-            peak = std::max (peak, std::abs (d[i]));
-        }
+            outside |= (int) ! (std::abs (d[i]) <= largest); // a NaN compares false
     }
-    return probe == 0.0 && peak <= (double) std::numeric_limits<float>::max();
+    return outside == 0;
 }
 
 // Resizes dest within its preallocated capacity and copies src into it.
