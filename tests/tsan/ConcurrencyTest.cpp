@@ -109,10 +109,15 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
         }
     });
 
-    // A host saving (and now and then restoring) the state from a worker thread.
+    // A host saving (and now and then restoring) the state from a worker thread; now
+    // and then it has just written a switch with a value between 0 and 1, whose exact
+    // value the save reports through the message thread first.
+    auto* someSwitch = p.getParameterState().getParameter (PluginProcessor::pSumBtn);
     std::thread host ([&] {
         for (int i = 0; i < 300; ++i)
         {
+            if (i % 10 == 0)
+                someSwitch->setValue (i % 20 == 0 ? 0.73f : 0.21f);
             juce::MemoryBlock m;
             p.getStateInformation (m);
             if (i % 25 == 0)
@@ -134,7 +139,10 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
             random.fill (2.0f + 0.01f * (float) i);
             p.setRandomQTable (random);
         }
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
     }
+    while (saves.load() < 300)
+        juce::dispatchNextMessageOnSystemQueue (true);
 
     host.join();
     stop = true;
