@@ -1,5 +1,6 @@
 #include "DriveStage.h"
 #include "HotLoops.h"
+#include "ThirdOf.h"
 
 #include <algorithm>
 
@@ -319,6 +320,8 @@ void DriveStage::satRender (double& sample, int channel) noexcept
 namespace
 {
 // Three cubic soft-clip stages: 1.5x - 0.5x^3, the product and bracket in double.
+// fused: the thirds without the divider (the same bits).
+template <bool fused = false>
 inline float clipShape (double input) noexcept
 {
     float x = (float) input;
@@ -327,7 +330,7 @@ inline float clipShape (double input) noexcept
     for (int i = 0; i < 3; ++i)
     {
         const float x2 = x * x;
-        x = (float) ((1.5 * (double) x) * (1.0 - (double) x2 / 3.0));
+        x = (float) ((1.5 * (double) x) * (1.0 - thirds::thirdOf<fused> ((double) x2)));
     }
     return x;
 }
@@ -419,32 +422,51 @@ namespace
 {
 // One sample of the clip stage at volume vf (dry = 1 - vf): no state, so the loops
 // over it at a steady volume vectorise.
+template <bool fused = false>
 inline double clipSample (double sample, float vf, double dry, float gainCompensate) noexcept
 {
-    const double y = (double) (clipShape ((float) ((double) vf * sample)) * gainCompensate);
+    const double y = (double) (clipShape<fused> ((float) ((double) vf * sample)) * gainCompensate);
     return dry * sample + y;
+}
+
+template <bool fused>
+inline void clipRun (double* samples, int numSamples, float vf, float gainCompensate) noexcept
+{
+    const double dry = (double) (1.0f - vf);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = clipSample<fused> (samples[i], vf, dry, gainCompensate);
 }
 
 FB12_HOT_CLONES_WIDE
 void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
 {
-    const double dry = (double) (1.0f - vf);
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = clipSample (samples[i], vf, dry, gainCompensate);
+    if (thirds::fusedInHardware)
+        clipRun<true> (samples, numSamples, vf, gainCompensate);
+    else
+        clipRun<false> (samples, numSamples, vf, gainCompensate);
 }
 
-// Both channels in one call and one loop: a short block pays the call and its
-// dispatch once, and the two channels' chains of divisions overlap.
-FB12_HOT_CLONES_WIDE
-FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
-                                             float gainCompensate) noexcept
+// Both channels in one loop: their chains overlap on a short block.
+template <bool fused>
+inline void clipPairRun (double* left, double* right, int numSamples, float vfLeft, float vfRight, float gainCompensate) noexcept
 {
     const double dryLeft = (double) (1.0f - vfLeft), dryRight = (double) (1.0f - vfRight);
     for (int i = 0; i < numSamples; ++i)
     {
-        left[i] = clipSample (left[i], vfLeft, dryLeft, gainCompensate);
-        right[i] = clipSample (right[i], vfRight, dryRight, gainCompensate);
+        left[i] = clipSample<fused> (left[i], vfLeft, dryLeft, gainCompensate);
+        right[i] = clipSample<fused> (right[i], vfRight, dryRight, gainCompensate);
     }
+}
+
+// Both channels in one call: a short block pays the call and its dispatch once.
+FB12_HOT_CLONES_WIDE
+FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
+                                             float gainCompensate) noexcept
+{
+    if (thirds::fusedInHardware)
+        clipPairRun<true> (left, right, numSamples, vfLeft, vfRight, gainCompensate);
+    else
+        clipPairRun<false> (left, right, numSamples, vfLeft, vfRight, gainCompensate);
 }
 } // namespace
 

@@ -1,6 +1,9 @@
 // Drive stages and the Density saturator.
 #include "TestSupport.h"
 #include "DSP/MainSaturator.h"
+#include "DSP/ThirdOf.h"
+
+#include <cstring>
 
 TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
 {
@@ -157,4 +160,32 @@ TEST (DriveStage, SteadyClipRunMatchesTheSampleBySampleRender)
         single.satRender (x, 0);
     for (size_t i = 0; i < data.size(); ++i)
         ASSERT_EQ (data[i], expected[i]) << i;
+}
+
+namespace
+{
+// How many single-precision values from 0 to 1 (every square a clip stage meets) get
+// a third without the divider that differs from the division's.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__ ((target ("fma")))
+#endif
+std::uint64_t thirdsDifferingFromTheDivision()
+{
+    std::uint64_t differing = 0;
+    for (std::uint32_t bits = 0; bits <= 0x3f800000u; ++bits) // +0 up to 1.0f
+    {
+        float f;
+        std::memcpy (&f, &bits, sizeof f);
+        const double x = f;
+        differing += thirds::thirdOf<true> (x) != x / 3.0 ? 1u : 0u;
+    }
+    return differing;
+}
+} // namespace
+
+TEST (DriveStage, ThirdsWithoutTheDividerHaveTheDivisionsBitsForEverySquare)
+{
+    if (! thirds::fusedInHardware)
+        GTEST_SKIP() << "no fused multiply-add on this processor: the clip stage divides";
+    EXPECT_EQ (thirdsDifferingFromTheDivision(), 0u);
 }
