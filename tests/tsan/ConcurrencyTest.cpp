@@ -142,7 +142,8 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
         while (juce::dispatchNextMessageOnSystemQueue (true)) {}
     }
     while (saves.load() < 300)
-        juce::dispatchNextMessageOnSystemQueue (true);
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
 
     host.join();
     stop = true;

@@ -104,8 +104,15 @@ void runBlocks (juce::AudioPluginInstance& plugin, int count)
     }
 }
 
+// A switch as a host sees it: two states (the hidden "InfoDump" shows no text), or
+// shown as ON and OFF (LV2 hosts' toggles).
+bool isSwitch (juce::AudioProcessorParameter& p)
+{
+    return (p.isDiscrete() && p.getNumSteps() == 2) || (p.getText (1.0f, 100) == "ON" && p.getText (0.0f, 100) == "OFF");
+}
+
 // Real units to the host's normalised value. The host's text parser does it for
-// continuous parameters; switches are set directly (LV2 hosts show them as ON/OFF).
+// continuous parameters; switches are set directly.
 void applySetting (juce::AudioPluginInstance& plugin, const juce::String& setting)
 {
     const auto id = setting.upToFirstOccurrenceOf ("=", false, false);
@@ -113,8 +120,7 @@ void applySetting (juce::AudioPluginInstance& plugin, const juce::String& settin
     auto* p = findParameter (plugin, id);
     if (p == nullptr)
         fail ("unknown parameter " + id);
-    const bool isSwitch = p->getText (1.0f, 100) == "ON" && p->getText (0.0f, 100) == "OFF";
-    if (isSwitch && (text == "0" || text == "1"))
+    if (isSwitch (*p) && (text == "0" || text == "1"))
         p->setValueNotifyingHost (text.getFloatValue());
     else
         p->setValueNotifyingHost (p->getValueForText (text));
@@ -231,27 +237,21 @@ int latency (const juce::String& format, const juce::String& where)
     return before == 0 && after == 20 ? 0 : 1;
 }
 
-bool isSwitch (juce::AudioProcessorParameter& p)
-{
-    return p.getText (1.0f, 100) == "ON" && p.getText (0.0f, 100) == "OFF";
-}
-
 // Switches written with values between 0 and 1 and saved at once, before the
 // plug-in's message thread runs: the host's own copies read exactly 0 or 1 after
 // the save. (The framework's LV2 host hears the plug-in's values only from a run
 // call, so this is the VST3's.) Returns the number of copies that do not.
 int switchesReadExactAfterASave (juce::AudioPluginInstance& plugin)
 {
-    const auto isTwoState = [] (juce::AudioProcessorParameter& p) { return (p.isDiscrete() && p.getNumSteps() == 2) || isSwitch (p); };
     for (auto* p : plugin.getParameters())
-        if (isTwoState (*p))
+        if (isSwitch (*p))
             p->setValue (p->getValue() == 1.0f ? 0.73f : 0.14f);
     juce::MemoryBlock unused;
     plugin.getStateInformation (unused);
 
     int mismatches = 0;
     for (auto* p : plugin.getParameters())
-        if (isTwoState (*p) && p->getValue() != 0.0f && p->getValue() != 1.0f)
+        if (isSwitch (*p) && p->getValue() != 0.0f && p->getValue() != 1.0f)
         {
             std::cout << "after a save: " << p->getName (100) << " reads " << juce::String (p->getValue(), 9) << '\n';
             ++mismatches;
