@@ -59,6 +59,7 @@ void MultiModeVCF::FilterBlock::updateCoefficients()
     dcBlocker.p = p;
     cutoffSmoother.p = p;
     resonanceSmoother.p = p;
+    smoothersSettled = false;
 }
 
 void MultiModeVCF::FilterBlock::sampleRateChanged (double, double)
@@ -80,6 +81,7 @@ void MultiModeVCF::reset()
 {
     block.cutoffSmoother.y = block.cutoffTarget;
     block.resonanceSmoother.y = block.resonanceTarget;
+    block.smoothersSettled = false;
 }
 
 namespace
@@ -112,6 +114,7 @@ struct AirLane
 
     void store() noexcept
     {
+        b.smoothersSettled = false; // the smoothers stepped
         b.cutoffSmoother.y = cut;
         b.resonanceSmoother.y = res;
         b.dcBlocker.y = dc;
@@ -170,7 +173,7 @@ void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double*
 
 namespace
 {
-bool smoothersSettled (const MultiModeVCF::FilterBlock& b) noexcept
+bool smoothersAtRest (const MultiModeVCF::FilterBlock& b) noexcept
 {
     // Compared as values: a NaN never counts as settled.
     auto settled = [] (const OnePoleLP& smoother, float target) {
@@ -183,7 +186,12 @@ bool smoothersSettled (const MultiModeVCF::FilterBlock& b) noexcept
 
 FB12_BLOCK_CODE bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
 {
-    return smoothersSettled (left.block) && smoothersSettled (right.block);
+    auto settled = [] (const MultiModeVCF::FilterBlock& b) {
+        if (! b.smoothersSettled)
+            b.smoothersSettled = smoothersAtRest (b);
+        return b.smoothersSettled;
+    };
+    return settled (left.block) && settled (right.block);
 }
 
 FB12_BLOCK_CODE SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept

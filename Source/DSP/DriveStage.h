@@ -200,8 +200,16 @@ public:
     void processBlock (double* samples, int numSamples) noexcept;
     static void processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept;
 
-    void setCutoffTarget (float hz) noexcept { block.cutoffTarget = hz; }
-    void setResonanceTarget (float r) noexcept { block.resonanceTarget = r; }
+    void setCutoffTarget (float hz) noexcept
+    {
+        block.cutoffTarget = hz;
+        block.smoothersSettled = false;
+    }
+    void setResonanceTarget (float r) noexcept
+    {
+        block.resonanceTarget = r;
+        block.smoothersSettled = false;
+    }
     void clearState() noexcept;
 
     class FilterBlock : public stk::DSPClient
@@ -221,6 +229,9 @@ public:
         float resonanceTarget = 0.0f;
         OnePoleLP cutoffSmoother;
         OnePoleLP resonanceSmoother;
+        // Found true once one more step of either smoother would change nothing; it
+        // then stays true until a target, a smoother or the rate changes.
+        mutable bool smoothersSettled = false;
     };
 
     FilterBlock block;

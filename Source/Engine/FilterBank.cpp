@@ -61,6 +61,7 @@ void BandBank::prepare (double sampleRate)
             r.reset (sampleRate, 0.01);
     routingSet = false;
     steadyKnown = false;
+    steadyLanesSet = false;
     reset();
 }
 
@@ -71,6 +72,7 @@ void BandBank::setRouting (const Routing& route) noexcept
         return;
     currentRouting = route;
     steadyKnown = false;
+    steadyLanesSet = false;
     for (size_t k = 0; k < routes.size(); ++k)
         for (size_t ch = 0; ch < 2; ++ch)
         {
@@ -287,24 +289,30 @@ FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double
     if (numChannels <= 0)
         return;
 
-    for (int j = 0; j < numPairs; ++j)
-    {
-        const auto a = (size_t) (2 * j), b = a + 1;
-        lanes.route[j] = Quad { routes[a][0].getTargetValue(), routes[a][1].getTargetValue(), routes[b][0].getTargetValue(),
-                                routes[b][1].getTargetValue() };
-        if (tilt.rows == nullptr)
-            lanes.tilt[j] = Quad { tilt.steady[a + 1], tilt.steady[a + 1], tilt.steady[b + 1], tilt.steady[b + 1] };
-    }
+    if (tilt.rows == nullptr)
+        for (int j = 0; j < numPairs; ++j)
+        {
+            const auto a = (size_t) (2 * j + 1), b = a + 1;
+            lanes.tilt[j] = Quad { tilt.steady[a], tilt.steady[a], tilt.steady[b], tilt.steady[b] };
+        }
 
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
     // Shelves come only with a steady bank (the caller checked canCarryShelves).
     if (tilt.rows == nullptr && (shelves != nullptr || isSteady()))
     {
-        for (int j = 0; j < numPairs; ++j)
+        if (! steadyLanesSet)
         {
-            const double ga = gains[(size_t) (2 * j)].getTargetValue(), gb = gains[(size_t) (2 * j + 1)].getTargetValue();
-            lanes.gain[j] = Quad { ga, ga, gb, gb };
+            // Targets change only through setGainLinear and setRouting, which clear the flag.
+            for (int j = 0; j < numPairs; ++j)
+            {
+                const auto a = (size_t) (2 * j), b = a + 1;
+                const double ga = gains[a].getTargetValue(), gb = gains[b].getTargetValue();
+                lanes.gain[j] = Quad { ga, ga, gb, gb };
+                lanes.route[j] = Quad { routes[a][0].getTargetValue(), routes[a][1].getTargetValue(),
+                                        routes[b][0].getTargetValue(), routes[b][1].getTargetValue() };
+            }
+            steadyLanesSet = true;
         }
         if (shelves != nullptr)
             runBankAndShelves (lanes, *shelves, input[0], inR, sum[0], sumR, numSamples);

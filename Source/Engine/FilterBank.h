@@ -111,6 +111,7 @@ public:
     {
         gains[(size_t) band].setTargetValue (gain);
         steadyKnown = false;
+        steadyLanesSet = false;
     }
     void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept;
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
@@ -138,6 +139,8 @@ private:
     Routing currentRouting {};
     bool routingSet = false;
     mutable bool steadyKnown = false;
+    // The steady routing and gains are in the lanes (set again after any new target).
+    bool steadyLanesSet = false;
 
     std::array<juce::SmoothedValue<double>, numBands> gains;
     std::array<FilterBankDesign::BandCoefficients, numBands> coefficients;

@@ -142,23 +142,33 @@ struct LiteralAirStep
 
 TEST (MultiModeVCF, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
 {
-    // Long enough for the smoothers to settle, so the settled stereo loop runs too.
+    // Long enough for the smoothers to settle, so the settled stereo loop runs too;
+    // then a new cutoff on the left: the settled state it had is no longer valid.
     // The right filter has other targets: the lanes must not mix.
-    constexpr int total = 48000, block = 480;
+    constexpr int total = 96000, change = 48000, block = 480;
     stk::Stk ctx;
     ctx.setSampleRate (48000.0);
     MultiModeVCF perSample (ctx), single (ctx), left (ctx), right (ctx);
-    for (auto* f : { &perSample, &single, &left })
+    const std::array<MultiModeVCF*, 3> leftFilters { &perSample, &single, &left };
+    for (auto* f : leftFilters)
     {
         f->setCutoffTarget (7000.0f);
         f->setResonanceTarget (0.7f);
     }
     right.setCutoffTarget (9000.0f);
+    auto leftCutoffAt = [] (int i) { return i < change ? 7000.0f : 5000.0f; };
     LiteralAirStep reference (48000.0), rightReference (48000.0);
     const auto input = testsupport::makeNoise (2, total, 5, 0.6);
     auto blockwise = input, paired = input;
     for (int start = 0; start < total; start += block)
     {
+        if (start == change)
+        {
+            EXPECT_TRUE (SettledAirLanes::canRun (left, right));
+            left.setCutoffTarget (leftCutoffAt (start));
+            single.setCutoffTarget (leftCutoffAt (start));
+            EXPECT_FALSE (SettledAirLanes::canRun (left, right));
+        }
         single.processBlock (blockwise.getWritePointer (0, start), block);
         MultiModeVCF::processPair (left, right, paired.getWritePointer (0, start), paired.getWritePointer (1, start), block);
     }
@@ -166,7 +176,9 @@ TEST (MultiModeVCF, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
 
     for (int i = 0; i < total; ++i)
     {
-        const double expected = reference.step (input.getSample (0, i), 7000.0f, 0.7f);
+        if (i == change)
+            perSample.setCutoffTarget (leftCutoffAt (i));
+        const double expected = reference.step (input.getSample (0, i), leftCutoffAt (i), 0.7f);
         ASSERT_EQ (perSample.process (input.getSample (0, i)), expected) << "at " << i;
         ASSERT_EQ (blockwise.getSample (0, i), expected) << "at " << i;
         ASSERT_EQ (paired.getSample (0, i), expected) << "at " << i;
