@@ -3,6 +3,7 @@
 #include "HotLoops.h"
 
 #include <algorithm>
+#include <cstring>
 
 void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec)
 {
@@ -138,7 +139,6 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
     const double target = rampTarget[ch];
     int D = 0;
 
-    const double length = delayLength[ch];
     // A ramp that one step leaves unchanged is settled (it sits at, or just
     // below, its target): the delay is constant for the whole block.
     double probe = current;
@@ -147,20 +147,31 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
 
     if (settled || ! useRamp)
     {
-        D = (int) (useRamp ? current : length);
-        if (D == 0)
+        D = (int) (useRamp ? current : delayLength[ch]);
+        int at = w - D; // both below K
+        if (at < 0)
+            at += K;
+        if (n + D <= K && w + n <= K && at + n <= K)
+        {
+            // The usual short block: no run wraps. Every read sees either a sample of
+            // an earlier block or one written D samples earlier in this block, and no
+            // write of this block lands on a position still to be read: write the
+            // block, then read it (no read at all without delay).
+            std::memcpy (store + w, data, (size_t) n * sizeof (double));
+            if (D != 0)
+                std::memcpy (data, store + at, (size_t) n * sizeof (double));
+            w += n;
+            if (w == K)
+                w = 0;
+        }
+        else if (D == 0)
         {
             // No delay: the output is the input; only keep the ring current.
             w = writeForwards (store, K, w, data, n);
         }
         else if (n + D <= K)
         {
-            // Every read sees either a sample of an earlier block or one written
-            // D samples earlier in this block, and no write of this block lands
-            // on a position still to be read: write the block, then read it.
-            int at = w - D; // both below K
-            if (at < 0)
-                at += K;
+            // As above, in runs between the ring's wraps.
             w = writeForwards (store, K, w, data, n);
             readForwards (store, K, at, data, n);
         }
@@ -169,7 +180,7 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
             for (int i = 0; i < n; ++i)
             {
                 store[w] = data[i];
-                int at = w - D;
+                at = w - D;
                 if (at < 0)
                     at += K;
                 data[i] = store[at];
