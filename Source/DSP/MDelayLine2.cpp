@@ -128,8 +128,7 @@ void readForwards (const double* store, int size, int at, double* data, int n) n
 }
 } // namespace
 
-// Inline in process: a short block's call and set-up cost as much as its copies.
-forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
+void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 {
     // Sample i is written at w_i and read back at w_i - D: the sample D earlier.
     const int K = capacity;
@@ -148,30 +147,19 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
     if (settled || ! useRamp)
     {
         D = (int) (useRamp ? current : delayLength[ch]);
-        int at = w - D; // both below K
-        if (at < 0)
-            at += K;
-        if (n + D <= K && w + n <= K && at + n <= K)
-        {
-            // The usual short block: no run wraps. Every read sees either a sample of
-            // an earlier block or one written D samples earlier in this block, and no
-            // write of this block lands on a position still to be read: write the
-            // block, then read it (no read at all without delay).
-            std::memcpy (store + w, data, (size_t) n * sizeof (double));
-            if (D != 0)
-                std::memcpy (data, store + at, (size_t) n * sizeof (double));
-            w += n;
-            if (w == K)
-                w = 0;
-        }
-        else if (D == 0)
+        if (D == 0)
         {
             // No delay: the output is the input; only keep the ring current.
             w = writeForwards (store, K, w, data, n);
         }
         else if (n + D <= K)
         {
-            // As above, in runs between the ring's wraps.
+            // Every read sees either a sample of an earlier block or one written
+            // D samples earlier in this block, and no write of this block lands
+            // on a position still to be read: write the block, then read it.
+            int at = w - D; // both below K
+            if (at < 0)
+                at += K;
             w = writeForwards (store, K, w, data, n);
             readForwards (store, K, at, data, n);
         }
@@ -180,7 +168,7 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
             for (int i = 0; i < n; ++i)
             {
                 store[w] = data[i];
-                at = w - D;
+                int at = w - D;
                 if (at < 0)
                     at += K;
                 data[i] = store[at];
@@ -210,6 +198,34 @@ forcedinline void MDelayLine2::delayChannel (int ch, double* data, int n) noexce
     writePositions[(size_t) ch] = w;
 }
 
+// The usual block, inline in process: a settled delay and runs that do not wrap, one
+// copy in and one out (none out without delay). False, with nothing done, otherwise.
+inline bool MDelayLine2::delaySettledRun (int ch, double* data, int n) noexcept
+{
+    const double current = rampCurrent[ch];
+    double probe = current;
+    stepRamp (probe, rampTarget[ch]);
+    if (probe != current)
+        return false;
+
+    const int K = capacity;
+    const int D = (int) (useRamp ? current : delayLength[ch]);
+    const int w = writePositions[(size_t) ch];
+    int at = w - D;
+    if (at < 0)
+        at += K;
+    if (n + D > K || w + n > K || at + n > K)
+        return false;
+
+    double* store = ring.getWritePointer (ch);
+    std::memcpy (store + w, data, (size_t) n * sizeof (double));
+    if (D != 0)
+        std::memcpy (data, store + at, (size_t) n * sizeof (double));
+    writePositions[(size_t) ch] = w + n == K ? 0 : w + n;
+    lastWholeDelay[ch] = D;
+    return true;
+}
+
 FB12_BLOCK_CODE void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     buffer.setNotClear();
@@ -225,31 +241,38 @@ FB12_BLOCK_CODE void MDelayLine2::process (juce::AudioBuffer<double>& buffer) no
             continue;
 
         auto* data = buffer.getWritePointer (ch);
-        auto& mix = sideMix[(size_t) ch];
-        auto& fade = inputFade[(size_t) ch];
-        if ((! mix.isSmoothing() && ! fade.isSmoothing() && mix.getTargetValue() == 1.0) || dryScratch.getNumSamples() == 0)
+        const auto& mix = sideMix[(size_t) ch];
+        if ((! mix.isSmoothing() && ! inputFade[(size_t) ch].isSmoothing() && mix.getTargetValue() == 1.0)
+            || dryScratch.getNumSamples() == 0)
         {
-            delayChannel (ch, data, n);
+            if (! delaySettledRun (ch, data, n))
+                delayChannel (ch, data, n);
             continue;
         }
-
-        // A side switching in or out: its input fades in after a restart, and its
-        // output crossfades between the undelayed and the delayed signal.
-        const int m = juce::jmin (n, dryScratch.getNumSamples());
-        double* dry = dryScratch.getWritePointer (0);
-        for (int start = 0; start < n; start += m)
-        {
-            const int len = juce::jmin (m, n - start);
-            double* d = data + start;
-            std::copy (d, d + len, dry);
-            for (int i = 0; i < len; ++i)
-                d[i] *= fade.getNextValue();
-            delayChannel (ch, d, len);
-            const double* undelayed[] { dry };
-            const double* delayed[] { d };
-            crossfade (&d, undelayed, delayed, 1, len, mix);
-        }
-        if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
-            bypass[ch] = true;
+        switchSide (ch, data, n);
     }
+}
+
+// A side switching in or out: its input fades in after a restart, and its output
+// crossfades between the undelayed and the delayed signal.
+void MDelayLine2::switchSide (int ch, double* data, int n) noexcept
+{
+    auto& mix = sideMix[(size_t) ch];
+    auto& fade = inputFade[(size_t) ch];
+    const int m = juce::jmin (n, dryScratch.getNumSamples());
+    double* dry = dryScratch.getWritePointer (0);
+    for (int start = 0; start < n; start += m)
+    {
+        const int len = juce::jmin (m, n - start);
+        double* d = data + start;
+        std::copy (d, d + len, dry);
+        for (int i = 0; i < len; ++i)
+            d[i] *= fade.getNextValue();
+        delayChannel (ch, d, len);
+        const double* undelayed[] { dry };
+        const double* delayed[] { d };
+        crossfade (&d, undelayed, delayed, 1, len, mix);
+    }
+    if (! mix.isSmoothing() && mix.getTargetValue() == 0.0)
+        bypass[ch] = true;
 }

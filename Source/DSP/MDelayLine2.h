@@ -51,7 +51,9 @@ public:
     bool useRamp = false;
 
 private:
+    bool delaySettledRun (int ch, double* data, int n) noexcept;
     void delayChannel (int ch, double* data, int n) noexcept;
+    void switchSide (int ch, double* data, int n) noexcept;
 
     std::array<juce::SmoothedValue<double>, 2> sideMix { juce::SmoothedValue<double> (1.0), juce::SmoothedValue<double> (1.0) };
     std::array<juce::SmoothedValue<double>, 2> inputFade { juce::SmoothedValue<double> (1.0), juce::SmoothedValue<double> (1.0) };
