@@ -138,11 +138,7 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
     const double target = rampTarget[ch];
     int D = 0;
 
-    // A ramp that one step leaves unchanged is settled (it sits at, or just
-    // below, its target): the delay is constant for the whole block.
-    double probe = current;
-    stepRamp (probe, target);
-    const bool settled = probe == current;
+    const bool settled = rampSettled (ch);
 
     if (settled || ! useRamp)
     {
@@ -202,11 +198,9 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 // copy in and one out (none out without delay). False, with nothing done, otherwise.
 inline bool MDelayLine2::delaySettledRun (int ch, double* data, int n) noexcept
 {
-    const double current = rampCurrent[ch];
-    double probe = current;
-    stepRamp (probe, rampTarget[ch]);
-    if (probe != current)
+    if (! rampSettled (ch))
         return false;
+    const double current = rampCurrent[ch];
 
     const int K = capacity;
     const int D = (int) (useRamp ? current : delayLength[ch]);

@@ -51,6 +51,14 @@ public:
     bool useRamp = false;
 
 private:
+    // A ramp that one step leaves unchanged is settled (it sits at, or just below,
+    // its target): the delay is constant for the whole block.
+    bool rampSettled (int ch) const noexcept
+    {
+        double probe = rampCurrent[ch];
+        stepRamp (probe, rampTarget[ch]);
+        return probe == rampCurrent[ch];
+    }
     bool delaySettledRun (int ch, double* data, int n) noexcept;
     void delayChannel (int ch, double* data, int n) noexcept;
     void switchSide (int ch, double* data, int n) noexcept;

@@ -60,8 +60,7 @@ void BandBank::prepare (double sampleRate)
         for (auto& r : band)
             r.reset (sampleRate, 0.01);
     routingSet = false;
-    steadyKnown = false;
-    steadyLanesSet = false;
+    targetsChanged();
     reset();
 }
 
@@ -71,8 +70,7 @@ void BandBank::setRouting (const Routing& route) noexcept
     if (routingSet && route == currentRouting)
         return;
     currentRouting = route;
-    steadyKnown = false;
-    steadyLanesSet = false;
+    targetsChanged();
     for (size_t k = 0; k < routes.size(); ++k)
         for (size_t ch = 0; ch < 2; ++ch)
         {

@@ -110,8 +110,7 @@ public:
     void setGainLinear (int band, double gain) noexcept
     {
         gains[(size_t) band].setTargetValue (gain);
-        steadyKnown = false;
-        steadyLanesSet = false;
+        targetsChanged();
     }
     void setCoefficients (int band, const FilterBankDesign::BandCoefficients& c) noexcept;
     const FilterBankDesign::BandCoefficients& getCoefficients (int band) const noexcept { return coefficients[(size_t) band]; }
@@ -134,6 +133,11 @@ public:
 private:
     // No level or routing ramps: remembered once found, until a new target is set.
     bool isSteady() const noexcept;
+    void targetsChanged() noexcept
+    {
+        steadyKnown = false;
+        steadyLanesSet = false;
+    }
 
     std::array<std::array<juce::SmoothedValue<double>, 2>, numBands> routes;
     Routing currentRouting {};
