@@ -166,20 +166,20 @@ void PluginEditor::openVersionWindow()
     versionWindow.showRequest = 1;
 }
 
-void PluginEditor::mouseDown (const juce::MouseEvent&)
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
 {
-    if (versionWindow.showRequest != 0 && ! versionWindow.link.isMouseOver (true))
+    // Where the click was comes from the event, not from the pointer's position now:
+    // that may have moved on by the time the event is handled (or belong to another
+    // pointer altogether).
+    const auto clickOn = [&e] (juce::Component& c) {
+        return c.isVisible() && c.getLocalBounds().contains (e.getEventRelativeTo (&c).getPosition());
+    };
+    if (versionWindow.showRequest != 0 && ! clickOn (versionWindow.link))
         versionWindow.showRequest = 0; // the next tick closes it
 
     auto& pm = gui.presetManager;
-    if (pm.isBrowserOpen())
-    {
-        const auto pos = getMouseXYRelative();
-        const auto b = pm.getBounds();
-        const bool inside = b.getX() < pos.x && pos.x < b.getRight() && b.getY() < pos.y && pos.y < b.getBottom();
-        if (! inside)
-            pm.setPMVisibility (false);
-    }
+    if (pm.isBrowserOpen() && ! clickOn (pm))
+        pm.setPMVisibility (false);
 }
 
 void PluginEditor::buttonClicked (juce::Button* b)

@@ -42,10 +42,10 @@ struct EditorRig
         juce::ModifierKeys::currentModifiers = {};
     }
 
-    juce::MouseEvent mouseEvent (juce::Component& on, juce::ModifierKeys mods, int clicks)
+    juce::MouseEvent mouseEvent (juce::Component& on, juce::ModifierKeys mods, int clicks, juce::Point<float> at = {})
     {
-        return { juce::Desktop::getInstance().getMainMouseSource(), {}, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on,
-                 juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), clicks, false };
+        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &on, &on,
+                 juce::Time::getCurrentTime(), at, juce::Time::getCurrentTime(), clicks, false };
     }
 
     TempFolder sandbox;
@@ -405,7 +405,12 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     auto& e = rig.open();
     auto& pm = rig.gui().presetManager;
     pm.setPMVisibility (true);
-    e.mouseDown (rig.mouseEvent (e, {}, 1)); // the mouse is nowhere near the panel
+    // The click's own position decides, wherever the pointer is by the time the
+    // event is handled: one inside the browser keeps it open, one outside closes it.
+    const auto insideBrowser = e.getLocalPoint (&pm, pm.getLocalBounds().getCentre()).toFloat();
+    e.mouseDown (rig.mouseEvent (e, {}, 1, insideBrowser));
+    EXPECT_TRUE (pm.isBrowserOpen());
+    e.mouseDown (rig.mouseEvent (e, {}, 1)); // the corner, nowhere near the panel
     EXPECT_FALSE (pm.isBrowserOpen());
 
     e.handleMenuResult (PluginEditor::menuAbout);
