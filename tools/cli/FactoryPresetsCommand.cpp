@@ -15,7 +15,9 @@ int runFactoryPresets (const juce::StringArray& args)
         fail ("'" + folder.getFullPathName() + "' is a file, not a folder");
     if (! folder.isDirectory() && folder.createDirectory().failed())
         fail ("cannot create the folder '" + folder.getFullPathName() + "'");
-    const int written = FactoryPresets::installInto (folder, PluginProcessor::factoryPresetStates());
-    std::cout << "wrote " << written << " factory presets into " << folder.getFullPathName() << std::endl;
+    const auto result = FactoryPresets::installInto (folder, PluginProcessor::factoryPresetStates());
+    if (result.error.isNotEmpty())
+        fail (result.error);
+    std::cout << "wrote " << result.written << " factory presets into " << folder.getFullPathName() << std::endl;
     return 0;
 }
