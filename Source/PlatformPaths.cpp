@@ -1,6 +1,11 @@
 #include "PlatformPaths.h"
 #include "Globals.h"
 
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+ #include <pwd.h>
+ #include <unistd.h>
+#endif
+
 namespace PlatformPaths
 {
 namespace
@@ -55,10 +60,41 @@ juce::File productFolderIn (const juce::File& base)
     return base.getChildFile (Globals::MakerFolderName + "/" + Globals::PluginFolderName);
 }
 
+juce::File homeFolder()
+{
+    // An empty or relative HOME counts as unset, as the XDG rules treat such
+    // variables: the framework would put "~" at the file system's root.
+    if (auto home = fromEnvironment ("HOME"); home != juce::File())
+        return home;
+   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+    if (const auto* entry = ::getpwuid (::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        if (const juce::String dir (juce::CharPointer_UTF8 (entry->pw_dir)); juce::File::isAbsolutePath (dir))
+            return juce::File (dir);
+   #endif
+    return {};
+}
+
+namespace
+{
+    // $VARIABLE when it holds an absolute path, else the home folder + fallback;
+    // nothing when there is no home either.
+    juce::File xdgFolder (const char* variable, const char* belowHome)
+    {
+        if (auto folder = fromEnvironment (variable); folder != juce::File())
+            return folder;
+        const auto home = homeFolder();
+        return home != juce::File() ? home.getChildFile (belowHome) : juce::File();
+    }
+} // namespace
+
 juce::File userDataFolder()
 {
-    const auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    return juce::File::isAbsolutePath (dataHome) ? juce::File (dataHome) : juce::File ("~/.local/share");
+    return xdgFolder ("XDG_DATA_HOME", ".local/share");
+}
+
+juce::File userConfigFolder()
+{
+    return xdgFolder ("XDG_CONFIG_HOME", ".config");
 }
 
 namespace
@@ -80,8 +116,9 @@ juce::File presetRootFolder()
    #if JUCE_LINUX || JUCE_BSD
     // The machine-wide folder needs root to create; a user who cannot write it
     // keeps presets in their own data folder.
-    if (! commonDocumentsRedirected() && ! (shared.isDirectory() && shared.hasWriteAccess()))
-        return productFolderIn (userDataFolder()).getChildFile ("Presets");
+    if (const auto own = userDataFolder();
+        own != juce::File() && ! commonDocumentsRedirected() && ! (shared.isDirectory() && shared.hasWriteAccess()))
+        return productFolderIn (own).getChildFile ("Presets");
    #endif
     return shared;
 }

@@ -24,8 +24,14 @@ juce::File productFolderIn (const juce::File& base);
 // without root has a library.
 juce::File presetRootFolder();
 
-// The user's data folder: $XDG_DATA_HOME, else ~/.local/share.
+// The user's home: $HOME when it is an absolute path, else the account's home
+// folder; nothing when neither is known.
+juce::File homeFolder();
+
+// The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
 juce::File userDataFolder();
+// The user's settings folder: $XDG_CONFIG_HOME when absolute, else ~/.config.
+juce::File userConfigFolder();
 
 // Where a guide file may be, in the order to look: with FB12_COMMON_DOCUMENTS set
 // only below it; otherwise (Linux) the user's data folder, the machine-wide folder

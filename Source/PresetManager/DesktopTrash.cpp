@@ -1,4 +1,5 @@
 #include "DesktopTrash.h"
+#include "../PlatformPaths.h"
 
 #if JUCE_LINUX || JUCE_BSD
  #include <cerrno>
@@ -11,10 +12,8 @@ namespace DesktopTrash
 {
 juce::File homeTrash()
 {
-    auto dataHome = juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {});
-    if (! juce::File::isAbsolutePath (dataHome))
-        dataHome = juce::File ("~/.local/share").getFullPathName();
-    return juce::File (dataHome).getChildFile ("Trash");
+    const auto dataHome = PlatformPaths::userDataFolder();
+    return dataHome != juce::File() ? dataHome.getChildFile ("Trash") : juce::File();
 }
 
 #if JUCE_LINUX || JUCE_BSD
@@ -68,6 +67,8 @@ bool moveToTrash (const juce::File& item)
     if (! item.exists())
         return false;
     const auto trash = homeTrash();
+    if (trash == juce::File())
+        return false; // no home to keep a trash in
     const auto files = trash.getChildFile ("files"), info = trash.getChildFile ("info");
     if (! files.createDirectory() || ! info.createDirectory())
         return false;

@@ -2,6 +2,8 @@
 #include "../Globals.h"
 #include "../ParameterTable.h"
 #include "PMUtils.h"
+#include "../FolderLock.h"
+#include "../StateDocument.h"
 
 namespace FactoryPresets
 {
@@ -51,13 +53,47 @@ std::vector<Preset> all()
     return presets;
 }
 
-int installInto (const juce::File& root, const StateMaker& stateOf)
+namespace
 {
-    if (! root.isDirectory() && root.createDirectory().failed())
-        return 0;
-    auto installed = juce::StringArray::fromLines (listFile (root).loadFileAsString());
+// A folder that exists once the call returns, whoever made it: another instance
+// creating the same folder at the same moment is no failure.
+bool ensureFolder (const juce::File& folder)
+{
+    return folder.isDirectory() || folder.createDirectory().wasOk() || folder.isDirectory();
+}
+
+// The list of presets offered before, read with the checks of any file from the
+// library (a FIFO, a device or a huge file is refused, never waited on).
+juce::String readInstalledList (const juce::File& root, juce::StringArray& installed)
+{
+    const auto file = listFile (root);
+    if (! file.exists() && ! file.isSymbolicLink())
+        return {};
+    juce::MemoryBlock bytes;
+    const auto error = StateDocument::readFile (file, bytes);
+    if (error == "it is empty")
+        return {};
+    if (error.isNotEmpty())
+        return "cannot read the list of factory presets " + file.getFullPathName().quoted ('\'') + ": " + error;
+    installed = juce::StringArray::fromLines (bytes.toString());
     installed.removeEmptyStrings();
-    int written = 0;
+    return {};
+}
+} // namespace
+
+InstallResult installInto (const juce::File& root, const StateMaker& stateOf)
+{
+    if (! ensureFolder (root))
+        return { 0, "cannot create the folder " + root.getFullPathName().quoted ('\'') };
+
+    // One instance at a time reads, completes and writes the list: two starting at
+    // once would each write their own view of it and drop the other's entries.
+    const FolderLock lock (root);
+    juce::StringArray installed;
+    if (auto error = readInstalledList (root, installed); error.isNotEmpty())
+        return { 0, error }; // without the list a deleted preset would come back
+
+    InstallResult result;
     bool listChanged = false;
     for (const auto& preset : all())
     {
@@ -66,15 +102,20 @@ int installInto (const juce::File& root, const StateMaker& stateOf)
         const auto file = root.getChildFile (preset.folder).getChildFile (preset.name + Globals::PresetExtention);
         if (! file.exists())
         {
-            if (file.getParentDirectory().createDirectory().failed() || ! PMUtils::writePresetFile (file, stateOf (preset)))
+            if (! ensureFolder (file.getParentDirectory()) || ! PMUtils::writePresetFile (file, stateOf (preset)))
+            {
+                if (result.error.isEmpty())
+                    result.error = "cannot write " + file.getFullPathName().quoted ('\'');
                 continue; // tried again next time
-            ++written;
+            }
+            ++result.written;
         }
         installed.add (preset.key()); // a file the user has keeps its place
         listChanged = true;
     }
-    if (listChanged)
-        listFile (root).replaceWithText (installed.joinIntoString ("\n") + "\n", false, false, "\n");
-    return written;
+    if (listChanged && ! listFile (root).replaceWithText (installed.joinIntoString ("\n") + "\n", false, false, "\n")
+        && result.error.isEmpty())
+        result.error = "cannot write the list of factory presets " + listFile (root).getFullPathName().quoted ('\'');
+    return result;
 }
 } // namespace FactoryPresets

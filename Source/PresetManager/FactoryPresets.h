@@ -26,9 +26,15 @@ std::vector<Preset> all();
 // supplies it (PluginProcessor::factoryPresetStates), the library only stores them.
 using StateMaker = std::function<juce::MemoryBlock (const Preset&)>;
 
+struct InstallResult
+{
+    int written = 0;
+    juce::String error; // the first thing that could not be read or written, if any
+};
+
 // Writes the factory presets into a preset library: only those not installed there
 // before (a list in the hidden file ".factory-presets" remembers them, so a preset
-// the user deleted stays deleted), and never over a file that exists. Returns how
-// many it wrote.
-int installInto (const juce::File& root, const StateMaker& stateOf);
+// the user deleted stays deleted), and never over a file that exists. Instances
+// installing at once take turns. A list that cannot be read writes nothing.
+InstallResult installInto (const juce::File& root, const StateMaker& stateOf);
 } // namespace FactoryPresets

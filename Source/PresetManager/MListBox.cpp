@@ -49,6 +49,7 @@ void MListBoxModel::setFavoritesMode (bool on)
         return;
     }
 
+    reloadFavorites();
     for (const auto& path : favorites)
     {
         const juce::File f (path);
@@ -92,19 +93,26 @@ int MListBoxModel::indexOfFile (const juce::File& file) const
 
 void MListBoxModel::setFavorite (const juce::File& file)
 {
-    PresetFavorites::add (favorites, file);
-    saveFavoritesToSettings();
+    changeFavorites ([&file] (juce::StringArray& list) { PresetFavorites::add (list, file); });
 }
 
 void MListBoxModel::clearFavorite (const juce::File& file)
 {
-    PresetFavorites::remove (favorites, file);
-    saveFavoritesToSettings();
+    changeFavorites ([&file] (juce::StringArray& list) { PresetFavorites::remove (list, file); });
 }
 
-void MListBoxModel::saveFavoritesToSettings()
+void MListBoxModel::changeFavorites (const std::function<void (juce::StringArray&)>& change)
 {
-    PresetFavorites::save (settings, favorites);
+    if (favoritesStore == nullptr)
+        change (favorites);
+    else
+        favorites = favoritesStore->update (change);
+}
+
+void MListBoxModel::reloadFavorites()
+{
+    if (favoritesStore != nullptr)
+        favorites = favoritesStore->read();
 }
 
 bool MListBoxModel::isFavorite (const juce::File& file) const

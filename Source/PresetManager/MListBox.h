@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include "PresetFavorites.h"
 
 // The preset list of the browser: the presets of one folder (Default first) or the
 // favourites, each row a star and the preset name.
@@ -16,7 +17,7 @@ public:
     juce::ListBox* listBox = nullptr;
     juce::StringArray favorites;
     bool favoritesMode = false;
-    juce::PropertiesFile* settings = nullptr;
+    const PresetFavorites::Store* favoritesStore = nullptr;
 
     void setDirectory (const juce::File& folder);
     void setFavoritesMode (bool on);
@@ -25,7 +26,8 @@ public:
 
     void setFavorite (const juce::File& file);
     void clearFavorite (const juce::File& file);
-    void saveFavoritesToSettings();
+    // The favourites as they are on disk now (another instance may have changed them).
+    void reloadFavorites();
     bool isFavorite (const juce::File& file) const;
 
     // Row layout for a row height: star square at (pad, pad), name from textX.
@@ -45,6 +47,11 @@ public:
     void listBoxItemClicked (int row, const juce::MouseEvent&) override;
     void listBoxItemDoubleClicked (int row, const juce::MouseEvent&) override;
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
+
+private:
+    // Changes the list on disk when there is a store (so no other instance's change
+    // is lost), else the list held here.
+    void changeFavorites (const std::function<void (juce::StringArray&)>& change);
 };
 
 class MListBox : public juce::ListBox

@@ -62,9 +62,8 @@ MPresetManager::MPresetManager (PresetHost& h) : host (h)
     };
 
     // 4. The favourites of this user.
-    settingsFile = PresetFavorites::openSettings();
-    listModel.settings = settingsFile.get();
-    listModel.favorites = PresetFavorites::load (settingsFile.get());
+    listModel.favoritesStore = &favoritesStore;
+    listModel.reloadFavorites();
 
     // 5. Tree and list with their dark backgrounds and key handlers.
     addAndMakeVisible (tree);
@@ -173,6 +172,8 @@ void MPresetManager::setPMVisibility (bool show)
                                 &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
                                 &saveAsPanel, &renamePanel })
         c->setVisible (show);
+    if (show)
+        listModel.reloadFavorites(); // stars another instance set meanwhile show too
     backdropAlpha = show ? 1.0f : 0.0f; // opaque: the panel beneath does not show through
     repaint();
     resized();

@@ -76,7 +76,7 @@ public:
 
     int redDotClearPending = 0;
     juce::File currentPresetFile;
-    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;
     juce::File presetsRootFolder, favoritesFolder;

@@ -1,5 +1,6 @@
 #include "PMUtils.h"
 #include "../Globals.h"
+#include "../FolderLock.h"
 #include "../StateDocument.h"
 
 std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
@@ -82,6 +83,9 @@ bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock
 
 void PMUtils::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
 {
+    // Read, changed and written back under the library's lock: a save another
+    // instance makes meanwhile is not written over with the older settings.
+    const FolderLock lock (folder);
     // Only the Default presets are rewritten; no other file is touched.
     const auto defaults = findDefaultPresets (folder, true);
     if (defaults.isEmpty())

@@ -1,4 +1,5 @@
 #include "PresetFavorites.h"
+#include "../FolderLock.h"
 #include "../Globals.h"
 #include "../PlatformPaths.h"
 
@@ -14,22 +15,52 @@ juce::PropertiesFile::Options settingsOptions()
     o.commonToAllUsers = false;
     o.ignoreCaseOfKeyNames = false;
     o.storageFormat = juce::PropertiesFile::storeAsXML;
-    o.millisecondsBeforeSaving = 200;
+    o.millisecondsBeforeSaving = -1; // written at once, under the lock, by Store::update
     o.processLock = nullptr;
     return o;
 }
 
-std::unique_ptr<juce::PropertiesFile> openSettings()
+namespace
 {
-    const auto options = settingsOptions();
-    const auto redirected = PlatformPaths::userSettingsFolder();
-    if (redirected != juce::File())
+juce::String fileName()
+{
+    const auto o = settingsOptions();
+    return o.folderName + "/" + o.applicationName + "." + o.filenameSuffix;
+}
+} // namespace
+
+juce::File settingsFile()
+{
+    if (const auto redirected = PlatformPaths::userSettingsFolder(); redirected != juce::File())
+        return redirected.getChildFile (fileName());
+   #if JUCE_LINUX || JUCE_BSD
+    const auto config = PlatformPaths::userConfigFolder();
+    if (config == juce::File())
+        return {};
+    const auto current = config.getChildFile (fileName());
+    if (const auto home = PlatformPaths::homeFolder(); home != juce::File())
+        takeOverEarlierFile (home.getChildFile (fileName()), current);
+    return current;
+   #else
+    return settingsOptions().getDefaultFile();
+   #endif
+}
+
+void takeOverEarlierFile (const juce::File& earlier, const juce::File& current)
+{
+    if (! earlier.existsAsFile() || earlier.isSymbolicLink() || current.exists())
+        return;
+    if (! current.getParentDirectory().createDirectory())
+        return;
+    const FolderLock lock (current.getParentDirectory());
+    if (current.exists())
+        return;
+    if (earlier.moveFileTo (current))
     {
-        const auto file = redirected.getChildFile (options.folderName)
-                              .getChildFile (options.applicationName + "." + options.filenameSuffix);
-        return std::make_unique<juce::PropertiesFile> (file, options);
+        // The folder the plug-in made there goes too, when nothing else is in it.
+        if (const auto oldFolder = earlier.getParentDirectory(); oldFolder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0)
+            oldFolder.deleteFile();
     }
-    return std::make_unique<juce::PropertiesFile> (options);
 }
 
 juce::StringArray load (juce::PropertiesFile* settings)
@@ -45,10 +76,29 @@ juce::StringArray load (juce::PropertiesFile* settings)
     return list;
 }
 
-void save (juce::PropertiesFile* settings, const juce::StringArray& favorites)
+Store::Store (juce::File f) : file (std::move (f)) {}
+
+juce::StringArray Store::read() const
 {
-    if (settings != nullptr)
-        settings->setValue (settingsKey, favorites.joinIntoString ("\n"));
+    if (file == juce::File())
+        return {};
+    juce::PropertiesFile settings (file, settingsOptions());
+    return load (&settings);
+}
+
+juce::StringArray Store::update (const std::function<void (juce::StringArray&)>& change) const
+{
+    if (file == juce::File())
+        return {};
+    file.getParentDirectory().createDirectory();
+    const FolderLock lock (file.getParentDirectory());
+    // Read inside the lock: whatever another instance wrote a moment ago is kept.
+    juce::PropertiesFile settings (file, settingsOptions());
+    auto list = load (&settings);
+    change (list);
+    settings.setValue (settingsKey, list.joinIntoString ("\n"));
+    settings.saveIfNeeded();
+    return list;
 }
 
 bool containsExactly (const juce::StringArray& favorites, const juce::File& file)

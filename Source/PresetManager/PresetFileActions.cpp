@@ -4,6 +4,7 @@
 #include "MPresetManager.h"
 #include "DesktopTrash.h"
 #include "PMUtils.h"
+#include "../FolderLock.h"
 #include "../Globals.h"
 #include "PresetAlert.h"
 
@@ -38,6 +39,7 @@ bool MPresetManager::writeCurrentState (const juce::File& file)
     clearRedDot(); // the stored mark is 0 in every written preset
     juce::MemoryBlock bytes;
     host.writeState (bytes);
+    const FolderLock lock (presetsRootFolder); // see PMUtils::storeWindowSizeInDefaults
     return PMUtils::writePresetFile (file, bytes);
 }
 
@@ -113,11 +115,10 @@ void MPresetManager::saveCurrentPreset()
         overwritePanel.setVisible (false);
         return;
     }
+    // A preset another instance deleted meanwhile is written again: the user asked
+    // for the setting under that name, and nothing else is in its place.
     const auto file = selectedFile();
-    if (! file.existsAsFile())
-        return;
-
-    if (! writeCurrentState (file))
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! writeCurrentState (file))
     {
         alert ("Error whilst saving", "Couldn't overwrite the selected preset!");
         return;

@@ -35,4 +35,13 @@ echo "the LV2 created $default"
 as_user "$CLI" render "$work/in.wav" "$work/out/out.wav" --default-preset >/dev/null
 [ -s "$work/out/out.wav" ] || { echo "FAIL: the renderer did not render with the user's Default preset"; exit 1; }
 echo "the renderer found it"
+
+# The factory presets into a folder this user may not write: a non-zero exit with
+# the reason, never "wrote 0" and success.
+mkdir "$work/locked" && chmod 555 "$work/locked"
+if out=$(as_user "$CLI" factory-presets "$work/locked" 2>&1); then
+  echo "FAIL: factory-presets into a folder it cannot write reported success: $out"; exit 1
+fi
+case "$out" in *"cannot"*) ;; *) echo "FAIL: no reason given: $out"; exit 1 ;; esac
+echo "factory-presets into a read-only folder: $out"
 echo PASS

@@ -207,6 +207,102 @@ juce::File writeWavWithChunk (const juce::File& file, const char* chunk, juce::u
     return file;
 }
 
+// An audio file built chunk by chunk: each chunk's declared size may differ from
+// the bytes that follow it.
+struct RawChunk
+{
+    const char* name;
+    juce::uint32 declared;
+    juce::MemoryBlock body;
+};
+
+juce::File writeChunks (const juce::File& file, bool bigEndian, const char* head, const char* form, const std::vector<RawChunk>& chunks)
+{
+    juce::MemoryOutputStream body;
+    body.write (form, 4);
+    for (const auto& c : chunks)
+    {
+        body.write (c.name, 4);
+        if (bigEndian)
+            body.writeIntBigEndian ((int) c.declared);
+        else
+            body.writeInt ((int) c.declared);
+        body << c.body;
+        if (c.body.getSize() & 1)
+            body.writeByte (0);
+    }
+    juce::MemoryOutputStream out;
+    out.write (head, 4);
+    if (bigEndian)
+        out.writeIntBigEndian ((int) body.getDataSize());
+    else
+        out.writeInt ((int) body.getDataSize());
+    out << body.getMemoryBlock();
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+RawChunk chunk (const char* name, const juce::MemoryBlock& body) { return { name, (juce::uint32) body.getSize(), body }; }
+RawChunk declaring (const char* name, juce::uint32 declared, int bodyBytes = 8) { return { name, declared, juce::MemoryBlock ((size_t) bodyBytes, true) }; }
+
+constexpr int oddFileFrames = 4800; // stereo: 9,600 samples
+
+juce::MemoryBlock wavFormat (int bits)
+{
+    juce::MemoryOutputStream o;
+    o.writeShort (1);
+    o.writeShort (2);
+    o.writeInt (48000);
+    o.writeInt (48000 * 2 * bits / 8);
+    o.writeShort ((short) (2 * bits / 8));
+    o.writeShort ((short) bits);
+    return o.getMemoryBlock();
+}
+
+// The 80-bit sample rate and the rest of an AIFF COMM chunk.
+juce::MemoryBlock aiffFormat (juce::uint32 frames, int bits, const char* compression = nullptr)
+{
+    juce::MemoryOutputStream o;
+    o.writeShortBigEndian (2);
+    o.writeIntBigEndian ((int) frames);
+    o.writeShortBigEndian ((short) bits);
+    const unsigned char rate48k[10] = { 0x40, 0x0e, 0xbb, 0x80, 0, 0, 0, 0, 0, 0 };
+    o.write (rate48k, 10);
+    if (compression != nullptr)
+    {
+        o.write (compression, 4);
+        o.writeShort (0);
+    }
+    return o.getMemoryBlock();
+}
+
+// Sound that is not silence: 16-bit samples, or 32-bit big-endian floats.
+juce::MemoryBlock samples16 (bool bigEndian)
+{
+    juce::MemoryOutputStream o;
+    for (int i = 0; i < oddFileFrames * 2; ++i)
+    {
+        const auto v = (short) (8000.0 * std::sin (i * 0.01));
+        bigEndian ? o.writeShortBigEndian (v) : o.writeShort (v);
+    }
+    return o.getMemoryBlock();
+}
+
+juce::MemoryBlock floats32BigEndian()
+{
+    juce::MemoryOutputStream o;
+    for (int i = 0; i < oddFileFrames * 2; ++i)
+        o.writeFloatBigEndian (0.25f * (float) std::sin (i * 0.01));
+    return o.getMemoryBlock();
+}
+
+juce::MemoryBlock soundData (const juce::MemoryBlock& samples)
+{
+    juce::MemoryBlock m (8, true); // offset and block size 0
+    m.append (samples.getData(), samples.getSize());
+    return m;
+}
+
 // Runs the renderer with arguments given as raw bytes (not necessarily UTF-8).
 int runCliRaw (const std::vector<std::string>& args)
 {
@@ -680,6 +776,121 @@ TEST (Cli, HostileFilesNeitherInventSoundNorLieAboutSuccess)
     setenv ("FB12_COMMON_DOCUMENTS", PlatformPaths::commonDocumentsFolder().getFullPathName().toRawUTF8(), 1);
     EXPECT_TRUE (r.output.contains ("the output and the Default preset are the same file")) << r.output;
     EXPECT_EQ (defaultPreset.getSize(), (juce::int64) validPresetBytes().getSize());
+}
+
+TEST (Cli, OddButReadableAudioFilesRenderTheirSoundAndNothingElse)
+{
+    testsupport::TempFolder dir;
+    const auto& d = dir.file;
+    const auto wavData = chunk ("data", samples16 (false));
+    const auto ssnd = chunk ("SSND", soundData (samples16 (true)));
+    const auto floatSsnd = chunk ("SSND", soundData (floats32BigEndian()));
+    const auto comm = chunk ("COMM", aiffFormat (oddFileFrames, 16));
+    const auto wav = [&] (std::vector<RawChunk> chunks) { return std::make_pair (false, chunks); };
+    const auto aiff = [&] (std::vector<RawChunk> chunks) { return std::make_pair (true, chunks); };
+
+    // Each odd file has a clean twin with the same sound; both must render alike.
+    struct Case
+    {
+        const char* label;
+        std::pair<bool, std::vector<RawChunk>> odd, clean;
+        bool aifc = false;
+        const char* warning = nullptr;
+    };
+    const auto cleanWav = wav ({ chunk ("fmt ", wavFormat (16)), wavData });
+    const auto cleanAiff = aiff ({ comm, ssnd });
+    std::vector<Case> cases;
+    for (int bits : { 0, 1, 7 })
+        cases.push_back ({ "AIFF, a second COMM after the sound data with a sample size of 0, 1 or 7",
+                           aiff ({ comm, ssnd, chunk ("COMM", aiffFormat (oddFileFrames, bits)) }), cleanAiff });
+    for (auto* name : { "bext", "smpl", "inst", "cue " })
+        for (juce::uint32 size : { 0xfffffffeu, 0xffffffffu })
+            cases.push_back ({ "WAV, a metadata chunk after the data declaring 4 GB",
+                               wav ({ chunk ("fmt ", wavFormat (16)), wavData, declaring (name, size) }), cleanWav });
+    cases.push_back ({ "AIFF, an INST chunk after the sound data declaring 4 GB", aiff ({ comm, ssnd, declaring ("INST", 0xffffffffu) }), cleanAiff });
+    for (auto* name : { "JUNK", "fact", "PAD " })
+        cases.push_back ({ "WAV, an empty chunk before the data", wav ({ chunk ("fmt ", wavFormat (16)), declaring (name, 0, 0), wavData }), cleanWav });
+    for (int bits : { 7, 12 })
+        cases.push_back ({ "WAV, a second fmt chunk after the data", wav ({ chunk ("fmt ", wavFormat (16)), wavData, chunk ("fmt ", wavFormat (bits)) }), cleanWav });
+    cases.push_back ({ "AIFF, the COMM after the sound data", aiff ({ ssnd, comm }), cleanAiff });
+    cases.push_back ({ "AIFF claiming 0xffffffff frames", aiff ({ chunk ("COMM", aiffFormat (0xffffffffu, 16)), ssnd }), cleanAiff, false,
+                       "claims 4294967295 samples but the file holds 4800" });
+    for (int bits : { 0, 33 })
+        cases.push_back ({ "AIFF-C fl32 with a wrong sample size", aiff ({ chunk ("COMM", aiffFormat (oddFileFrames, bits, "fl32")), floatSsnd }),
+                           aiff ({ chunk ("COMM", aiffFormat (oddFileFrames, 32, "fl32")), floatSsnd }), true });
+
+    const auto out = d.getChildFile ("out.wav"), reference = d.getChildFile ("reference.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto write = [&] (const juce::File& f, const std::pair<bool, std::vector<RawChunk>>& file) {
+            return file.first ? writeChunks (f, true, "FORM", c.aifc ? "AIFC" : "AIFF", file.second)
+                              : writeChunks (f, false, "RIFF", "WAVE", file.second);
+        };
+        const auto odd = write (d.getChildFile ("odd.audio"), c.odd);
+        const auto clean = write (d.getChildFile ("clean.audio"), c.clean);
+        ASSERT_EQ (runCli ({ "render", clean.getFullPathName(), reference.getFullPathName() }).exitCode, 0);
+        const auto r = runCliStderr ({ "render", odd.getFullPathName(), out.getFullPathName() });
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        EXPECT_EQ (r.output.contains ("warning"), c.warning != nullptr) << r.output;
+        if (c.warning != nullptr)
+            EXPECT_TRUE (r.output.contains (c.warning)) << r.output;
+        const auto rendered = readWav (out), expected = readWav (reference);
+        ASSERT_EQ (rendered.getNumSamples(), oddFileFrames);
+        EXPECT_GT (rendered.getMagnitude (0, oddFileFrames), 0.01f) << "silence";
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (std::memcmp (rendered.getReadPointer (ch), expected.getReadPointer (ch), sizeof (float) * oddFileFrames), 0);
+        out.deleteFile();
+        EXPECT_FALSE (hasTemporaryFiles (d));
+    }
+
+    // Files whose sound cannot be had are refused in one line, with no output.
+    struct Refused { const char* label; std::pair<bool, std::vector<RawChunk>> file; const char* mentions; };
+    const Refused refused[] = {
+        { "WAV with no frames", wav ({ chunk ("fmt ", wavFormat (16)), declaring ("data", 0, 0) }), "holds no sound" },
+        { "AIFF with no frames", aiff ({ chunk ("COMM", aiffFormat (0, 16)), ssnd }), "holds no sound" },
+        { "WAV without a format", wav ({ wavData }), "has no format chunk" },
+        { "WAV whose only format declares 7 bits", wav ({ chunk ("fmt ", wavFormat (7)), wavData }), "7-bit PCM is not supported" },
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.label);
+        const auto f = c.file.first ? writeChunks (d.getChildFile ("odd.audio"), true, "FORM", "AIFF", c.file.second)
+                                    : writeChunks (d.getChildFile ("odd.audio"), false, "RIFF", "WAVE", c.file.second);
+        const auto r = runCliStderr ({ "render", f.getFullPathName(), out.getFullPathName() });
+        EXPECT_EQ (r.exitCode, 2);
+        EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << r.output;
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+        EXPECT_FALSE (out.exists());
+    }
+}
+
+TEST (Cli, FactoryPresetsFailsLoudlyWhereItCannotReadOrWriteTheLibrary)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void (const juce::File& library)> spoil;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        // Root may write anywhere: a file where a folder must go stands for a folder it cannot write.
+        { "a folder it cannot write", [] (const juce::File& library) { library.getChildFile ("Drums").replaceWithText ("a file"); }, "cannot write" },
+        { "the list of offered presets is a FIFO", [] (const juce::File& library) {
+              ASSERT_EQ (::mkfifo (library.getChildFile (".factory-presets").getFullPathName().toRawUTF8(), 0600), 0);
+          }, "not a regular file" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        testsupport::TempFolder library;
+        c.spoil (library.file);
+        const auto r = runCli ({ "factory-presets", library.file.getFullPathName() });
+        EXPECT_EQ (r.exitCode, 2);
+        EXPECT_TRUE (r.output.startsWith ("fb12: ")) << r.output;
+        EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << r.output;
+        EXPECT_TRUE (r.output.contains (c.mentions)) << r.output;
+    }
 }
 
 TEST (Cli, AFullDiskLeavesTheOldFileAsItWas)

@@ -62,7 +62,7 @@ TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoise)
 {
     TempFolder library;
     const auto presets = FactoryPresets::all();
-    ASSERT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()), (int) presets.size());
+    ASSERT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, (int) presets.size());
     const auto noise = pinkNoise (48000 * 2);
     for (const auto& p : presets)
     {
@@ -102,13 +102,13 @@ TEST (FactoryPresets, ArriveWithoutOverwritingTheUsersFilesAndDeletedOnesStayDel
     mine.getParentDirectory().createDirectory();
     mine.replaceWithText ("the user's own");
 
-    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()), (int) presets.size() - 1);
+    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, (int) presets.size() - 1);
     EXPECT_EQ (mine.loadFileAsString(), "the user's own");
 
     // Deleted by the user: it does not come back.
     const auto deleted = library.file.getChildFile ("Bass/Growl Mid.FB12preset");
     ASSERT_TRUE (deleted.deleteFile());
-    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()), 0);
+    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, 0);
     EXPECT_FALSE (deleted.exists());
 
     // A later version's new preset (one the list does not know yet) arrives.
@@ -116,6 +116,6 @@ TEST (FactoryPresets, ArriveWithoutOverwritingTheUsersFilesAndDeletedOnesStayDel
     list.replaceWithText (list.loadFileAsString().replace ("Utility/Polarity Check\n", ""), false, false, "\n");
     const auto added = library.file.getChildFile ("Utility/Polarity Check.FB12preset");
     ASSERT_TRUE (added.deleteFile());
-    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()), 1);
+    EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, 1);
     EXPECT_TRUE (added.existsAsFile());
 }

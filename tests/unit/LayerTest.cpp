@@ -18,7 +18,7 @@ struct Layer
 const std::vector<Layer>& layers()
 {
     static const std::vector<Layer> table {
-        { "base", { "Globals", "ParameterTable.h", "StateDocument", "PlatformPaths" },
+        { "base", { "Globals", "ParameterTable.h", "StateDocument", "PlatformPaths", "FolderLock" },
           { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "DSP", { "DSP/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "engine", { "Engine/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },

@@ -59,20 +59,18 @@ TEST (Favorites, SetClearAndPersistAcrossANewStore)
     const auto kick = touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
     const auto snare = touch (dir.file.getChildFile ("Drums/Snare.FB12preset"));
     {
-        auto settings = PresetFavorites::openSettings();
+        const PresetFavorites::Store store (PresetFavorites::settingsFile());
         MListBoxModel model;
-        model.settings = settings.get();
+        model.favoritesStore = &store;
         model.setFavorite (kick);
         model.setFavorite (kick);
         model.setFavorite (snare);
         model.clearFavorite (snare);
         EXPECT_EQ (model.favorites.size(), 1);
-        ASSERT_TRUE (settings->saveIfNeeded());
     }
-    // The store lives under the (redirected) per-user settings folder.
+    // The store lives under the (redirected) per-user settings folder, written at once.
     EXPECT_TRUE (PlatformPaths::userSettingsFolder().getChildFile ("Vantorra/FB12 Tesselon_Presets.settings").existsAsFile());
-    auto reopened = PresetFavorites::openSettings();
-    const auto list = PresetFavorites::load (reopened.get());
+    const auto list = PresetFavorites::Store (PresetFavorites::settingsFile()).read();
     ASSERT_EQ (list.size(), 1);
     EXPECT_EQ (list[0], kick.getFullPathName());
 

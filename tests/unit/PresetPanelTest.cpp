@@ -196,7 +196,7 @@ TEST (PresetPanel, FavouritesListStarredPresetsAndDeleteTheFileItself)
     PanelRig::click (rig.panel->deletePanel.confirmButton);
     EXPECT_FALSE (bass.exists());
     // The path stays among the favourites; the list no longer shows it.
-    EXPECT_TRUE (PresetFavorites::load (rig.panel->settingsFile.get()).contains (bass.getFullPathName()));
+    EXPECT_TRUE (rig.panel->favoritesStore.read().contains (bass.getFullPathName()));
     rig.panel->favoritesItem->setSelected (false, false);
     rig.panel->favoritesItem->setSelected (true, true);
     EXPECT_TRUE (rig.rowNames().isEmpty());
@@ -261,6 +261,19 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
         EXPECT_FALSE (rig.panel->tree.keyPressed (juce::KeyPress (key)));
     }
     EXPECT_EQ (rig.focus(), 17.0f);
+
+    // Another instance deleted the preset while its row stayed selected here: the
+    // confirm key writes it again rather than doing nothing.
+    PanelRig::click (rig.panel->presetNameBox);
+    rig.showFolder (rig.root());
+    rig.clickRow (1);
+    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 23.0f);
+    ASSERT_TRUE (lead.deleteFile());
+    PanelRig::click (rig.panel->saveButton);
+    PanelRig::click (rig.panel->overwritePanel.confirmButton);
+    rig.processor->getStateInformation (exported);
+    EXPECT_EQ (bytesOf (lead), exported);
+    EXPECT_FALSE (rig.panel->isBrowserOpen());
 }
 
 TEST (PresetPanel, SaveAsNumbersNewNamesAndRefusesWhatItCannotWrite)

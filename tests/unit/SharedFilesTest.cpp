@@ -1,0 +1,310 @@
+// Files that every instance of one user shares (favourites, the factory preset
+// list), and where they live when the environment is odd. Instances are played by
+// objects of their own, each with its own open files and locks, on threads of
+// their own where they race.
+#include "TestSupport.h"
+#include "FolderLock.h"
+#include "PresetManager/FactoryPresets.h"
+#include "PresetManager/MListBox.h"
+#include "PresetManager/PMUtils.h"
+#include "PresetManager/PresetFavorites.h"
+#include "StateDocument.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <map>
+#include <thread>
+#include <unistd.h>
+
+using namespace testsupport;
+
+namespace
+{
+// Sets environment variables for one scope (nullptr unsets) and restores them.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment (std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (auto [name, value] : values)
+        {
+            const char* old = std::getenv (name);
+            saved.push_back ({ name, old != nullptr ? std::optional<std::string> (old) : std::nullopt });
+            if (value != nullptr)
+                setenv (name, value, 1);
+            else
+                unsetenv (name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto& [name, old] : saved)
+            if (old)
+                setenv (name.c_str(), old->c_str(), 1);
+            else
+                unsetenv (name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+// No folder redirected in code or by the environment: the platform's own places.
+struct PlatformLocations
+{
+    PlatformLocations() : docs (PlatformPaths::commonDocumentsFolder()), settings (PlatformPaths::userSettingsFolder())
+    {
+        PlatformPaths::setCommonDocumentsOverride ({});
+        PlatformPaths::setUserSettingsOverride ({});
+    }
+    ~PlatformLocations()
+    {
+        PlatformPaths::setCommonDocumentsOverride (docs);
+        PlatformPaths::setUserSettingsOverride (settings);
+    }
+    juce::File docs, settings;
+    ScopedEnvironment unredirected { { "FB12_COMMON_DOCUMENTS", nullptr }, { "FB12_USER_SETTINGS", nullptr } };
+};
+
+juce::File touch (const juce::File& f)
+{
+    f.getParentDirectory().createDirectory();
+    f.replaceWithText ("preset");
+    return f;
+}
+
+juce::StringArray installedList (const juce::File& library)
+{
+    auto list = juce::StringArray::fromLines (library.getChildFile (".factory-presets").loadFileAsString());
+    list.removeEmptyStrings();
+    return list;
+}
+} // namespace
+
+TEST (SharedFiles, InstancesStarPresetsWithoutDroppingEachOthersStars)
+{
+    TempFolder dir;
+    const auto file = dir.file.getChildFile ("Vantorra/FB12 Tesselon_Presets.settings");
+    const auto kick = touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
+    const auto snare = touch (dir.file.getChildFile ("Drums/Snare.FB12preset"));
+
+    // Two instances, each with its own store on the same file and its own list
+    // read at start.
+    PresetFavorites::Store storeA (file), storeB (file);
+    MListBoxModel a, b;
+    a.favoritesStore = &storeA;
+    b.favoritesStore = &storeB;
+    a.reloadFavorites();
+    b.reloadFavorites();
+    a.setFavorite (kick);
+    b.setFavorite (snare);
+    EXPECT_EQ (storeA.read().joinIntoString ("|"), kick.getFullPathName() + "|" + snare.getFullPathName());
+    a.clearFavorite (kick);
+    EXPECT_EQ (storeB.read(), juce::StringArray (snare.getFullPathName()));
+    b.reloadFavorites();
+    EXPECT_FALSE (b.isFavorite (kick));
+
+    // Many instances starring at the same moment: every star is kept.
+    constexpr int instances = 6, starsEach = 8;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < instances; ++t)
+        threads.emplace_back ([&file, &dir, t] {
+            PresetFavorites::Store store (file);
+            for (int i = 0; i < starsEach; ++i)
+                store.update ([&] (juce::StringArray& list) {
+                    PresetFavorites::add (list, dir.file.getChildFile ("P" + juce::String (t) + "-" + juce::String (i) + ".FB12preset"));
+                });
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ (storeA.read().size(), 1 + instances * starsEach);
+}
+
+TEST (SharedFiles, InstancesStartingAtOnceOfferEveryFactoryPresetExactlyOnce)
+{
+    const auto expected = (int) FactoryPresets::all().size();
+    // The states are made here on the message thread (a processor is built there);
+    // the instances only write them.
+    std::map<juce::String, juce::MemoryBlock> states;
+    auto make = PluginProcessor::factoryPresetStates();
+    for (const auto& p : FactoryPresets::all())
+        states[p.key()] = make (p);
+    const FactoryPresets::StateMaker stateOf = [&states] (const FactoryPresets::Preset& p) { return states.at (p.key()); };
+    for (int round = 0; round < 8; ++round)
+    {
+        TempFolder dir;
+        const auto library = dir.file.getChildFile ("Presets");
+        std::atomic<int> written { 0 };
+        std::vector<std::thread> instances;
+        for (int i = 0; i < 3; ++i)
+            instances.emplace_back ([&] {
+                const auto result = FactoryPresets::installInto (library, stateOf);
+                EXPECT_EQ (result.error, juce::String());
+                written += result.written;
+            });
+        for (auto& t : instances)
+            t.join();
+        EXPECT_EQ (written.load(), expected) << "round " << round;
+        const auto list = installedList (library);
+        EXPECT_EQ (list.size(), expected) << "round " << round;
+        for (const auto& p : FactoryPresets::all())
+            EXPECT_TRUE (list.contains (p.key())) << p.key() << ", round " << round;
+    }
+}
+
+TEST (SharedFiles, AnUnreadableFactoryListInstallsNothingAndSaysWhy)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void (const juce::File& list)> make;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { "a FIFO", [] (const juce::File& list) { ASSERT_EQ (::mkfifo (list.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file" },
+        { "a folder", [] (const juce::File& list) { list.createDirectory(); }, "folder" },
+        { "100 MB", [] (const juce::File& list) {
+              list.create();
+              ASSERT_EQ (::truncate (list.getFullPathName().toRawUTF8(), 100 << 20), 0);
+          }, "larger than" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        TempFolder dir;
+        const auto list = dir.file.getChildFile (".factory-presets");
+        c.make (list);
+        const auto result = FactoryPresets::installInto (dir.file, PluginProcessor::factoryPresetStates());
+        EXPECT_EQ (result.written, 0);
+        EXPECT_TRUE (result.error.contains (c.mentions)) << result.error;
+        EXPECT_TRUE (dir.file.findChildFiles (juce::File::findFiles, true, "*.FB12preset").isEmpty());
+    }
+
+    // An empty list is no error: everything is offered.
+    TempFolder dir;
+    dir.file.getChildFile (".factory-presets").create();
+    EXPECT_EQ (FactoryPresets::installInto (dir.file, PluginProcessor::factoryPresetStates()).written, (int) FactoryPresets::all().size());
+}
+
+TEST (SharedFiles, AFolderLockWaitsForItsHolderAndLeavesNoFileBehind)
+{
+    TempFolder dir;
+    const FolderLock notAFolder (touch (dir.file.getChildFile ("file")), 10);
+    EXPECT_FALSE (notAFolder.isHeld());
+
+    // A held lock keeps a second holder waiting until its timeout.
+    const auto folder = dir.file.getChildFile ("library");
+    folder.createDirectory();
+    {
+        const FolderLock first (folder);
+        ASSERT_TRUE (first.isHeld());
+        const FolderLock second (folder, 20);
+        EXPECT_FALSE (second.isHeld());
+    }
+    const FolderLock third (folder, 20);
+    EXPECT_TRUE (third.isHeld());
+    EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+}
+
+TEST (SharedFiles, UserFoldersFollowTheXdgRulesAndNeverTheFileSystemRoot)
+{
+    TempFolder dir;
+    const PlatformLocations platform;
+    const auto* account = ::getpwuid (::getuid());
+    ASSERT_NE (account, nullptr);
+    const juce::File accountHome (account->pw_dir);
+    const auto home = dir.file.getChildFile ("home").getFullPathName().toStdString();
+    const auto data = dir.file.getChildFile ("data").getFullPathName().toStdString();
+
+    struct Case
+    {
+        const char* label;
+        const char *homeValue, *dataValue, *configValue;
+        juce::File dataFolder, configFolder;
+    };
+    const juce::File h (home);
+    const Case cases[] = {
+        { "plain home", home.c_str(), nullptr, nullptr, h.getChildFile (".local/share"), h.getChildFile (".config") },
+        { "absolute XDG folders", home.c_str(), data.c_str(), data.c_str(), juce::File (data), juce::File (data) },
+        { "relative XDG folders", home.c_str(), "rel/data", "rel/config", h.getChildFile (".local/share"), h.getChildFile (".config") },
+        { "empty XDG folders", home.c_str(), "", "", h.getChildFile (".local/share"), h.getChildFile (".config") },
+        { "empty HOME", "", nullptr, nullptr, accountHome.getChildFile (".local/share"), accountHome.getChildFile (".config") },
+        { "relative HOME", "somewhere", nullptr, nullptr, accountHome.getChildFile (".local/share"), accountHome.getChildFile (".config") },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const ScopedEnvironment env { { "HOME", c.homeValue }, { "XDG_DATA_HOME", c.dataValue }, { "XDG_CONFIG_HOME", c.configValue } };
+        EXPECT_EQ (PlatformPaths::userDataFolder(), c.dataFolder);
+        EXPECT_EQ (PlatformPaths::userConfigFolder(), c.configFolder);
+        EXPECT_EQ (PresetFavorites::settingsFile(), c.configFolder.getChildFile ("Vantorra/FB12 Tesselon_Presets.settings"));
+        if (! juce::File ("/opt/Vantorra/FB12 Tesselon/Presets").isDirectory())
+            EXPECT_EQ (PlatformPaths::presetRootFolder(), c.dataFolder.getChildFile ("Vantorra/FB12 Tesselon/Presets"));
+    }
+}
+
+TEST (SharedFiles, FavouritesFromTheHomesRootMoveToTheSettingsFolderOnce)
+{
+    TempFolder dir;
+    const PlatformLocations platform;
+    const auto home = dir.file.getChildFile ("home");
+    const auto config = dir.file.getChildFile ("config");
+    const ScopedEnvironment env { { "HOME", home.getFullPathName().toRawUTF8() }, { "XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8() } };
+    const auto earlier = home.getChildFile ("Vantorra/FB12 Tesselon_Presets.settings");
+    const auto current = config.getChildFile ("Vantorra/FB12 Tesselon_Presets.settings");
+    const auto kick = dir.file.getChildFile ("Kick.FB12preset");
+    // As earlier versions wrote it: the framework's properties file, no lock beside it.
+    const auto writeEarlier = [&earlier] (const juce::String& list) {
+        juce::PropertiesFile settings (earlier, PresetFavorites::settingsOptions());
+        settings.setValue (PresetFavorites::settingsKey, list);
+        ASSERT_TRUE (settings.save());
+    };
+    writeEarlier (kick.getFullPathName());
+
+    EXPECT_EQ (PresetFavorites::settingsFile(), current);
+    EXPECT_FALSE (earlier.exists());
+    EXPECT_FALSE (earlier.getParentDirectory().exists()) << "the emptied folder in the home's root stays";
+    EXPECT_EQ (PresetFavorites::Store (current).read(), juce::StringArray (kick.getFullPathName()));
+
+    // Once only: a file left in the old place later (an older version still in use)
+    // does not replace the current one, and stays where it is.
+    writeEarlier ("older");
+    EXPECT_EQ (PresetFavorites::settingsFile(), current);
+    EXPECT_TRUE (earlier.existsAsFile());
+    EXPECT_EQ (PresetFavorites::Store (current).read(), juce::StringArray (kick.getFullPathName()));
+}
+
+TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
+{
+    TempFolder library;
+    const auto defaultPreset = library.file.getChildFile ("Default.FB12preset");
+    const auto stateWithTilt = [] (float tilt) {
+        PluginProcessor p (PluginProcessor::DefaultPreset::skip);
+        setParameter (p, PluginProcessor::pTiltSldr, tilt);
+        p.setEXTRAState (1167, Globals::pWindowWidth, Globals::pEXTRATree);
+        juce::MemoryBlock m;
+        p.getStateInformation (m);
+        return m;
+    };
+    ASSERT_TRUE (PMUtils::writePresetFile (defaultPreset, stateWithTilt (0.0f)));
+
+    // Another instance is saving over the Default preset while this one stores its
+    // window size: the size is written into what that instance saved.
+    std::thread sizeWriter;
+    {
+        const FolderLock otherInstance (library.file);
+        ASSERT_TRUE (otherInstance.isHeld());
+        sizeWriter = std::thread ([&] { PMUtils::storeWindowSizeInDefaults (library.file, 1400, 399, 1167.0f, 332.5f); });
+        juce::Thread::sleep (50);
+        ASSERT_TRUE (PMUtils::writePresetFile (defaultPreset, stateWithTilt (42.0f)));
+    }
+    sizeWriter.join();
+
+    juce::MemoryBlock bytes;
+    ASSERT_EQ (StateDocument::readFile (defaultPreset, bytes), juce::String());
+    PluginProcessor p (PluginProcessor::DefaultPreset::skip);
+    p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+    EXPECT_EQ (p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree).toString().getIntValue(), 1400);
+    EXPECT_NEAR (p.getParameterState().getParameter (PluginProcessor::pTiltSldr)->convertFrom0to1 (
+                     p.getParameterState().getParameter (PluginProcessor::pTiltSldr)->getValue()), 42.0f, 1.0e-3);
+}
