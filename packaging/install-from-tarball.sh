@@ -15,7 +15,9 @@ if [ $# -ge 1 ]; then
   echo "Installed below $prefix"
   exit 0
 fi
-data="${XDG_DATA_HOME:-$HOME/.local/share}"
+# An empty or relative HOME or XDG_DATA_HOME counts as unset, as the XDG rules say.
+case "${HOME:-}" in /*) ;; *) echo "install: HOME is empty or not an absolute path; nothing installed" >&2; exit 1 ;; esac
+case "${XDG_DATA_HOME:-}" in /*) data="$XDG_DATA_HOME" ;; *) data="$HOME/.local/share" ;; esac
 mkdir -p "$HOME/.vst3" "$HOME/.lv2" "$HOME/.local/bin" "$data/applications" "$data/icons/hicolor/scalable/apps" \
   "$data/Vantorra/FB12 Tesselon/User Guides"
 rm -rf "$HOME/.vst3/FB12 Tesselon.vst3" "$HOME/.lv2/FB12 Tesselon.lv2"

@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 art="build/FB12Tesselon_artefacts/Release"
-data="${XDG_DATA_HOME:-$HOME/.local/share}"
+# An empty or relative HOME or XDG_DATA_HOME counts as unset, as the XDG rules say.
+case "${HOME:-}" in /*) ;; *) echo "install: HOME is empty or not an absolute path; nothing installed" >&2; exit 1 ;; esac
+case "${XDG_DATA_HOME:-}" in /*) data="$XDG_DATA_HOME" ;; *) data="$HOME/.local/share" ;; esac
 bin="$HOME/.local/bin"
 product="$data/Vantorra/FB12 Tesselon"
 

@@ -41,8 +41,17 @@ python3 -c "import sys; sys.exit(0 if 0.01 < float('$peak') < 1.0 else 1)" || { 
 echo "the packaged LV2 runs in a host (output peak $peak)"
 
 tar -xzf "$tarball" -C "$work"
-HOME="$work/user" XDG_DATA_HOME= "$work"/fb12-tesselon-*/install.sh >/dev/null
+# A relative XDG_DATA_HOME counts as unset, as the XDG rules say: nothing lands
+# below the working folder. An empty HOME installs nothing at all.
+mkdir -p "$work/cwd"
+(cd "$work/cwd" && HOME="$work/user" XDG_DATA_HOME=relative/data "$work"/fb12-tesselon-*/install.sh >/dev/null)
 [ -x "$work/user/.local/bin/fb12" ] && [ -d "$work/user/.lv2/FB12 Tesselon.lv2" ] || { echo "FAIL: the tarball's install script did not install"; exit 1; }
+[ -z "$(ls -A "$work/cwd")" ] || { echo "FAIL: a relative XDG_DATA_HOME installed below the working folder"; exit 1; }
+[ -f "$work/user/.local/share/applications/fb12-tesselon.desktop" ] || { echo "FAIL: the desktop entry is not in ~/.local/share"; exit 1; }
+if (cd "$work/cwd" && HOME= "$work"/fb12-tesselon-*/install.sh >/dev/null 2>&1); then
+  echo "FAIL: the install script reported success with an empty HOME"; exit 1
+fi
+[ -z "$(ls -A "$work/cwd")" ] || { echo "FAIL: an empty HOME installed below the working folder"; exit 1; }
 "$work/user/.local/bin/fb12" params >/dev/null
 echo "the tarball installs for one user"
 echo PASS
