@@ -1,6 +1,8 @@
 #include "HalfBandOversampler.h"
 #include "HotLoops.h"
 
+#include <array>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -189,11 +191,12 @@ void HalfBandOversampler::initProcessing (size_t maximumNumberOfSamplesBeforeOve
 void HalfBandOversampler::reset() noexcept
 {
     passThrough.clear();
+    alignmentHistory.clear();
     for (auto& stage : stages)
         stage->reset();
 }
 
-double HalfBandOversampler::getLatencyInSamples() const noexcept
+double HalfBandOversampler::filterLatency() const noexcept
 {
     double latency = 0.0, order = 1.0;
     for (auto& stage : stages)
@@ -202,6 +205,48 @@ double HalfBandOversampler::getLatencyInSamples() const noexcept
         latency += stage->latency() / order;
     }
     return latency;
+}
+
+void HalfBandOversampler::setWholeSampleLatency (bool on)
+{
+    const auto factor = (double) getOversamplingFactor();
+    const auto latency = filterLatency();
+    alignmentDelay = on ? (int) std::lround ((std::ceil (latency) - latency) * factor) : 0;
+    alignmentHistory.setSize ((int) numChannels, juce::jmax (1, alignmentDelay));
+    alignmentHistory.clear();
+}
+
+double HalfBandOversampler::getLatencyInSamples() const noexcept
+{
+    // Both terms are multiples of 1 / factor, a power of two: the sum is exact.
+    return filterLatency() + (double) alignmentDelay / (double) getOversamplingFactor();
+}
+
+void HalfBandOversampler::delayForWholeSampleLatency (const juce::dsp::AudioBlock<double>& oversampled) noexcept
+{
+    const int d = alignmentDelay, n = (int) oversampled.getNumSamples();
+    const int channels = juce::jmin ((int) oversampled.getNumChannels(), alignmentHistory.getNumChannels());
+    std::array<double, 32> carry;
+    jassert (d <= (int) carry.size());
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        double* x = oversampled.getChannelPointer ((size_t) ch);
+        double* held = alignmentHistory.getWritePointer (ch);
+        if (n >= d)
+        {
+            std::memcpy (carry.data(), x + n - d, sizeof (double) * (size_t) d);
+            std::memmove (x + d, x, sizeof (double) * (size_t) (n - d));
+            std::memcpy (x, held, sizeof (double) * (size_t) d);
+            std::memcpy (held, carry.data(), sizeof (double) * (size_t) d);
+        }
+        else
+        {
+            std::memcpy (carry.data(), x, sizeof (double) * (size_t) n);
+            std::memcpy (x, held, sizeof (double) * (size_t) n);
+            std::memmove (held, held + n, sizeof (double) * (size_t) (d - n));
+            std::memcpy (held + d - n, carry.data(), sizeof (double) * (size_t) n);
+        }
+    }
 }
 
 juce::dsp::AudioBlock<double> HalfBandOversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
@@ -233,6 +278,8 @@ void HalfBandOversampler::processSamplesDown (juce::dsp::AudioBlock<double>& out
         return;
     }
 
+    if (alignmentDelay > 0)
+        delayForWholeSampleLatency (stages.back()->processed (output.getNumSamples() << stages.size()));
     for (size_t s = stages.size() - 1; s > 0; --s)
     {
         auto lower = stages[s - 1]->processed (output.getNumSamples() << s);

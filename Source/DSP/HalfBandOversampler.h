@@ -22,6 +22,12 @@ public:
     void initProcessing (size_t maximumNumberOfSamplesBeforeOversampling);
     void reset() noexcept;
 
+    // The filters' latency is a whole number of samples at the oversampled rate but
+    // may end in a fraction of a base-rate sample. With whole-sample latency on, a
+    // delay of the missing oversampled samples rounds it up to a whole base-rate
+    // sample (like the framework's integer-latency mode, but exact at every
+    // frequency), so the output lines up with a signal delayed by the latency.
+    void setWholeSampleLatency (bool on);
     double getLatencyInSamples() const noexcept;
     size_t getOversamplingFactor() const noexcept { return (size_t) 1 << stages.size(); }
 
@@ -36,6 +42,11 @@ public:
 
 private:
     class Stage;
+    double filterLatency() const noexcept;
+    void delayForWholeSampleLatency (const juce::dsp::AudioBlock<double>& oversampled) noexcept;
+
     std::vector<std::unique_ptr<Stage>> stages;
     juce::AudioBuffer<double> passThrough; // factor 1: the block is copied as is
+    int alignmentDelay = 0;                 // oversampled samples, 0 .. factor - 1
+    juce::AudioBuffer<double> alignmentHistory;
 };

@@ -7,7 +7,11 @@ void Decimator<T>::initialize (double sampleRate, double cutoff, unsigned int ne
     factor = newFactor;
     oversampledRate = (double) factor * sampleRate;
 
-    const unsigned int N = numTaps + (numTaps % 2) + 1;    // odd length
+    // An even length: the filter's centre falls between two taps, half an
+    // oversampled sample later than an odd-length filter's. That half sample makes
+    // up the half sample the zero-order hold advances the signal by, so that up- and
+    // down-sampling together delay by a whole number of base-rate samples.
+    const unsigned int N = numTaps + (numTaps % 2) + 2;
     const unsigned int pad = factor - (N % factor);        // 1 .. factor leading zeros
     length = (size_t) (N + pad);
     coefficients.reset (new T[length]());

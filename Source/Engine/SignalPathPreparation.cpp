@@ -4,7 +4,8 @@ namespace
 {
 constexpr float sineColourAmount = 0.00849919859f; // about -41.41 dB
 constexpr float clipColourAmount = 0.00641919998f; // about -43.85 dB
-constexpr int customOversamplerLatency = 20;        // the decimator's 40-sample group delay at 2x
+// The factor-2 path's delay: the hold's half sample at 2x and the decimator's 40.5.
+constexpr int customOversamplerLatency = 20;
 } // namespace
 
 SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
@@ -18,7 +19,12 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
     sineColourStage = std::make_unique<DriveStage> (dspContext);
     clipColourStage = std::make_unique<DriveStage> (dspContext);
     for (size_t i = 0; i < oversamplers.size(); ++i)
+    {
+        // The wet path must arrive exactly at the latency the dry path is delayed by,
+        // or a blend of the two combs.
         oversamplers[i] = std::make_unique<HalfBandOversampler> ((size_t) juce::jmax (1, numInputChannels), i);
+        oversamplers[i]->setWholeSampleLatency (true);
+    }
     customOversampler = std::make_unique<OverSampling>();
     noiseSource = std::make_unique<WhiteNoise>();
     airFilterL = std::make_unique<MultiModeVCF> (dspContext);

@@ -2,30 +2,26 @@
 #include "TestSupport.h"
 #include "DSP/OverSampling.h"
 
-TEST (Decimator, DesignHas82CoefficientsSummingToOne)
+TEST (Decimator, DesignHas84CoefficientsSummingToOneWithAHalfSampleCentre)
 {
     Decimator<double> d;
     const float fs = 48000.0f;
     d.initialize (fs, 0.43f * fs, 2, 80);
-    ASSERT_EQ (d.getLength(), 82u);
+    ASSERT_EQ (d.getLength(), 84u);
     const double* c = d.getCoefficients();
     EXPECT_EQ (c[0], 0.0);
-    double sum = 0.0, largest = 0.0;
-    size_t largestAt = 0;
-    for (size_t i = 0; i < 82; ++i)
-    {
+    EXPECT_EQ (c[1], 0.0);
+    double sum = 0.0;
+    for (size_t i = 0; i < 84; ++i)
         sum += c[i];
-        if (std::abs (c[i]) > largest)
-        {
-            largest = std::abs (c[i]);
-            largestAt = i;
-        }
-    }
-    EXPECT_EQ (largestAt, 41u);
     EXPECT_NEAR (sum, 1.0, 1.0e-7);
-    // Linear phase: after the leading zero the design is symmetric about its centre.
-    for (size_t i = 1; i < 41; ++i)
-        EXPECT_NEAR (c[i], c[82 - i], 1.0e-15) << i;
+    // Linear phase about 42.5: after the two leading zeros the design is symmetric
+    // with its two largest taps in the middle. With the newest sample at tap 83 the
+    // delay is 40.5 samples at the doubled rate.
+    for (size_t i = 2; i < 84; ++i)
+        EXPECT_NEAR (c[i], c[85 - i], 1.0e-15) << i;
+    for (size_t i = 2; i < 84; ++i)
+        EXPECT_LE (std::abs (c[i]), c[42]) << i;
 }
 
 TEST (Decimator, PassesTheBaseBandAndRemovesWhatWouldAlias)
@@ -45,9 +41,12 @@ TEST (Decimator, PassesTheBaseBandAndRemovesWhatWouldAlias)
         for (size_t i = 0; i < in.size(); ++i)
             in[i] = std::sin (c.omega * (double) i);
         d.decimate (in.data(), out.data(), out.size());
-        double peak = 0.0;
-        for (size_t i = 100; i < out.size(); ++i) // past the filter's start
-            peak = std::max (peak, std::abs (out[i]));
+        // The amplitude from the mean square over whole periods past the filter's
+        // start: the samples need not fall on the crests.
+        double sumOfSquares = 0.0;
+        for (size_t i = 100; i < 4000; ++i)
+            sumOfSquares += out[i] * out[i];
+        const double peak = std::sqrt (2.0 * sumOfSquares / 3900.0);
         EXPECT_GE (peak, c.lowest) << c.omega;
         EXPECT_LE (peak, c.highest) << c.omega;
     }
@@ -59,7 +58,7 @@ TEST (Decimator, ConstantInConstantOut)
     d.initialize (44100.0f, 0.43f * 44100.0f, 2, 80);
     std::vector<double> in (400, 0.75), out (200);
     d.decimate (in.data(), out.data(), 200);
-    for (size_t i = 41; i < 200; ++i)
+    for (size_t i = 42; i < 200; ++i) // once the 84-sample history is full
         EXPECT_NEAR (out[i], 0.75, 1.0e-7) << i;
 }
 
