@@ -215,6 +215,12 @@ FB12_BLOCK_CODE void PluginProcessor::processBlock (juce::AudioBuffer<float>& bu
 {
     if (buffer.getNumSamples() < 1)
         return;
+    // Silence through a resting path is silence: no conversion either way.
+    if (signalPath->restsThrough (buffer))
+    {
+        buffer.clear();
+        return;
+    }
     processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
                                [this] (juce::AudioBuffer<double>& b) { signalPath->process (b); });
 }

@@ -16,7 +16,7 @@ void set (PluginProcessor& p, const juce::String& id, float v)
     param->setValueNotifyingHost (param->convertTo0to1 (v));
 }
 
-void makeBusy (PluginProcessor& p)
+void makeBusy (PluginProcessor& p, bool noiseFloor)
 {
     for (int k = 0; k < 12; ++k)
         set (p, *parameterInfo (bandGainParam (k)).id, 0.5f + 0.5f * (float) k / 11.0f);
@@ -34,12 +34,21 @@ void makeBusy (PluginProcessor& p)
     set (p, PluginProcessor::pLeftDelaySldr, 12.0f);
     set (p, PluginProcessor::pRightDelaySldr, 30.0f);
     set (p, PluginProcessor::pDriveSldr, 0.7f);
-    set (p, PluginProcessor::pFloorNoiseBtn, 1.0f);
+    set (p, PluginProcessor::pFloorNoiseBtn, noiseFloor ? 1.0f : 0.0f);
 }
+
+struct Run
+{
+    bool busy = false;
+    int osType = -1; // -1: no oversampling
+    bool bypassed = false;
+    bool noiseFloor = true;
+    bool silence = false; // after the warm-up's sound, silence is timed
+};
 
 // Plays the host's part: a stream of distinct blocks of noise, each processed once,
 // with nothing else between the process calls.
-void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed = false)
+void runProcessor (benchmark::State& state, const Run& run)
 {
     // Kept for the life of the process: shut down among the other statics at exit, the
     // framework crashed (after every result was out, but the run failed).
@@ -51,14 +60,14 @@ void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed
 
     const int blockSize = (int) state.range (0);
     PluginProcessor p;
-    if (busy)
-        makeBusy (p);
-    if (osType >= 0)
+    if (run.busy)
+        makeBusy (p, run.noiseFloor);
+    if (run.osType >= 0)
     {
         set (p, PluginProcessor::pOsBtn, 1.0f);
-        set (p, PluginProcessor::pOsTypeSldr, (float) osType);
+        set (p, PluginProcessor::pOsTypeSldr, (float) run.osType);
     }
-    if (bypassed)
+    if (run.bypassed)
         set (p, PluginProcessor::pBypassBtn, 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
 
@@ -82,6 +91,17 @@ void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed
         p.processBlock (block, midi);
         start = (start + blockSize) % length;
     }
+    if (run.silence)
+    {
+        // The sound stops: ten seconds for every tail to die away, then silence is timed.
+        input.clear();
+        audio.clear();
+        for (int played = 0; played < 10 * (int) sampleRate; played += blockSize)
+        {
+            juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, 0, blockSize);
+            p.processBlock (block, midi);
+        }
+    }
     audio.makeCopyOf (input, true);
     start = 0;
     for (auto _ : state)
@@ -103,13 +123,16 @@ void runProcessor (benchmark::State& state, bool busy, int osType, bool bypassed
     state.counters["realtime_factor"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
 }
 
-void BM_Defaults (benchmark::State& s) { runProcessor (s, false, -1); }
-void BM_Busy (benchmark::State& s) { runProcessor (s, true, -1); }
-void BM_BusyOsType0 (benchmark::State& s) { runProcessor (s, true, 0); }
-void BM_BusyOsType1 (benchmark::State& s) { runProcessor (s, true, 1); }
-void BM_BusyOsType2 (benchmark::State& s) { runProcessor (s, true, 2); }
+void BM_Defaults (benchmark::State& s) { runProcessor (s, {}); }
+void BM_Busy (benchmark::State& s) { runProcessor (s, { true }); }
+void BM_BusyOsType0 (benchmark::State& s) { runProcessor (s, { true, 0 }); }
+void BM_BusyOsType1 (benchmark::State& s) { runProcessor (s, { true, 1 }); }
+void BM_BusyOsType2 (benchmark::State& s) { runProcessor (s, { true, 2 }); }
 // The plug-in's own share of a bypassed call: a delayed copy and the conversions.
-void BM_Bypassed (benchmark::State& s) { runProcessor (s, false, -1, true); }
+void BM_Bypassed (benchmark::State& s) { runProcessor (s, { false, -1, true }); }
+// Without the noise floor: sound, and digital silence once every tail has died away.
+void BM_BusyQuiet (benchmark::State& s) { runProcessor (s, { true, -1, false, false }); }
+void BM_BusyQuietSilence (benchmark::State& s) { runProcessor (s, { true, -1, false, false, true }); }
 
 void blockSizes (benchmark::internal::Benchmark* b)
 {
@@ -125,3 +148,5 @@ BENCHMARK (BM_BusyOsType0)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType1)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType2)->Apply (blockSizes);
 BENCHMARK (BM_Bypassed)->Apply (blockSizes);
+BENCHMARK (BM_BusyQuiet)->Apply (blockSizes);
+BENCHMARK (BM_BusyQuietSilence)->Apply (blockSizes);

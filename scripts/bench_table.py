@@ -13,7 +13,8 @@ binary = sys.argv[1] if len(sys.argv) > 1 else "build/bin/fb12_bench"
 repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 names = {"BM_Defaults": "defaults", "BM_Busy": "busy", "BM_BusyOsType0": "busy, OS type 0",
-         "BM_BusyOsType1": "busy, OS type 1", "BM_BusyOsType2": "busy, OS type 2", "BM_Bypassed": "bypassed"}
+         "BM_BusyOsType1": "busy, OS type 1", "BM_BusyOsType2": "busy, OS type 2", "BM_Bypassed": "bypassed",
+         "BM_BusyQuiet": "busy, no noise floor", "BM_BusyQuietSilence": "busy, no noise floor, digital silence"}
 
 best = {}
 for _ in range(rounds):

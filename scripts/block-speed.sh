@@ -33,5 +33,12 @@ for format in VST3 LV2; do
   echo "== $format, busy"
   "$bin/fb12_host" "$format" "$plugin" speed "${busy[@]}"
 done
+# Digital silence once every tail has rung out, against the same setting with sound
+# (without the noise floor, which never lets the signal path rest).
+quiet=("${busy[@]/Floor Noise=1/Floor Noise=0}")
+echo "== LV2, busy without the noise floor"
+"$bin/fb12_host" LV2 "$uri" speed "${quiet[@]}"
+echo "== LV2, busy without the noise floor, digital silence"
+"$bin/fb12_host" LV2 "$uri" speed "${quiet[@]}" --silence
 echo "== VST3, bypassed"
 "$bin/fb12_host" VST3 "$(realpath "$artefacts/VST3/FB12 Tesselon.vst3")" speed --set "Bypass SW=1"

@@ -184,14 +184,16 @@ bool smoothersAtRest (const MultiModeVCF::FilterBlock& b) noexcept
 }
 } // namespace
 
+FB12_BLOCK_CODE bool MultiModeVCF::areSmoothersSettled() const noexcept
+{
+    if (! block.smoothersSettled)
+        block.smoothersSettled = smoothersAtRest (block);
+    return block.smoothersSettled;
+}
+
 FB12_BLOCK_CODE bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
 {
-    auto settled = [] (const MultiModeVCF::FilterBlock& b) {
-        if (! b.smoothersSettled)
-            b.smoothersSettled = smoothersAtRest (b);
-        return b.smoothersSettled;
-    };
-    return settled (left.block) && settled (right.block);
+    return left.areSmoothersSettled() && right.areSmoothersSettled();
 }
 
 FB12_BLOCK_CODE SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept

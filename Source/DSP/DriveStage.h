@@ -211,6 +211,8 @@ public:
         block.smoothersSettled = false;
     }
     void clearState() noexcept;
+    // One more step of the cutoff and resonance smoothers would change nothing.
+    bool areSmoothersSettled() const noexcept;
 
     class FilterBlock : public stk::DSPClient
     {
@@ -305,6 +307,8 @@ public:
     void processStereo (double* left, double* right, int numSamples) noexcept;
 
     bool isRendering() const noexcept { return render == &DriveStage::satRender; }
+    // No volume is gliding: a block changes only the DC blockers' states.
+    bool isSettled() const noexcept { return ! volume[0].isSmoothing() && ! volume[1].isSmoothing(); }
     float getDCBlockerCoefficient (int ch) const noexcept { return dcBlockers[(size_t) ch].p; }
     const juce::SmoothedValue<double>& getVolumeSmoother (int ch) const noexcept { return volume[(size_t) ch]; }
 

@@ -38,6 +38,14 @@ public:
     void setSideOn (int side, bool on) noexcept;
     // Empties the ring; the sides in use then fade their input in, as after setSideOn.
     void restartFromSilence() noexcept;
+    // No delay ramp, side crossfade or input fade is moving: a block changes only the ring.
+    bool isSettled() const noexcept
+    {
+        for (int side = 0; side < 2; ++side)
+            if (! rampSettled (side) || sideMix[(size_t) side].isSmoothing() || inputFade[(size_t) side].isSmoothing())
+                return false;
+        return true;
+    }
 
     double sampleRate = 44100.0;
     juce::AudioBuffer<double> ring;

@@ -36,6 +36,15 @@ public:
         return ! bypass && smacore::SettledBiquadLanes::canRun (filters[0], filters[1]);
     }
 
+    // True when no channel in use glides any more.
+    bool isSettled() const noexcept
+    {
+        for (juce::uint32 ch = 0; ch < juce::jmin (numChannels, (juce::uint32) filters.size()); ++ch)
+            if (! filters[ch].isSettled())
+                return false;
+        return true;
+    }
+
     // Designs one channel's {b0, b1, b2, a0, a1, a2}; false when the type has no design.
     bool designChannel (int ch, double* out) const noexcept;
 

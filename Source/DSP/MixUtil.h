@@ -16,6 +16,7 @@ public:
     void mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept;
     // The volumes jump to their targets.
     void reset() noexcept;
+    bool isSettled() const noexcept { return ! dryVolume.isSmoothing() && ! wetVolume.isSmoothing(); }
 
 private:
     void updateVolumes() noexcept;

@@ -69,6 +69,8 @@ public:
             state[(size_t) i] = lanes::snappedToZero (state[(size_t) i], stateSnap);
     }
     double getAppliedCoefficient (int position) const noexcept { return smoothers[(size_t) position].getValue(); }
+    // No coefficient glides any more (or none is applied): running changes only the state.
+    bool isSettled() const noexcept { return settled || bypass; }
     double getSmootherK() const noexcept { return smoothers[0].getK(); }
 
     bool bypass = false;

@@ -33,6 +33,9 @@ struct ChangeRamps
             r.setCurrentAndTargetValue (target);
     }
 
+    // On, or on its way to or from on.
+    static bool isActive (const Ramp& r) noexcept { return r.isSmoothing() || r.getTargetValue() != 0.0; }
+
     Ramp wetLevel, polarity, parallelBlend, mainOut;
     Ramp bypassMix;  // 1 = the dry input only
     Ramp deltaMix;   // 1 = "PAR/DELTA" on (parallel), 0 = the crossfading mixer

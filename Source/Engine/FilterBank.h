@@ -130,9 +130,10 @@ public:
 
     bool canCarryShelves (int numChannels, const BranchTilt& tilt) const noexcept;
 
-private:
     // No level or routing ramps: remembered once found, until a new target is set.
     bool isSteady() const noexcept;
+
+private:
     void targetsChanged() noexcept
     {
         steadyKnown = false;

@@ -41,11 +41,6 @@ float gainOfDecibels (float dB) noexcept
     return juce::Decibels::decibelsToGain (dB);
 }
 
-bool isActive (const ChangeRamps::Ramp& r) noexcept
-{
-    return r.isSmoothing() || r.getTargetValue() != 0.0;
-}
-
 // Multiplies the first channels of a buffer by a ramp, one value per sample.
 void applyRamp (juce::AudioBuffer<double>& buffer, int numChannels, int n, ChangeRamps::Ramp& ramp) noexcept
 {
@@ -68,6 +63,14 @@ void crossfadeBuffers (juce::AudioBuffer<double>& out, const juce::AudioBuffer<d
 
 FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noexcept
 {
+    const bool silentInput = isSilence (buffer);
+    if (resting && silentInput && pendingSettings.load (std::memory_order_relaxed) == 0)
+    {
+        buffer.clear();
+        return;
+    }
+    resting = false;
+
     BlockNoDenormals noDenormals;
     applyPendingSettings();
     followOversamplingChoice (buffer.getNumSamples());
@@ -134,6 +137,7 @@ FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noe
         resetDspState();
         buffer.clear();
     }
+    restIfSilent (buffer, silentInput);
 }
 
 void SignalPath::setRampTargets() noexcept
@@ -246,7 +250,7 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
     for (auto* stage : { mainSaturator.first.get(), mainSaturator.second.get() })
         stage->finishFadeOut (numChannels);
 
-    if (isActive (ramps.noiseLevel))
+    if (ChangeRamps::isActive (ramps.noiseLevel))
         addNoiseFloor (buffer, n);
 
     runAirAndDepth (numChannels, n);
@@ -285,7 +289,7 @@ FB12_BLOCK_CODE void SignalPath::applyWetGain (int numChannels, int n) noexcept
 FB12_BLOCK_CODE void SignalPath::mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept
 {
     auto& delta = ramps.deltaMix;
-    const bool parallel = isActive (delta);
+    const bool parallel = ChangeRamps::isActive (delta);
     const bool crossfading = delta.isSmoothing();
 
     // "PAR/DELTA" on: the dry signal stays at full level and the wet one is added on
@@ -380,7 +384,7 @@ FB12_BLOCK_CODE void SignalPath::runAirAndDepth (int numChannels, int n) noexcep
 {
     auto& airMix = ramps.airMix;
     auto& depthMix = ramps.depthMix;
-    const bool air = isActive (airMix), depth = isActive (depthMix);
+    const bool air = ChangeRamps::isActive (airMix), depth = ChangeRamps::isActive (depthMix);
     const bool steady = ! airMix.isSmoothing() && ! depthMix.isSmoothing();
 
     if (steady && air && depth && numChannels == 2 && SettledAirLanes::canRun (*airFilterL, *airFilterR)

@@ -28,7 +28,8 @@
 //
 // Member files: SignalPath.cpp (the block), SignalPathPreparation.cpp (preparation,
 // the oversampling choice and latency), SignalPathSettings.cpp (values, stale marks
-// and the filters' settings), SignalPathTail.cpp (the tail estimate).
+// and the filters' settings), SignalPathTail.cpp (the tail estimate),
+// SignalPathSilence.cpp (resting in digital silence).
 class SignalPath
 {
 public:
@@ -48,7 +49,26 @@ public:
     // One block of at most maximumBlockSize() samples, in place.
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     // The host's bypass: the input delayed as the processed signal is.
-    void processBypassed (juce::AudioBuffer<double>& buffer) noexcept { dryDelay.process (buffer); }
+    void processBypassed (juce::AudioBuffer<double>& buffer) noexcept
+    {
+        resting = false; // the dry line takes in what the host plays
+        dryDelay.process (buffer);
+    }
+
+    // Digital silence: once the input has been silent for longer than every tail
+    // and the output has faded far below hearing (and nothing is moving: no ramp,
+    // no glide, no noise floor), every state is set to its silent value and the path
+    // rests. While it rests, a silent block with no new setting gives silence
+    // without running anything; anything else wakes it, and the block is processed
+    // from those silent states.
+    bool isResting() const noexcept { return resting; }
+    // True when process would only clear this block: resting, no new setting, and
+    // the input channels of the block hold nothing but zeros.
+    template <typename Sample>
+    bool restsThrough (const juce::AudioBuffer<Sample>& block) const noexcept
+    {
+        return resting && pendingSettings.load (std::memory_order_relaxed) == 0 && isSilence (block);
+    }
 
     //==============================================================================
     // Live values in real units (0 or 1 for switches). Any thread: the value is stored
@@ -134,6 +154,30 @@ private:
     void applyWetGain (int numChannels, int n) noexcept;
     void mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept;
     void resetDspState() noexcept;
+
+    template <typename Sample>
+    bool isSilence (const juce::AudioBuffer<Sample>& block) const noexcept
+    {
+        if (block.hasBeenCleared())
+            return true;
+        const int channels = juce::jmin (block.getNumChannels(), inputChannels.load (std::memory_order_relaxed));
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            const Sample* d = block.getReadPointer (ch);
+            int sounding = 0; // no early exit: one comparison a sample, as vector code
+            for (int i = 0; i < block.getNumSamples(); ++i)
+                sounding |= (int) (d[i] != Sample());
+            if (sounding != 0)
+                return false;
+        }
+        return true;
+    }
+    // Nothing that a block would move but the signal states: ramps, glides and fades
+    // have arrived, no path switch is pending and the noise floor is off.
+    bool isSteady() const noexcept;
+    // Rests after this block when it may: see isResting.
+    void restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept;
+    void restInSilence() noexcept;
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
     void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
     void runAirAndDepth (int numChannels, int n) noexcept;
@@ -171,6 +215,8 @@ private:
     bool tiltSteady = false; // the tilt ramps have arrived at steadyTilt
     std::array<double, Globals::numFilterSlots> steadyTilt {};
     bool oversamplersReady = false;
+    bool resting = false;
+    juce::int64 silentInputSamples = 0; // since the input last held a sound
     std::atomic<double> designSampleRate { 48000.0 };
     std::atomic<double> specSampleRate { 44100.0 };
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };

@@ -83,6 +83,8 @@ void SignalPath::prepare (double sampleRate, int maxBlock)
         os->reset();
     }
     oversamplersReady = true;
+    resting = false;
+    silentInputSamples = 0;
 
     ramps.prepare (sampleRate);
     updateOS();

@@ -1,7 +1,8 @@
 // Proves that a change left the sound bit for bit as it was: every output sample of
 // a grid of renders (double and float callbacks, mono and stereo, blocks of 1, 37,
-// 256 and 4096 samples, 44.1 and 96 kHz, the golden settings, a busy one and the
-// busy one automated) is hashed and compared with the stored hashes.
+// 256 and 4096 samples, 44.1 and 96 kHz, the golden settings, a busy one, the busy
+// one automated, and sound-silence-sound through which the path comes to rest) is
+// hashed and compared with the stored hashes.
 // Set FB12_UPDATE_GOLDEN=1 to rewrite them on purpose.
 #include "TestSupport.h"
 
@@ -19,6 +20,7 @@ struct Setting
     const char* name;
     Settings values;
     Settings automation; // applied a third of the way in, and undone two thirds in
+    double silentGapSeconds = 0.0; // silence between two stretches of sound
 };
 
 Settings busy()
@@ -36,6 +38,15 @@ Settings busy()
                           { &P::pRightDelaySldr, 9.0f }, { &P::pDriveSldr, 0.7f }, { &P::pFloorNoiseBtn, 1.0f },
                           { &P::pMixSldr, 0.8f } })
         s.push_back ({ *id, v });
+    return s;
+}
+
+// The same without the noise floor, which never lets the path rest.
+Settings quiet (Settings s)
+{
+    for (auto& [id, v] : s)
+        if (id == P::pFloorNoiseBtn)
+            v = 0.0f;
     return s;
 }
 
@@ -62,6 +73,8 @@ std::vector<Setting> settings()
         { "bypass", { { P::pBypassBtn, 1.0f }, { P::pOsBtn, 1.0f } }, {} },
         { "busy", busy(), {} },
         { "busy_automated", busy(), automation },
+        // Sound, three seconds of silence (the path comes to rest), sound again.
+        { "busy_silence_busy", quiet (busy()), {}, 3.0 },
     };
 }
 
@@ -95,12 +108,13 @@ juce::uint64 render (const Setting& s, int channels, int blockSize, double rate)
     p.prepareToPlay (rate, blockSize);
     p.getSignalPath().noiseSource->setSeed (1234);
 
-    const int length = 4410;
+    const int sound = 4410, gap = (int) (s.silentGapSeconds * rate);
+    const int length = s.silentGapSeconds > 0.0 ? 2 * sound + gap : sound;
     const auto source = makeNoise (channels, length, 77, 0.5);
     juce::AudioBuffer<Sample> audio (channels, length);
     for (int ch = 0; ch < channels; ++ch)
         for (int i = 0; i < length; ++i)
-            audio.setSample (ch, i, (Sample) source.getSample (ch, i));
+            audio.setSample (ch, i, i < sound || i >= sound + gap ? (Sample) source.getSample (ch, i) : Sample());
 
     // Values as they were before the automation steps, to undo them.
     Settings before;

@@ -9,7 +9,8 @@
 //   fb12_host FORMAT PLUGIN allocations      (heap allocations in the process calls)
 //   fb12_host FORMAT PLUGIN programs
 //   fb12_host FORMAT PLUGIN automate EVENTS  (60 s of audio with EVENTS automated values; prints peak memory)
-//   fb12_host FORMAT PLUGIN speed [--set ID=VALUE]...  (real-time factor of the process calls, blocks 16 to 4096)
+//   fb12_host FORMAT PLUGIN speed [--set ID=VALUE]... [--silence]  (real-time factor of the process calls, blocks 16 to 4096;
+//                                                        with --silence, of digital silence after the sound has rung out)
 //   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
 //
 // FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
@@ -473,7 +474,8 @@ int compare (const juce::StringArray& args)
 }
 // Times the host's process calls alone, at 48 kHz stereo, for each block size: a
 // fresh instance per size, eight seconds of noise to let every ramp and filter
-// settle, then the best of three runs of four seconds.
+// settle (with --silence: then ten seconds of silence, and silence is timed), then
+// the best of ten runs of two seconds.
 int speed (const juce::String& format, const juce::String& where, const juce::StringArray& args)
 {
     constexpr double rate = 48000.0;
@@ -515,6 +517,11 @@ int speed (const juce::String& format, const juce::String& where, const juce::St
             return rounds * perRound * block / rate / spent;
         };
         play (8.0);
+        if (args.contains ("--silence"))
+        {
+            noise.clear();
+            play (10.0);
+        }
         double best = 0.0;
         for (int run = 0; run < 10; ++run)
             best = std::max (best, play (2.0));

@@ -1,0 +1,74 @@
+#include "SignalPath.h"
+
+// Resting in digital silence: when the path may rest, and what resting sets.
+
+namespace
+{
+// -160 dBFS: 16 dB below the smallest step of a 24-bit file. The saturation stages'
+// DC blockers and the Air model, in single precision, settle on tiny steady values
+// near 1e-10 instead of reaching zero after the input stops; the path's output
+// never falls further on its own, so below this it is ended.
+constexpr double restLevel = 1.0e-8;
+} // namespace
+
+bool SignalPath::isSteady() const noexcept
+{
+    for (auto* r : { &ramps.wetLevel, &ramps.polarity, &ramps.parallelBlend, &ramps.mainOut, &ramps.bypassMix, &ramps.deltaMix,
+                     &ramps.noiseLevel, &ramps.airMix, &ramps.depthMix, &ramps.duck })
+        if (r->isSmoothing())
+            return false;
+    for (auto& r : ramps.tilt)
+        if (r.isSmoothing())
+            return false;
+    if (ramps.duck.getTargetValue() != 1.0 || duckHoldSamples > 0 || ChangeRamps::isActive (ramps.noiseLevel))
+        return false;
+
+    const bool stereo = outputChannels.load (std::memory_order_relaxed) > 1 && inputChannels.load (std::memory_order_relaxed) > 1;
+    if (ChangeRamps::isActive (ramps.airMix) && ! (airFilterL->areSmoothersSettled() && (! stereo || airFilterR->areSmoothersSettled())))
+        return false;
+    if (ChangeRamps::isActive (ramps.depthMix) && ! depthFilter->isSettled())
+        return false;
+    for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
+        if (! stage->isSettled())
+            return false;
+    return bandChains.isSteady() && lowShelf.isSettled() && highShelf.isSettled() && wetDelay->isSettled() && dryWetMixer->isSettled();
+}
+
+void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept
+{
+    const int n = output.getNumSamples();
+    silentInputSamples = inputWasSilent ? silentInputSamples + n : 0;
+    if (! inputWasSilent)
+        return;
+    // Every tail has rung out (the estimate includes the latency and the delays) and
+    // the block just made is far below hearing.
+    const auto tail = (juce::int64) std::ceil (tailSeconds() * specSampleRate.load());
+    if (silentInputSamples <= tail + n || ! isSteady())
+        return;
+    for (int ch = 0; ch < output.getNumChannels(); ++ch)
+        if (output.getMagnitude (ch, 0, n) >= restLevel)
+            return;
+
+    restInSilence();
+    output.clear();
+    resting = true;
+}
+
+void SignalPath::restInSilence() noexcept
+{
+    // The signal states only: the glides and ramps have arrived and stay as they are,
+    // so the next sound is processed exactly as from any other rest.
+    lowShelf.reset();
+    highShelf.reset();
+    depthFilter->reset();
+    bandChains.reset();
+    wetDelay->clear();
+    for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
+        stage->resetState();
+    for (auto& os : oversamplers)
+        os->reset();
+    customOversampler->reset();
+    airFilterL->clearState();
+    airFilterR->clearState();
+    dryDelay.clear();
+}

@@ -1,0 +1,159 @@
+// Digital silence in, digital silence out: once every tail has died away the
+// output is exact zeros and the signal path rests (no filter runs), and the next
+// sound is processed exactly as on a path that never heard anything.
+#include "TestSupport.h"
+
+using namespace testsupport;
+
+namespace
+{
+using P = PluginProcessor;
+
+// The benchmark's busy setting with the noise floor off: every stage with a tail.
+void makeBusy (P& p)
+{
+    for (int k = 0; k < Globals::numBands; ++k)
+        setParameter (p, *parameterInfo (bandGainParam (k)).id, 0.5f + 0.5f * (float) k / 11.0f);
+    for (auto [id, v] : { std::pair { &P::pLSGainSldr, 0.8f }, { &P::pHSGainSldr, 0.6f }, { &P::pTiltSldr, 50.0f },
+                          { &P::pLpfActBtn, 1.0f }, { &P::pLpfFreqSldr, 9000.0f }, { &P::pLpfResSldr, 0.6f },
+                          { &P::pHpfActBtn, 1.0f }, { &P::pHpfFreqSldr, 60.0f }, { &P::pHpfResSldr, 0.5f },
+                          { &P::pLeftDelayActBtn, 1.0f }, { &P::pRightDelayActBtn, 1.0f }, { &P::pLeftDelaySldr, 12.0f },
+                          { &P::pRightDelaySldr, 30.0f }, { &P::pDriveSldr, 0.7f } })
+        setParameter (p, *id, v);
+}
+
+struct Rig
+{
+    explicit Rig (int blockSize, float osType = -1.0f) : block (blockSize)
+    {
+        makeBusy (processor);
+        if (osType >= 0.0f)
+        {
+            setParameter (processor, P::pOsBtn, 1.0f);
+            setParameter (processor, P::pOsTypeSldr, osType);
+        }
+        processor.prepareToPlay (rate, block);
+    }
+
+    // Plays seconds of noise (or of silence) and returns the output.
+    juce::AudioBuffer<float> play (double seconds, bool sound, int seed = 5)
+    {
+        const int n = (int) (seconds * rate);
+        juce::AudioBuffer<float> audio (2, n);
+        audio.clear();
+        if (sound)
+        {
+            const auto noise = makeNoise (2, n, seed, 0.5);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                    audio.setSample (ch, i, (float) noise.getSample (ch, i));
+        }
+        juce::MidiBuffer midi;
+        for (int start = 0; start < n; start += block)
+        {
+            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (block, n - start));
+            processor.processBlock (view, midi);
+        }
+        return audio;
+    }
+
+    static constexpr double rate = 48000.0;
+    const int block;
+    P processor { P::DefaultPreset::skip };
+};
+
+int firstNonZeroFromEnd (const juce::AudioBuffer<float>& audio)
+{
+    for (int i = audio.getNumSamples(); --i >= 0;)
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            if (audio.getSample (ch, i) != 0.0f)
+                return i;
+    return -1;
+}
+
+bool identical (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < 2; ++ch)
+        if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+TEST (Silence, EndsInExactZerosAndTheNextSoundIsAsOnAFreshPath)
+{
+    for (int block : { 16, 512 })
+        for (float osType : { -1.0f, 0.0f, 2.0f })
+        {
+            SCOPED_TRACE ("blocks of " + std::to_string (block) + ", OS type " + std::to_string ((int) osType));
+            Rig heard (block, osType), fresh (block, osType);
+            heard.play (1.0, true);
+            const auto after = heard.play (6.0, false);
+            fresh.play (1.0, false);
+            fresh.play (6.0, false);
+
+            // Exact zeros well within five seconds of the input falling silent, and
+            // the path at rest.
+            const int last = firstNonZeroFromEnd (after);
+            EXPECT_LT (last, (int) (5.0 * Rig::rate)) << "still sounding " << last / Rig::rate << " s after the input stopped";
+            EXPECT_TRUE (heard.processor.getSignalPath().isResting());
+
+            // What it heard before is gone: the next sound is as on a path that heard nothing.
+            EXPECT_TRUE (identical (heard.play (0.5, true, 9), fresh.play (0.5, true, 9)));
+            EXPECT_FALSE (heard.processor.getSignalPath().isResting());
+        }
+}
+
+TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
+{
+    // With the noise floor on the path never rests: its noise runs on.
+    {
+        Rig rig (256);
+        setParameter (rig.processor, P::pFloorNoiseBtn, 1.0f);
+        rig.play (1.0, true);
+        rig.play (6.0, false);
+        EXPECT_FALSE (rig.processor.getSignalPath().isResting());
+    }
+    // A change of a setting during the silence wakes the path; it rests again once
+    // the change has arrived, and the output stays zero throughout.
+    {
+        Rig rig (256);
+        rig.play (1.0, true);
+        rig.play (5.0, false);
+        ASSERT_TRUE (rig.processor.getSignalPath().isResting());
+        setParameter (rig.processor, P::pLpfFreqSldr, 2000.0f);
+        setParameter (rig.processor, P::pMainOutSldr, -6.0f);
+        const auto during = rig.play (0.01, false);
+        EXPECT_FALSE (rig.processor.getSignalPath().isResting());
+        EXPECT_EQ (firstNonZeroFromEnd (during), -1);
+        const auto later = rig.play (3.0, false);
+        EXPECT_EQ (firstNonZeroFromEnd (later), -1);
+        EXPECT_TRUE (rig.processor.getSignalPath().isResting());
+    }
+    // The longest delays and a ringing Air: the path stays awake for the whole tail.
+    {
+        Rig rig (512);
+        for (auto [id, v] : { std::pair { &P::pLeftDelaySldr, 99.0f }, { &P::pRightDelaySldr, 99.0f }, { &P::pLpfResSldr, 1.0f } })
+            setParameter (rig.processor, *id, v);
+        rig.play (0.2, true);
+        const double tail = rig.processor.getTailLengthSeconds();
+        double silentFor = 0.0;
+        while (! rig.processor.getSignalPath().isResting() && silentFor < 10.0)
+        {
+            rig.play (512 / Rig::rate, false);
+            silentFor += 512 / Rig::rate;
+        }
+        EXPECT_TRUE (rig.processor.getSignalPath().isResting());
+        EXPECT_GT (silentFor, tail);
+    }
+}
+
+TEST (Silence, TheReportedTailIsUnchanged)
+{
+    Rig rig (512);
+    const double before = rig.processor.getTailLengthSeconds();
+    rig.play (1.0, true);
+    rig.play (5.0, false);
+    EXPECT_TRUE (rig.processor.getSignalPath().isResting());
+    EXPECT_EQ (rig.processor.getTailLengthSeconds(), before);
+}
