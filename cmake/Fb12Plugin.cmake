@@ -46,6 +46,20 @@ juce_add_plugin(FB12Tesselon
   VST3_CATEGORIES Fx EQ
   AU_MAIN_TYPE kAudioUnitType_Effect)
 
+# The shared objects export the formats' entry points alone: a standard-library
+# template instance or a framework class left visible could bind to a host's or
+# another plug-in's copy of it.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  foreach(format LV2 VST3)
+    if(TARGET FB12Tesselon_${format})
+      string(TOLOWER "${format}" lower)
+      set(map "${CMAKE_SOURCE_DIR}/cmake/exports-${lower}.map")
+      target_link_options(FB12Tesselon_${format} PRIVATE "-Wl,--version-script=${map}")
+      set_property(TARGET FB12Tesselon_${format} APPEND PROPERTY LINK_DEPENDS "${map}")
+    endif()
+  endforeach()
+endif()
+
 include("${CMAKE_SOURCE_DIR}/cmake/PatchedJuce.cmake")
 if(TARGET FB12Tesselon_VST3)
   fb12_patch_vst3_channel_mapping(FB12Tesselon_VST3)
