@@ -161,14 +161,23 @@ private:
         if (block.hasBeenCleared())
             return true;
         const int channels = juce::jmin (block.getNumChannels(), inputChannels.load (std::memory_order_relaxed));
+        // In runs of 32: within a run one comparison a sample as vector code, and a
+        // sound (whose first run is almost never all zeros) is found at once.
+        constexpr int run = 32;
+        const int n = block.getNumSamples();
         for (int ch = 0; ch < channels; ++ch)
         {
             const Sample* d = block.getReadPointer (ch);
-            int sounding = 0; // no early exit: one comparison a sample, as vector code
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                sounding |= (int) (d[i] != Sample());
-            if (sounding != 0)
+            if (n > 0 && d[0] != Sample())
                 return false;
+            for (int start = 0; start < n; start += run)
+            {
+                int sounding = 0;
+                for (int i = start, end = juce::jmin (n, start + run); i < end; ++i)
+                    sounding |= (int) (d[i] != Sample());
+                if (sounding != 0)
+                    return false;
+            }
         }
         return true;
     }

@@ -58,12 +58,20 @@ TEST (FactoryPresets, TheTableHoldsFortyDistinctPresetsInFoldersByUse)
     }
 }
 
-TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoise)
+TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoiseAndUnlikeAnyOther)
 {
     TempFolder library;
     const auto presets = FactoryPresets::all();
     ASSERT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, (int) presets.size());
     const auto noise = pinkNoise (48000 * 2);
+    std::vector<std::pair<juce::String, juce::AudioBuffer<double>>> sounds;
+    {
+        PluginProcessor initial (PluginProcessor::DefaultPreset::skip);
+        initial.prepareToPlay (48000.0, 512);
+        auto audio = noise;
+        processInBlocks (initial, audio, 512);
+        sounds.emplace_back ("the initial settings", audio);
+    }
     for (const auto& p : presets)
     {
         SCOPED_TRACE (p.key().toStdString());
@@ -91,7 +99,24 @@ TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoise)
             }
         EXPECT_LT (peak, 1.0) << "clips a -12 dBFS pink-noise input";
         EXPECT_GT (audio.getRMSLevel (0, 24000, 48000), 0.003) << "silent";
+        sounds.emplace_back (p.key(), audio);
     }
+
+    // Each one is heard: its output differs from every other's (and from the initial
+    // settings') by at least -40 dB of the input over the second second.
+    const double input = noise.getRMSLevel (0, 48000, 48000);
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b)
+        {
+            double sum = 0.0;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 48000; i < 96000; ++i)
+                {
+                    const double d = sounds[a].second.getSample (ch, i) - sounds[b].second.getSample (ch, i);
+                    sum += d * d;
+                }
+            EXPECT_GT (std::sqrt (sum / 96000.0), 0.01 * input) << sounds[a].first << " sounds like " << sounds[b].first;
+        }
 }
 
 TEST (FactoryPresets, ArriveWithoutOverwritingTheUsersFilesAndDeletedOnesStayDeleted)
@@ -113,8 +138,8 @@ TEST (FactoryPresets, ArriveWithoutOverwritingTheUsersFilesAndDeletedOnesStayDel
 
     // A later version's new preset (one the list does not know yet) arrives.
     const auto list = library.file.getChildFile (".factory-presets");
-    list.replaceWithText (list.loadFileAsString().replace ("Utility/Polarity Check\n", ""), false, false, "\n");
-    const auto added = library.file.getChildFile ("Utility/Polarity Check.FB12preset");
+    list.replaceWithText (list.loadFileAsString().replace ("Utility/Polarity Scoop\n", ""), false, false, "\n");
+    const auto added = library.file.getChildFile ("Utility/Polarity Scoop.FB12preset");
     ASSERT_TRUE (added.deleteFile());
     EXPECT_EQ (FactoryPresets::installInto (library.file, PluginProcessor::factoryPresetStates()).written, 1);
     EXPECT_TRUE (added.existsAsFile());
