@@ -343,7 +343,8 @@ void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
 
 void MPresetManager::pointAtCurrentPreset (const juce::File& file)
 {
-    host.setExtraValue (Globals::pPresetName, juce::var (PMUtils::presetKeyFor (file, presetsRootFolder)));
+    shownPresetKey = PMUtils::presetKeyFor (file, presetsRootFolder);
+    host.setExtraValue (Globals::pPresetName, juce::var (shownPresetKey));
     currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
     if (presetNameBox.getButtonText() != name)
@@ -374,6 +375,7 @@ void MPresetManager::followPresetOfState()
 void MPresetManager::updatePresetNameBox()
 {
     const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    shownPresetKey = key;
     // A state without the entry names no preset (it reads as "InvalidTree").
     const auto name = PMUtils::presetNameForKey (key);
     if (name.isEmpty())
@@ -402,6 +404,10 @@ void MPresetManager::timerCallback (int timerID)
     if (timerID == redDotRepaintTimer)
     {
         repaint (redDotBounds());
+        // The host loaded a program or a state while the editor is open: the name
+        // strip follows.
+        if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
+            updatePresetNameBox();
     }
     else if (timerID == watchStartTimer)
     {

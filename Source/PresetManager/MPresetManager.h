@@ -76,6 +76,7 @@ public:
 
     int redDotClearPending = 0;
     juce::File currentPresetFile;
+    juce::String shownPresetKey; // the preset key the name strip shows
     PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;

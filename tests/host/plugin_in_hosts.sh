@@ -63,6 +63,7 @@ done
 [ "$("$BIN/fb12_host" VST3 "$VST3" programs)" = "$(printf '0\tDefault')" ] || fail "VST3 program list is not one program named Default"
 grep -A3 'a pset:Preset' "$LV2_BUNDLE/manifest.ttl" | grep -q 'rdfs:label "Default"' || fail "LV2 manifest has no preset labelled Default"
 echo "The program is named Default in the VST3 and the LV2"
+! LV2_PATH="$(dirname "$LV2_BUNDLE")" lv2info "$URI" 2>/dev/null | grep -q "Email: file:" || fail "the LV2 gives its own file as the maker's e-mail"
 
 for format in VST3 LV2; do
   plugin="$VST3"; [ "$format" = LV2 ] && plugin="$URI"

@@ -1,6 +1,7 @@
 // The preset browser panel driven as a user drives it (buttons, list rows, keys),
 // headless, on a preset library, settings and trash in a temporary folder.
 #include "TestSupport.h"
+#include "PresetManager/FactoryPresets.h"
 #include "PresetManager/MPresetManager.h"
 #include "PresetManager/PMUtils.h"
 #include "PresetManager/PresetAlert.h"
@@ -542,6 +543,16 @@ TEST (PresetPanel, NewFolderNumbersItsNameAndOpensTheRenamePanel)
     EXPECT_TRUE (rig.root().getChildFile ("New Folder (2)").isDirectory());
     EXPECT_TRUE (rig.panel->renamePanel.isVisible());
     EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "New Folder (2)");
+}
+
+TEST (PresetPanel, TheNameStripFollowsAStateTheHostLoadsWhileItIsOpen)
+{
+    PanelRig rig;
+    const auto presets = FactoryPresets::all();
+    const auto bytes = PluginProcessor::factoryPresetStates() (presets[2]);
+    rig.processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
+    rig.panel->timerCallback (0); // the panel's half-second tick
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[2].name);
 }
 
 TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)

@@ -14,4 +14,36 @@ const bool sandboxed = [] {
 }();
 } // namespace
 
+#define main writeTurtleFiles
 #include <juce_audio_plugin_client/LV2/juce_LV2TurtleDumpProgram.cpp>
+#undef main
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The framework writes the maker's e-mail as "foaf:mbox <>" even when there is none:
+// an empty, relative address, which hosts resolve to the .ttl file itself. The
+// plug-in publishes no address, so the line goes.
+static void dropEmptyMailbox (const std::string& libraryPath)
+{
+    const auto folder = libraryPath.substr (0, libraryPath.find_last_of ('/') + 1);
+    const auto ttl = folder + "dsp.ttl";
+    std::ifstream in (ttl);
+    if (! in)
+        return;
+    std::ostringstream kept;
+    for (std::string line; std::getline (in, line);)
+        if (line.find ("foaf:mbox <>") == std::string::npos)
+            kept << line << '\n';
+    in.close();
+    std::ofstream (ttl, std::ios::trunc) << kept.str();
+}
+
+int main (int argc, const char** argv)
+{
+    const int result = writeTurtleFiles (argc, argv);
+    if (result == 0 && argc > 1)
+        dropEmptyMailbox (argv[1]);
+    return result;
+}
