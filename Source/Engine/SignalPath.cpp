@@ -557,13 +557,12 @@ FB12_BLOCK_CODE void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>&
     }
 }
 
-void SignalPath::resetWetState() noexcept
+void SignalPath::clearFilterStates() noexcept
 {
     lowShelf.reset();
     highShelf.reset();
     depthFilter->reset();
     bandChains.reset();
-    wetDelay->restartFromSilence();
     for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
         stage->resetState();
     for (auto& os : oversamplers)
@@ -571,6 +570,12 @@ void SignalPath::resetWetState() noexcept
     customOversampler->reset();
     airFilterL->clearState();
     airFilterR->clearState();
+}
+
+void SignalPath::resetWetState() noexcept
+{
+    clearFilterStates();
+    wetDelay->restartFromSilence();
 }
 
 void SignalPath::resetDspState() noexcept

@@ -154,6 +154,8 @@ private:
     void applyWetGain (int numChannels, int n) noexcept;
     void mixDryAndWet (juce::AudioBuffer<double>& buffer, int numChannels, int n) noexcept;
     void resetDspState() noexcept;
+    // Every filter's, saturation stage's and oversampler's state to silence.
+    void clearFilterStates() noexcept;
 
     template <typename Sample>
     bool isSilence (const juce::AudioBuffer<Sample>& block) const noexcept

@@ -56,19 +56,10 @@ void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasS
 
 void SignalPath::restInSilence() noexcept
 {
-    // The signal states only: the glides and ramps have arrived and stay as they are,
-    // so the next sound is processed exactly as from any other rest.
-    lowShelf.reset();
-    highShelf.reset();
-    depthFilter->reset();
-    bandChains.reset();
+    // The signal states only: the glides, ramps and the delay's fades have arrived
+    // and stay as they are, so the next sound is processed exactly as from any
+    // other rest.
+    clearFilterStates();
     wetDelay->clear();
-    for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
-        stage->resetState();
-    for (auto& os : oversamplers)
-        os->reset();
-    customOversampler->reset();
-    airFilterL->clearState();
-    airFilterR->clearState();
     dryDelay.clear();
 }
