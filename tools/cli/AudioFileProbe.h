@@ -20,7 +20,8 @@ struct AudioFileProbe
 
     static AudioFileProbe read (const juce::File& file);
 
-    int bytesPerFrame() const noexcept { return channels * bits / 8; }
+    // Wide: a header may claim 65,535 channels of 65,535 bits.
+    juce::int64 bytesPerFrame() const noexcept { return (juce::int64) channels * bits / 8; }
 
     // A header of the same format with nothing but the format and the data chunk
     // (frames long), to put in front of the file's sample data for a decoder.
