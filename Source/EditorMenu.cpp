@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "PlatformPaths.h"
 #include "PresetManager/PMUtils.h"
+#include "PresetManager/PresetAlert.h"
 
 namespace
 {
@@ -26,20 +27,18 @@ std::function<bool (const juce::File&)> PluginEditor::openDocument = [] (const j
     return juce::Process::openDocument (f.getFullPathName(), {});
 };
 
-std::function<void()> PluginEditor::showNoFileDialog = [] {
-    auto* label = new juce::Label ({}, "File does not exist!");
-    label->setSize (300, 200);
-    label->setJustificationType (juce::Justification::centred);
-    label->setColour (juce::Label::textColourId, juce::Colour (0xfff5f5f5));
-    juce::DialogWindow::LaunchOptions options;
-    options.content.setOwned (label);
-    options.dialogTitle = "WARNING";
-    options.dialogBackgroundColour = juce::Colour (0xff555555);
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = true;
-    options.launchAsync();
+std::function<void (PluginEditor&, const juce::File&)> PluginEditor::showNoFileDialog = [] (PluginEditor& editor, const juce::File& missing) {
+    PresetAlert::showOver (editor, "Guide Not Installed", missingGuideMessage (missing.getFileName()));
 };
+
+juce::String PluginEditor::missingGuideMessage (const juce::String& guideName)
+{
+    juce::StringArray folders;
+    for (const auto& folder : PlatformPaths::guideFolders())
+        folders.add (folder.getFullPathName());
+    return "'" + guideName + "' is not installed. Looked in: " + folders.joinIntoString (", ")
+           + ". The guides come with the fb12-tesselon package, or from the source folder with 'make install-user'.";
+}
 
 juce::File PluginEditor::guideFor (int menuId) const
 {
@@ -93,16 +92,16 @@ void PluginEditor::handleMenuResult (int id)
         if (file.existsAsFile())
             openDocument (file);
         else
-            displayNoFileFoundMessage();
+            displayNoFileFoundMessage (file);
     }
     else if (id == menuSetDefaultSize)
         setDefaultSize();
 }
 
-void PluginEditor::displayNoFileFoundMessage()
+void PluginEditor::displayNoFileFoundMessage (const juce::File& missingGuide)
 {
     if (showNoFileDialog)
-        showNoFileDialog();
+        showNoFileDialog (*this, missingGuide);
 }
 
 void PluginEditor::setDefaultSize()

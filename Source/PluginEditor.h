@@ -37,14 +37,17 @@ public:
     juce::PopupMenu makeMainMenu();
     juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
     void handleMenuResult (int id);
-    void displayNoFileFoundMessage();
+    void displayNoFileFoundMessage (const juce::File& missingGuide);
+    // What the missing-guide alert says: the guide, every folder looked in, and how
+    // the guides are installed.
+    static juce::String missingGuideMessage (const juce::String& guideName);
     void openVersionWindow();
     void setDefaultSize();
     juce::File guideFor (int menuId) const;
 
     // Where documents open and dialogs show; tests replace them.
     static std::function<bool (const juce::File&)> openDocument;
-    static std::function<void()> showNoFileDialog;
+    static std::function<void (PluginEditor&, const juce::File& missingGuide)> showNoFileDialog;
 
     // The largest size: 99 % of the area of all displays.
     static juce::Point<int> maximumSize();

@@ -21,6 +21,9 @@ public:
     }
     ~StyledAlert() override { setLookAndFeel (nullptr); }
 
+    // A click beside the alert (anywhere in the window it covers) closes it.
+    void inputAttemptWhenModal() override { exitModalState (0); }
+
     // Shown inside an editor that then closes: the alert closes with it (it would
     // otherwise stay modal, unseen, for the rest of the session).
     void parentHierarchyChanged() override
@@ -36,6 +39,23 @@ private:
     BrowserLook::LookAndFeel look;
     bool hadParent = false;
 };
+
+void present (juce::Component* host, juce::Component::SafePointer<juce::Component> focused, const juce::String& title,
+              const juce::String& message)
+{
+    auto* alert = new StyledAlert (title, message);
+    if (host != nullptr)
+    {
+        alert->removeFromDesktop();
+        host->addAndMakeVisible (alert);
+        alert->setCentrePosition (host->getLocalBounds().getCentre());
+    }
+    alert->enterModalState (true, juce::ModalCallbackFunction::create ([focused] (int) {
+                                if (focused != nullptr && focused->isShowing())
+                                    focused->grabKeyboardFocus();
+                            }),
+                            true);
+}
 } // namespace
 
 void showStyled (const juce::String& title, const juce::String& message)
@@ -51,17 +71,11 @@ void showStyled (const juce::String& title, const juce::String& message)
         if (host == nullptr)
             host = focused->getTopLevelComponent();
     }
-    auto* alert = new StyledAlert (title, message);
-    if (host != nullptr)
-    {
-        alert->removeFromDesktop();
-        host->addAndMakeVisible (alert);
-        alert->setCentrePosition (host->getLocalBounds().getCentre());
-    }
-    alert->enterModalState (true, juce::ModalCallbackFunction::create ([focused] (int) {
-                                if (focused != nullptr && focused->isShowing())
-                                    focused->grabKeyboardFocus();
-                            }),
-                            true);
+    present (host, focused, title, message);
+}
+
+void showOver (juce::Component& host, const juce::String& title, const juce::String& message)
+{
+    present (&host, juce::Component::getCurrentlyFocusedComponent(), title, message);
 }
 } // namespace PresetAlert

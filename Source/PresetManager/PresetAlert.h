@@ -9,9 +9,12 @@ namespace PresetAlert
 {
 using Show = std::function<void (const juce::String& title, const juce::String& message)>;
 
-// The browser's alert: its look, one "OK" button (Return or Escape), shown over the
-// editor that had keyboard focus, which gets the focus back when the alert closes.
+// The browser's alert: its look, one "OK" button (Return or Escape; a click beside
+// it closes it too), shown over the editor that had keyboard focus, which gets the
+// focus back when the alert closes.
 void showStyled (const juce::String& title, const juce::String& message);
+// The same alert over the given component (an editor), whatever has the focus.
+void showOver (juce::Component& host, const juce::String& title, const juce::String& message);
 
 inline Show& show()
 {

@@ -357,13 +357,15 @@ TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
     const auto previousOpen = PluginEditor::openDocument;
     const auto previousDialog = PluginEditor::showNoFileDialog;
     PluginEditor::openDocument = [&] (const juce::File& f) { opened.add (f); return true; };
-    PluginEditor::showNoFileDialog = [&] { ++dialogs; };
+    juce::StringArray missing;
+    PluginEditor::showNoFileDialog = [&] (PluginEditor&, const juce::File& guide) { ++dialogs; missing.add (guide.getFileName()); };
 
     const auto guides = rig.sandbox.file.getChildFile ("Vantorra/FB12 Tesselon/User Guides");
     for (int id = 3; id <= 14; ++id)
         e.handleMenuResult (id);
     EXPECT_TRUE (opened.isEmpty());
     EXPECT_EQ (dialogs, 12);
+    EXPECT_EQ (missing[0], "FB12 Tesselon User Guide-EN.pdf");
 
     struct Case { int id; const char* name; };
     const Case cases[] = { { 8, "FB12 Tesselon User Guide-JA_D.pdf" }, { 10, "FB12 Tesselon Quick Guide-DE.pdf" },
@@ -383,6 +385,13 @@ TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
 
     PluginEditor::openDocument = previousOpen;
     PluginEditor::showNoFileDialog = previousDialog;
+
+    // What the alert says: the guide, every folder looked in, how to install them.
+    const auto message = PluginEditor::missingGuideMessage ("FB12 Tesselon Quick Guide-DE.pdf");
+    EXPECT_TRUE (message.startsWith ("'FB12 Tesselon Quick Guide-DE.pdf' is not installed")) << message;
+    for (const auto& folder : PlatformPaths::guideFolders())
+        EXPECT_TRUE (message.contains (folder.getFullPathName())) << message;
+    EXPECT_TRUE (message.contains ("make install-user") && message.contains ("package")) << message;
 
     // The menu: items, ids and order; its text grows with the window.
     const auto menu = e.makeMainMenu();
