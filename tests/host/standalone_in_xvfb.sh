@@ -3,7 +3,8 @@
 # events (xdotool) and checked from screenshots and from the state it stores when
 # it quits: the panel's labels can be read (OCR), the preset browser opens and
 # closes, Ctrl+S with the browser closed is left to the host, "Save as" refuses a
-# hidden name with an alert that gives the keyboard back, a band knob dragged upward
+# hidden name with an alert that gives the keyboard back, a missing guide is reported
+# in an alert that a click beside closes, a band knob dragged upward
 # rises and a fine drag a tenth as far, a knob shows its tooltip, the About card
 # opens and closes, and the window comes back at the size it had when the
 # Standalone quit. With FB12_SHOTS=DIR the tooltip and the alert are kept there.
@@ -137,6 +138,20 @@ click 1100 320 # outside the card
 shot aboutclosed
 above "$(differs closed aboutclosed)" 0.005 && fail "a click outside does not close the card"
 echo "the About card opens and closes"
+
+# Menu, Manuals, EN, Dark, User Guide with no guide installed: the alert in the
+# device's look says so over the editor, and a click beside it closes it.
+click 1148 12
+xdotool key Down Down Right Right Right Return; sleep 0.8
+shot noguide
+keep alert-no-guide
+above "$(differs aboutclosed noguide)" 0.02 || fail "a missing guide shows no alert"
+convert "$work/noguide.png" -crop "1167x332+$ex+$ey" +repage -resize 300% "$work/noguide3.png"
+tesseract "$work/noguide3.png" - 2>/dev/null | tr '\n' ' ' | grep -q "not installed" || fail "the alert does not say the guide is not installed"
+click 60 60
+shot noguideclosed
+above "$(differs aboutclosed noguideclosed)" 0.005 && fail "a click beside the missing-guide alert does not close it"
+echo "a missing guide is reported in an alert that a click beside closes"
 
 # Resting on a knob shows its tooltip.
 at 632 110; sleep 0.3; xdotool mousemove_relative 1 1; sleep 1.6
