@@ -192,14 +192,40 @@ void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextE
 }
 
 //==============================================================================
+namespace
+{
+// The knob whose value box shows: one at a time, so a box fading out never stands
+// beside the next one.
+juce::Component::SafePointer<SliderLAF>& showingValueBox()
+{
+    static juce::Component::SafePointer<SliderLAF> showing;
+    return showing;
+}
+} // namespace
+
+void SliderLAF::showValueBox()
+{
+    if (auto* other = showingValueBox().getComponent(); other != nullptr && other != this)
+        other->hideValueBoxNow();
+    showingValueBox() = this;
+    stopTimer (fadeOutTimer);
+    stopTimer (lingerTimer);
+    startTimer (fadeInTimer, 25);
+}
+
+void SliderLAF::hideValueBoxNow()
+{
+    for (auto id : { fadeInTimer, fadeOutTimer, lingerTimer })
+        stopTimer (id);
+    if (valueBox != nullptr && ! valueBox->isBeingEdited())
+        valueBox->setAlpha (0.0f);
+}
+
 void SliderLAF::mouseMove (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
-    if (! isTimerRunning (fadeInTimer) && ! textMode)
-    {
-        stopTimer (fadeOutTimer);
-        startTimer (fadeInTimer, 25);
-    }
+    if (! isTimerRunning (fadeInTimer) && ! textMode && getValueBoxAlpha() < 1.0f)
+        showValueBox();
 }
 
 void SliderLAF::mouseEnter (const juce::MouseEvent& e)
@@ -208,16 +234,16 @@ void SliderLAF::mouseEnter (const juce::MouseEvent& e)
     mouseActivity = true;
     if (textMode)
         return;
-    stopTimer (fadeOutTimer);
-    startTimer (fadeInTimer, 25);
+    showValueBox();
 }
 
 void SliderLAF::mouseExit (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     mouseActivity = true;
+    // Gone soon after the pointer leaves: the box covers the label beneath.
     if (! textMode)
-        startTimer (lingerTimer, 1000);
+        startTimer (lingerTimer, 300);
 }
 
 void SliderLAF::mouseDrag (const juce::MouseEvent& e)
@@ -233,9 +259,9 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
     if (slider == nullptr)
         return;
 
-    // Every drag is absolute; control + left or any right drag is the fine one, a
-    // tenth as fast (the framework's velocity mode at 0.01 moved 1 % per 400 px).
-    const bool fine = (e.mods.isLeftButtonDown() && e.mods.isCtrlDown()) || e.mods.isRightButtonDown();
+    // Every drag is absolute; shift or control + left, or any right drag, is the fine
+    // one, a tenth as fast (the framework's velocity mode at 0.01 moved 1 % per 400 px).
+    const bool fine = (e.mods.isLeftButtonDown() && (e.mods.isShiftDown() || e.mods.isCtrlDown())) || e.mods.isRightButtonDown();
     if (! fineDragActive)
         normalDragPixels = slider->getMouseDragSensitivity();
     slider->setVelocityModeParameters (0.01, 0, 0.1, false);
@@ -316,7 +342,7 @@ void SliderLAF::timerCallback (int timerID)
     }
     else if (timerID == fadeOutTimer)
     {
-        changeBoxAlpha (-0.1f);
+        changeBoxAlpha (-0.2f);
         if (valueBox->getAlpha() <= 0.0f)
         {
             stopTimer (fadeOutTimer);

@@ -60,6 +60,9 @@ public:
 
     juce::Label* getValueBox() const noexcept { return valueBox.getComponent(); }
     float getValueBoxAlpha() const noexcept { return valueBox != nullptr ? valueBox->getAlpha() : 0.0f; }
+    // Fades this knob's value box in, and hides any other knob's at once.
+    void showValueBox();
+    void hideValueBoxNow();
 
     ControlLooks::Look type;
     bool stepped;

@@ -129,6 +129,13 @@ for _ in $(seq 10); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
 xdotool mouseup 1 keyup ctrl; sleep 0.5
 echo "500 Hz knob dragged up with Ctrl"
 
+# And on the 250 Hz knob with Shift held, as most plug-ins take a fine drag.
+at 436 110; sleep 0.2
+xdotool keydown shift mousedown 1; sleep 0.1
+for _ in $(seq 10); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
+xdotool mouseup 1 keyup shift; sleep 0.5
+echo "250 Hz knob dragged up with Shift"
+
 # The menu's About, from the keyboard once the menu is open.
 click 1148 12
 xdotool key Down Return; sleep 0.6
@@ -196,16 +203,19 @@ for i, c in enumerate(chars):
     value |= table.index(c) << (6 * i)
 data = value.to_bytes((6 * len(chars) + 7) // 8, "little")[: int(size)]
 xml = data[8 : 8 + int.from_bytes(data[4:8], "little")].decode()
-for band in ("1000hz", "500hz"):
+for band in ("1000hz", "500hz", "250hz"):
     print(re.search(r'id="vt_fb12_%s_sldr" value="([^"]*)"' % band, xml).group(1))
 EOF
 )
-level=$(echo "$levels" | sed -n 1p); fine=$(echo "$levels" | sed -n 2p)
+level=$(echo "$levels" | sed -n 1p); fine=$(echo "$levels" | sed -n 2p); shifted=$(echo "$levels" | sed -n 3p)
 above "$level" 0.05 || fail "dragging the 1000 Hz knob up left it at $level"
 echo "the stored state has the 1000 Hz band at $level"
 python3 -c "import sys; sys.exit(0 if 0.5 * $level / 10 <= $fine <= 2 * $level / 10 else 1)" \
   || fail "the fine drag moved the 500 Hz band to $fine, not about a tenth of $level"
 echo "the fine drag moved the 500 Hz band to $fine, a tenth as far"
+python3 -c "import sys; sys.exit(0 if 0.5 * $level / 10 <= $shifted <= 2 * $level / 10 else 1)" \
+  || fail "the Shift drag moved the 250 Hz band to $shifted, not about a tenth of $level"
+echo "the Shift drag moved the 250 Hz band to $shifted, a tenth as far"
 
 start
 reopened=$(xwininfo -id "$window" | awk '/Width:/{print $2}')

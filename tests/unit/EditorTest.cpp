@@ -348,6 +348,23 @@ TEST (Editor, OsTypeShowsOnlyWithOversamplingAndBlendFollowsParDelta)
     EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band700)->slider->getTitle(), "700 Hz");
 }
 
+TEST (Editor, OneValueBoxShowsAtATime)
+{
+    EditorRig rig;
+    rig.open();
+    auto& a = *rig.gui().knobFor (ParamIndex::Band700)->look;
+    auto& b = *rig.gui().knobFor (ParamIndex::Band1000)->look;
+    a.showValueBox();
+    for (int tick = 0; tick < 6; ++tick)
+        a.timerCallback (LAFs::SliderLAF::fadeInTimer);
+    ASSERT_EQ (a.getValueBoxAlpha(), 1.0f);
+    // The pointer moves on to the next knob: the first box goes at once.
+    b.showValueBox();
+    EXPECT_EQ (a.getValueBoxAlpha(), 0.0f);
+    b.timerCallback (LAFs::SliderLAF::fadeInTimer);
+    EXPECT_GT (b.getValueBoxAlpha(), 0.0f);
+}
+
 TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
 {
     EditorRig rig;
