@@ -6,6 +6,7 @@
 #include "../Globals.h"
 #include "PresetAlert.h"
 #include "BrowserLook.h"
+#include "../LAFs/TextFonts.h"
 #include "PresetFavorites.h"
 
 namespace
@@ -403,7 +404,7 @@ void MPresetManager::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
     {
-        repaint (redDotBounds());
+        repaint (presetNameBox.getBounds()); // the mark sits by the name, which may have changed
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
         if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
@@ -419,9 +420,15 @@ void MPresetManager::timerCallback (int timerID)
 
 juce::Rectangle<int> MPresetManager::redDotBounds() const
 {
-    const auto box = presetNameBox.getBounds();
-    const int side = (int) ((float) box.getHeight() / 2.5f);
-    return { box.getX(), box.getY(), side, side };
+    // Just after the name, on its middle line, in the name strip's own font size.
+    const auto box = presetNameBox.getBounds().toFloat();
+    const float h = box.getHeight();
+    const auto text = presetNameBox.getButtonText();
+    const float textWidth = juce::jmin (box.getWidth() - 1.5f * h, TextFonts::forText (text, 0.62f * h).getStringWidthFloat (text));
+    const float side = juce::jmax (4.0f, 0.26f * h);
+    return juce::Rectangle<float> (side, side)
+        .withCentre ({ box.getCentreX() + 0.5f * textWidth + 0.3f * h, box.getCentreY() })
+        .getSmallestIntegerContainer();
 }
 
 //==============================================================================
@@ -594,7 +601,7 @@ void MPresetManager::paintOverChildren (juce::Graphics& g)
     }
     if (host.isModified())
     {
-        g.setColour (juce::Colours::red);
+        g.setColour (Palette::red);
         g.fillEllipse (redDotBounds().toFloat());
     }
 }

@@ -1,6 +1,8 @@
 // The preset browser panel driven as a user drives it (buttons, list rows, keys),
 // headless, on a preset library, settings and trash in a temporary folder.
 #include "TestSupport.h"
+#include "LAFs/TextFonts.h"
+#include "Palette.h"
 #include "PresetManager/FactoryPresets.h"
 #include "PresetManager/MPresetManager.h"
 #include "PresetManager/PMUtils.h"
@@ -591,6 +593,29 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     EXPECT_FALSE (p.redDotState);
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
+}
+
+TEST (PresetPanel, TheModifiedMarkSitsBesideTheNameInTheDevicesRed)
+{
+    PanelRig rig;
+    auto& panel = *rig.panel;
+    rig.processor->setModified (true);
+    for (auto* name : { "Default", "A Much Longer Preset Name" })
+    {
+        SCOPED_TRACE (name);
+        panel.presetNameBox.setButtonText (name);
+        const auto snapshot = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
+        const auto dot = panel.redDotBounds();
+        EXPECT_EQ (snapshot.getPixelAt (dot.getCentreX(), dot.getCentreY()), Palette::red);
+        // Beside the name: right of the strip's middle, within a dot's width or two of
+        // the text's end, and away from the strip's corner.
+        const auto box = panel.presetNameBox.getBounds();
+        const float textEnd = (float) box.getCentreX()
+                              + 0.5f * TextFonts::forText (name, 0.62f * (float) box.getHeight()).getStringWidthFloat (name);
+        EXPECT_GT (dot.getX(), box.getCentreX());
+        EXPECT_NEAR ((float) dot.getX(), textEnd, (float) box.getHeight() * 0.5f);
+        EXPECT_NE (snapshot.getPixelAt (box.getX() + 2, box.getY() + 2), Palette::red);
+    }
 }
 
 TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
