@@ -187,6 +187,32 @@ juce::String parameterValueToText (TextRule rule, float v)
     return {};
 }
 
+juce::String parameterValueToFineText (const ParameterInfo& p, float v)
+{
+    // Decimals for a step of this size in the unit shown.
+    const auto decimalsFor = [&p] (double unitsPerValue) {
+        const double step = (double) p.interval * unitsPerValue;
+        return step >= 1.0 || step <= 0.0 ? 0 : (int) std::ceil (-std::log10 (step) - 1.0e-6);
+    };
+    const auto fixed = [] (double x, int decimals) { return decimals > 0 ? juce::String (x, decimals) : juce::String (juce::roundToInt (x)); };
+    switch (p.textRule)
+    {
+        case TextRule::Percent:
+        case TextRule::PercentOneDecimal: return fixed ((double) v * 100.0, decimalsFor (100.0)) + "  ";
+        case TextRule::ThreeDecimals: return fixed (v, juce::jmax (3, decimalsFor (1.0)));
+        case TextRule::FrequencyKHz:
+            return v >= 1000.0f ? fixed ((double) v / 1000.0, juce::jmax (1, decimalsFor (0.001))) + " kHz" : fixed (v, decimalsFor (1.0)) + " Hz";
+        case TextRule::FrequencyHz: return fixed (v, decimalsFor (1.0)) + " Hz";
+        case TextRule::OneDecimal: return fixed (v, juce::jmax (1, decimalsFor (1.0)));
+        case TextRule::TwoDecimals: return fixed (v, juce::jmax (2, decimalsFor (1.0)));
+        case TextRule::Empty:
+        case TextRule::OnOff:
+        case TextRule::Tilt:
+        case TextRule::TransformerNames: break;
+    }
+    return parameterValueToText (p.textRule, v);
+}
+
 float parameterTextToValue (ParseRule rule, const juce::String& text)
 {
     const float value = [&] {

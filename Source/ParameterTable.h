@@ -48,4 +48,7 @@ inline const ParameterInfo& parameterInfo (ParamIndex p) { return parameterTable
 int parameterIndexOf (const juce::String& id) noexcept;
 
 juce::String parameterValueToText (TextRule rule, float value);
+// The same with as many decimals as one step of the parameter needs to show (a
+// fine drag moves by single steps): "12.3" for Density's 0.1 %, "9.875 kHz" for Air.
+juce::String parameterValueToFineText (const ParameterInfo& parameter, float value);
 float parameterTextToValue (ParseRule rule, const juce::String& text);

@@ -30,7 +30,11 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
                      std::make_unique<LAFs::MSlider> (id), nullptr };
             k.slider->setTitle (title);
             if (! k.look->stepped)
-                k.slider->tooltipHint = juce::translate (" (drag; Ctrl or right button: fine)");
+                k.slider->tooltipHint = juce::translate (" (drag; Shift, Ctrl or right button: fine)");
+            if (bound)
+                k.slider->fineTextFromValue = [&info = parameterInfo (row.parameter)] (double v) {
+                    return parameterValueToFineText (info, (float) v);
+                };
             knobs.push_back (std::move (k));
         }
         else

@@ -267,6 +267,8 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
     slider->setVelocityModeParameters (0.01, 0, 0.1, false);
     slider->setMouseDragSensitivity (fine ? normalDragPixels * 10 : normalDragPixels);
     fineDragActive = fine;
+    if (auto* m = dynamic_cast<MSlider*> (slider.getComponent()))
+        m->setFineDragging (fine);
 
     if (stepped)
     {
@@ -285,6 +287,8 @@ void SliderLAF::mouseUp (const juce::MouseEvent&)
     if (fineDragActive && slider != nullptr)
         slider->setMouseDragSensitivity (normalDragPixels);
     fineDragActive = false;
+    if (auto* m = dynamic_cast<MSlider*> (slider.getComponent()))
+        m->setFineDragging (false);
 }
 
 void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
@@ -352,6 +356,21 @@ void SliderLAF::timerCallback (int timerID)
 }
 
 //==============================================================================
+juce::String MSlider::getTextFromValue (double value)
+{
+    if (fineDragging && fineTextFromValue)
+        return fineTextFromValue (value);
+    return juce::Slider::getTextFromValue (value);
+}
+
+void MSlider::setFineDragging (bool on)
+{
+    if (fineDragging == on)
+        return;
+    fineDragging = on;
+    updateText();
+}
+
 juce::String MSlider::getTooltip()
 {
     return getTitle() + ": " + getTextFromValue (getValue()) + tooltipHint;

@@ -99,6 +99,13 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     // The control's name, its value as the host shows it, and the hint below.
     juce::String getTooltip() override;
+    // While a fine drag runs, the value box shows the finer text (enough decimals
+    // for single steps), when the owner gave one.
+    juce::String getTextFromValue (double value) override;
+    void setFineDragging (bool on);
+
+    std::function<juce::String (double)> fineTextFromValue;
+    bool fineDragging = false;
 
     juce::String tooltipHint;
 

@@ -348,6 +348,20 @@ TEST (Editor, OsTypeShowsOnlyWithOversamplingAndBlendFollowsParDelta)
     EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band700)->slider->getTitle(), "700 Hz");
 }
 
+TEST (Editor, AFineDragShowsTheFinerValue)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    e.createComponentSnapshot (e.getLocalBounds()); // a first paint joins each knob to its look
+    auto& knob = *rig.gui().knobFor (ParamIndex::HighBloom); // steps of 0.01 %, shown to 0.1 %
+    const auto normal = knob.slider->getTextFromValue (0.1234);
+    knob.look->mouseDown (rig.mouseEvent (*knob.slider, juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier), 1));
+    EXPECT_EQ (knob.slider->getTextFromValue (0.1234), "12.34  ");
+    knob.look->mouseUp (rig.mouseEvent (*knob.slider, {}, 1));
+    EXPECT_EQ (knob.slider->getTextFromValue (0.1234), normal);
+    EXPECT_EQ (normal, "12.3  ");
+}
+
 TEST (Editor, OneValueBoxShowsAtATime)
 {
     EditorRig rig;
