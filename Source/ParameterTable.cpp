@@ -213,6 +213,58 @@ juce::String parameterValueToFineText (const ParameterInfo& p, float v)
     return parameterValueToText (p.textRule, v);
 }
 
+juce::String parameterTooltip (ParamIndex p, float v)
+{
+    using P = ParamIndex;
+    const auto& info = parameterInfo (p);
+    const auto onOff = [v] { return juce::String (v > 0.5f ? "on" : "off"); };
+    const auto percent = [v] (int decimals) { return juce::String ((double) v * 100.0, decimals) + " %"; };
+    const auto plain = [&] { return parameterValueToText (info.textRule, v).trim(); };
+    if (p >= P::Band125 && p <= P::Band5600)
+    {
+        const float hz = Globals::freqArray[(size_t) ((int) p - (int) P::Band125 + 1)];
+        const auto band = hz >= 1000.0f ? juce::String (hz / 1000.0f) + " kHz" : juce::String (juce::roundToInt (hz)) + " Hz";
+        return band + " band: " + percent (0);
+    }
+    if (p >= P::Mute125 && p <= P::Mute5600)
+        return "Mute of the " + juce::String (info.name).fromFirstOccurrenceOf ("M ", false, false) + " Hz band: " + onOff();
+    switch (p)
+    {
+        case P::InfoDump: return {};
+        case P::Bypass: return "Bypass: " + onOff();
+        case P::AirRes: return "Edge Air (resonance): " + percent (0);
+        case P::AirFreq: return "Air (low-pass cutoff): " + plain();
+        case P::DepthRes: return "Edge Depth (resonance): " + percent (0);
+        case P::DepthFreq: return "Depth (high-pass cutoff): " + plain();
+        case P::Foundation: return "Foundation (low shelf): " + percent (0);
+        case P::HighBloom: return "High Bloom (high shelf): " + percent (1);
+        case P::Split: return "Stereo split (bands alternate left and right): " + onOff();
+        case P::Blend: return "Blend (dry to wet): " + percent (0);
+        case P::QA: return "Q set A";
+        case P::QB: return "Q set B";
+        case P::QC: return "Q set C";
+        case P::QRnd: return "Q set RND (random)";
+        case P::DeltaVol: return "Delta Vol (wet level): " + plain() + " dB";
+        case P::MainOut: return "Main Out: " + plain() + " dB";
+        case P::TimeL: return "Time L (left delay): " + plain() + " ms";
+        case P::TimeR: return "Time R (right delay): " + plain() + " ms";
+        case P::FloorNoise: return "Grain (noise floor): " + onOff();
+        case P::Focus: return "Focus (tilt toward highs or lows): " + plain();
+        case P::OsOn: return "Oversampling: " + onOff();
+        case P::OsType: return "Oversampling type: " + juce::String (juce::roundToInt (v));
+        case P::PolarityFlip: return "Polarity flip of the wet signal: " + onOff();
+        case P::Density: return "Density (saturation): " + percent (1);
+        case P::TimeLOn: return "Left delay: " + onOff();
+        case P::TimeROn: return "Right delay: " + onOff();
+        case P::TX: return "TX colour: " + plain().fromFirstOccurrenceOf ("TX : ", false, false);
+        case P::AirOn: return "Air (low-pass): " + onOff();
+        case P::DepthOn: return "Depth (high-pass): " + onOff();
+        case P::ParDelta: return "PAR/DELTA (wet added to the dry signal): " + onOff();
+        default: break;
+    }
+    return juce::String (info.name) + ": " + plain();
+}
+
 float parameterTextToValue (ParseRule rule, const juce::String& text)
 {
     const float value = [&] {

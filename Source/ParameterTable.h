@@ -51,4 +51,8 @@ juce::String parameterValueToText (TextRule rule, float value);
 // The same with as many decimals as one step of the parameter needs to show (a
 // fine drag moves by single steps): "12.3" for Density's 0.1 %, "9.875 kHz" for Air.
 juce::String parameterValueToFineText (const ParameterInfo& parameter, float value);
+// A control's tooltip in the panel's words, with its value in units: "1 kHz band:
+// 19 %", "Main Out: 0.0 dB", "Oversampling: off", "Q set A". Hosts keep the names
+// of the table (their automation lanes show them; projects store the IDs).
+juce::String parameterTooltip (ParamIndex parameter, float value);
 float parameterTextToValue (ParseRule rule, const juce::String& text);

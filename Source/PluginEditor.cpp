@@ -68,6 +68,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     menuButton.setLookAndFeel (&menuButtonLook);
     menuButton.setClickingTogglesState (true);
     menuButton.setTitle ("Menu");
+    menuButton.setTooltip (juce::translate ("Menu"));
     menuButton.addListener (this);
     addAndMakeVisible (menuButton);
     hiddenToggle.setLookAndFeel (&hiddenToggleLook);

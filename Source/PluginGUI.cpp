@@ -32,15 +32,20 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
             if (! k.look->stepped)
                 k.slider->tooltipHint = juce::translate (" (drag; Shift, Ctrl or right button: fine)");
             if (bound)
+            {
                 k.slider->fineTextFromValue = [&info = parameterInfo (row.parameter)] (double v) {
                     return parameterValueToFineText (info, (float) v);
                 };
+                k.slider->tooltipForValue = [p = row.parameter] (double v) { return parameterTooltip (p, (float) v); };
+            }
             knobs.push_back (std::move (k));
         }
         else
         {
             Toggle t { &row, std::make_unique<LAFs::ButtonLAF> (row.kind, false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
             t.button->setTitle (title);
+            if (bound)
+                t.button->tooltipForState = [p = row.parameter] (bool on) { return parameterTooltip (p, on ? 1.0f : 0.0f); };
             if (! bound)
             {
                 t.button->tooltipShowsState = false;

@@ -194,6 +194,8 @@ juce::String MToggleButton::getTooltip()
 {
     if (! tooltipShowsState)
         return juce::ToggleButton::getTooltip();
+    if (tooltipForState)
+        return tooltipForState (getToggleState());
     return getTitle() + ": " + juce::translate (getToggleState() ? "On" : "Off");
 }
 

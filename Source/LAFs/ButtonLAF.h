@@ -81,5 +81,7 @@ public:
     int hitMode = 0;
     juce::Rectangle<float> relativeHitRect { 0.0f, 0.0f, 1.0f, 1.0f };
     bool tooltipShowsState = true;
+    // The tooltip for a state, when the owner gave one.
+    std::function<juce::String (bool)> tooltipForState;
 };
 } // namespace LAFs

@@ -373,6 +373,8 @@ void MSlider::setFineDragging (bool on)
 
 juce::String MSlider::getTooltip()
 {
+    if (tooltipForValue)
+        return tooltipForValue (getValue()) + tooltipHint;
     return getTitle() + ": " + getTextFromValue (getValue()) + tooltipHint;
 }
 

@@ -105,6 +105,8 @@ public:
     void setFineDragging (bool on);
 
     std::function<juce::String (double)> fineTextFromValue;
+    // The tooltip's words and value for a value, when the owner gave them.
+    std::function<juce::String (double)> tooltipForValue;
     bool fineDragging = false;
 
     juce::String tooltipHint;

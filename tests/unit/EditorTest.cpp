@@ -543,8 +543,9 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
         SCOPED_TRACE (k.slider->getName().toStdString());
         EXPECT_EQ (k.slider->getTitle(), parameter->getName (100));
         EXPECT_EQ (k.slider->getTextFromValue (k.slider->getValue()), parameter->getCurrentValueAsText());
-        // The tooltip: the name and the value text.
-        EXPECT_TRUE (k.slider->getTooltip().startsWith (parameter->getName (100) + ": " + parameter->getCurrentValueAsText()));
+        // The tooltip: the panel's words and the value in units.
+        EXPECT_TRUE (k.slider->getTooltip().startsWith (parameterTooltip (k.layout->parameter, (float) k.slider->getValue())))
+            << k.slider->getTooltip();
     }
     for (auto& t : rig.gui().toggles)
     {
@@ -555,8 +556,9 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
         EXPECT_EQ (t.button->getTitle(), parameter->getName (100));
         EXPECT_TRUE (t.button->isToggleable());
         EXPECT_EQ (t.button->getToggleState(), parameter->getValue() >= 0.5f);
-        EXPECT_EQ (t.button->getTooltip(), parameter->getName (100) + ": " + (t.button->getToggleState() ? "On" : "Off"));
+        EXPECT_EQ (t.button->getTooltip(), parameterTooltip (t.layout->parameter, t.button->getToggleState() ? 1.0f : 0.0f));
     }
+    EXPECT_EQ (e.menuButton.getTooltip(), "Menu");
     // The browser's rows: the preset's and the folder's names.
     auto& pm = e.gui.presetManager;
     ASSERT_GT (pm.listModel.getNumRows(), 0);

@@ -192,6 +192,31 @@ TEST (ParameterSet, FineTextShowsSingleSteps)
         EXPECT_EQ (parameterValueToFineText (parameterInfo (c.p), c.value), c.text) << parameterInfo (c.p).name;
 }
 
+TEST (ParameterSet, TooltipsSpeakThePanelsWordsWithUnits)
+{
+    struct Case { ParamIndex p; float value; const char* text; };
+    const Case cases[] = {
+        { ParamIndex::OsOn, 0.0f, "Oversampling: off" },
+        { ParamIndex::QA, 1.0f, "Q set A" },
+        { ParamIndex::Band1000, 0.19f, "1 kHz band: 19 %" },
+        { ParamIndex::Band1400, 0.5f, "1.4 kHz band: 50 %" },
+        { ParamIndex::Band125, 0.0f, "125 Hz band: 0 %" },
+        { ParamIndex::MainOut, 0.0f, "Main Out: 0.0 dB" },
+        { ParamIndex::AirRes, 0.0f, "Edge Air (resonance): 0 %" },
+        { ParamIndex::TX, 1.0f, "TX colour: LM" },
+        { ParamIndex::FloorNoise, 1.0f, "Grain (noise floor): on" },
+        { ParamIndex::TimeL, 12.5f, "Time L (left delay): 12.5 ms" },
+        { ParamIndex::AirFreq, 9000.0f, "Air (low-pass cutoff): 9.0 kHz" },
+        { ParamIndex::Mute700, 1.0f, "Mute of the 700 Hz band: on" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (parameterTooltip (c.p, c.value), c.text);
+    // No internal name reaches a tooltip.
+    for (int i = 1; i < numParameters; ++i)
+        for (auto* internal : { " SW", "RND:", "TX : ", "  " })
+            EXPECT_FALSE (parameterTooltip ((ParamIndex) i, 0.0f).contains (internal)) << parameterTooltip ((ParamIndex) i, 0.0f);
+}
+
 TEST (ParameterSet, TextToValueParsesAndSnapsToTheRange)
 {
     PluginProcessor p;
