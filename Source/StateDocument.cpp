@@ -153,7 +153,7 @@ juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
         }
         bytes.setSize (done);
         if (done == 0)
-            error = "it is empty";
+            error = emptyFileError;
     }
     ::close (fd);
     if (error.isNotEmpty())

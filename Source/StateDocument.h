@@ -36,6 +36,8 @@ int nestingDepth (const char* text, size_t length, int limit) noexcept;
 // its header), checked on the open file before a byte is read, so a FIFO, a device
 // or a huge sparse file is refused at once. Returns why it was refused, or nothing.
 juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes);
+// What readFile says of a regular file that holds nothing.
+inline const char* const emptyFileError = "it is empty";
 
 // A parameter value from a state: a finite number, or nothing for text, NaN,
 // infinity or an empty value.

@@ -16,12 +16,17 @@ struct ChangeRamps
 
     void prepare (double sampleRate) noexcept
     {
-        for (auto* r : { &wetLevel, &polarity, &parallelBlend, &mainOut, &bypassMix, &deltaMix, &noiseLevel, &airMix, &depthMix })
-            r->reset (sampleRate, seconds);
-        for (auto& r : tilt)
-            r.reset (sampleRate, seconds);
+        forEachChangeRamp (*this, [sampleRate] (Ramp& r) { r.reset (sampleRate, seconds); });
         duck.reset (sampleRate, duckSeconds);
         started = false;
+    }
+
+    // True while any ramp, the duck's included, is on its way.
+    bool isMoving() const noexcept
+    {
+        bool moving = duck.isSmoothing();
+        forEachChangeRamp (*this, [&moving] (const Ramp& r) { moving = moving || r.isSmoothing(); });
+        return moving;
     }
 
     // The first targets after a preparation apply at once.
@@ -44,4 +49,17 @@ struct ChangeRamps
     std::array<Ramp, Globals::numFilterSlots> tilt;
     Ramp duck { 1.0 }; // fades the output out and in around a change of the oversampling path
     bool started = false;
+
+private:
+    // Every ramp of a change of a level or a switch (all but the duck), of a const
+    // or a changeable set.
+    template <typename Self, typename Fn>
+    static void forEachChangeRamp (Self& self, Fn&& fn)
+    {
+        for (auto* r : { &self.wetLevel, &self.polarity, &self.parallelBlend, &self.mainOut, &self.bypassMix, &self.deltaMix,
+                         &self.noiseLevel, &self.airMix, &self.depthMix })
+            fn (*r);
+        for (auto& r : self.tilt)
+            fn (r);
+    }
 };

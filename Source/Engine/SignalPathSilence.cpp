@@ -13,14 +13,7 @@ constexpr double restLevel = 1.0e-8;
 
 bool SignalPath::isSteady() const noexcept
 {
-    for (auto* r : { &ramps.wetLevel, &ramps.polarity, &ramps.parallelBlend, &ramps.mainOut, &ramps.bypassMix, &ramps.deltaMix,
-                     &ramps.noiseLevel, &ramps.airMix, &ramps.depthMix, &ramps.duck })
-        if (r->isSmoothing())
-            return false;
-    for (auto& r : ramps.tilt)
-        if (r.isSmoothing())
-            return false;
-    if (ramps.duck.getTargetValue() != 1.0 || duckHoldSamples > 0 || ChangeRamps::isActive (ramps.noiseLevel))
+    if (ramps.isMoving() || ramps.duck.getTargetValue() != 1.0 || duckHoldSamples > 0 || ChangeRamps::isActive (ramps.noiseLevel))
         return false;
 
     const bool stereo = outputChannels.load (std::memory_order_relaxed) > 1 && inputChannels.load (std::memory_order_relaxed) > 1;

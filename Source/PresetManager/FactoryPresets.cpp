@@ -71,7 +71,7 @@ juce::String readInstalledList (const juce::File& root, juce::StringArray& insta
         return {};
     juce::MemoryBlock bytes;
     const auto error = StateDocument::readFile (file, bytes);
-    if (error == "it is empty")
+    if (error == StateDocument::emptyFileError)
         return {};
     if (error.isNotEmpty())
         return "cannot read the list of factory presets " + file.getFullPathName().quoted ('\'') + ": " + error;

@@ -404,7 +404,7 @@ void MPresetManager::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
     {
-        repaint (presetNameBox.getBounds()); // the mark sits by the name, which may have changed
+        repaint (redDotBounds()); // a new name repaints its strip, the old mark's place with it
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
         if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
