@@ -55,6 +55,20 @@ void setUserSettingsOverride (const juce::File& folder)
     settingsOverride = folder;
 }
 
+juce::File userSettingsFile (const juce::String& name)
+{
+    if (const auto redirected = userSettingsFolder(); redirected != juce::File())
+        return redirected.getChildFile (name);
+   #if JUCE_LINUX || JUCE_BSD
+    const auto base = userConfigFolder();
+   #elif JUCE_MAC
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
+   #else
+    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+   #endif
+    return base == juce::File() ? juce::File() : base.getChildFile (Globals::MakerFolderName).getChildFile (name);
+}
+
 juce::File productFolderIn (const juce::File& base)
 {
     return base.getChildFile (Globals::MakerFolderName + "/" + Globals::PluginFolderName);

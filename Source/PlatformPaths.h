@@ -33,6 +33,11 @@ juce::File userDataFolder();
 // The user's settings folder: $XDG_CONFIG_HOME when absolute, else ~/.config.
 juce::File userConfigFolder();
 
+// A settings file of this user's own, by name: in the redirected settings folder
+// when one is set; on Linux in the settings folder + "Vantorra"; elsewhere in the
+// framework's per-user application data + "Vantorra". Nothing when no home is known.
+juce::File userSettingsFile (const juce::String& name);
+
 // Where a guide file may be, in the order to look: with FB12_COMMON_DOCUMENTS set
 // only below it; otherwise (Linux) the user's data folder, the machine-wide folder
 // and the packaged guides in /usr/share.

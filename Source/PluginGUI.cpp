@@ -77,7 +77,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     // The selector and the copy arrow show the slot that is active, also when the
     // editor reopens with B active: a click must never store into the other slot.
     {
-        const bool bActive = p.activeCompareSlot == 1;
+        const bool bActive = p.compareSlots.active() == 1;
         toggleOfKind (K::AbSelectButton)->button->setToggleState (bActive, juce::dontSendNotification);
         toggleOfKind (K::AbCopyButton)->look->changeImageOfLAF (K::AbCopyButton, bActive ? 1 : 0);
     }
@@ -284,7 +284,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
             break;
         case K::AbSelectButton: onCompareSlotChanged (b->getToggleState()); break;
         case K::AbCopyButton:
-            processor->getStateInformation (processor->activeCompareSlot == 1 ? processor->compareSlotA : processor->compareSlotB);
+            processor->copyToInactiveCompareSlot();
             break;
         case K::RndButton:
             if (b->getToggleState())
@@ -316,13 +316,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
 
 void PluginGUI::onCompareSlotChanged (bool bActive)
 {
-    auto& p = *processor;
-    auto& into = bActive ? p.compareSlotA : p.compareSlotB;
-    auto& from = bActive ? p.compareSlotB : p.compareSlotA;
-    p.activeCompareSlot = bActive ? 1 : 0;
-    p.getStateInformation (into);
-    if (! from.isEmpty())
-        p.setStateInformation (from.getData(), (int) from.getSize());
+    processor->switchCompareSlot (bActive ? 1 : 0);
 
     if (auto* copy = toggleOfKind (K::AbCopyButton))
     {

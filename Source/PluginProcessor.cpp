@@ -31,6 +31,13 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     formatText = getWrapperTypeDescription (wrapperType);
     systemText = describeSystem();
 
+    // The Standalone's A/B slots come back with it (a host keeps the settings in use).
+    if (wrapperType == wrapperType_Standalone)
+    {
+        compareSlots.keepIn (PlatformPaths::userSettingsFile (Globals::PluginFolderName + "_Compare.settings"));
+        compareSlots.restore();
+    }
+
     for (auto& id : parameterIDs)
         parameterState.addParameterListener (id, this);
 
@@ -261,11 +268,7 @@ void PluginProcessor::timerCallback (int timerID)
 {
     if (timerID == 0)
     {
-        if (redDotPending.exchange (false))
-        {
-            setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
-            redDotState = true;
-        }
+        markPendingModification();
     }
     else if (timerID == latencyReportTimerID)
     {

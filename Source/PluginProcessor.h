@@ -6,6 +6,7 @@
 
 #include "Globals.h"
 #include "SwitchReporter.h"
+#include "CompareSlots.h"
 #include "ParameterTable.h"
 #include "PresetManager/FactoryPresets.h"
 #include "PresetManager/PresetHost.h"
@@ -136,8 +137,13 @@ public:
 
     juce::String formatText;
     juce::String systemText;
-    juce::MemoryBlock compareSlotA, compareSlotB;
-    int activeCompareSlot = 0;
+    // The A/B compare. A switch stores the settings in use, with an edit not yet
+    // marked as modified, in the slot it leaves, and loads the other slot when that
+    // holds anything; the modified mark then follows the loaded state.
+    CompareSlots compareSlots;
+    void switchCompareSlot (int to);
+    // Stores the settings in use in the slot not in use.
+    void copyToInactiveCompareSlot();
 
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -146,6 +152,7 @@ private:
     void restoreRandomQTableFromState();
     void processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed);
     void reportLatencyIfChanged();
+    void markPendingModification();
 
     std::atomic<bool> modificationWatch { false };
     std::atomic<bool> latencyReportPending { false };

@@ -132,3 +132,35 @@ void PluginProcessor::loadDefaultPreset()
             setStateInformation (bytes.getData(), (int) bytes.getSize());
     }
 }
+
+//==============================================================================
+void PluginProcessor::markPendingModification()
+{
+    // An edit made less than a tick ago belongs to the settings it was made in.
+    if (redDotPending.exchange (false))
+    {
+        setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+        redDotState = true;
+    }
+}
+
+void PluginProcessor::switchCompareSlot (int to)
+{
+    markPendingModification();
+    stopModificationWatch(); // the load below is no edit; the browser starts the watch again
+    getStateInformation (compareSlots.slot (compareSlots.active()));
+    compareSlots.setActive (to);
+    if (const auto& from = compareSlots.slot (to); ! from.isEmpty())
+        setStateInformation (from.getData(), (int) from.getSize());
+    redDotState = getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
+    if (compareSlots.file() != juce::File())
+        compareSlots.store();
+}
+
+void PluginProcessor::copyToInactiveCompareSlot()
+{
+    markPendingModification();
+    getStateInformation (compareSlots.slot (1 - compareSlots.active()));
+    if (compareSlots.file() != juce::File())
+        compareSlots.store();
+}

@@ -369,7 +369,10 @@ void MPresetManager::followPresetOfState()
     listModel.setDirectory (current);
     list.updateContent();
     if (PMUtils::presetNameForKey (key).isNotEmpty())
-        saveToState (file, false);
+        pointAtCurrentPreset (file);
+    // The mark is the loaded state's own; edits count again once the load has passed.
+    host.stopModificationWatch();
+    startTimer (watchStartTimer, 1000);
     repaint();
 }
 

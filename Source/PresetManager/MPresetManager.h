@@ -35,7 +35,7 @@ public:
     void loadPresetWithOffset (int offset);
     void saveToState (const juce::File& file, bool markLoaded);
     // After another state was loaded (A/B compare): the browser, the strip and the
-    // list point at the preset that state names.
+    // list point at the preset that state names; the modified mark stays the state's.
     void followPresetOfState();
     void updatePresetNameBox();
     void clearRedDot();

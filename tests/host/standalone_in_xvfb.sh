@@ -36,11 +36,15 @@ start() {
   window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
   sleep 2
 }
-start
-eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
 # The editor (1167 x 332) fills the bottom of the window inside a 4-pixel border,
 # below the framework's title bar and notice bar.
-ex=$((wx + (ww - 1167) / 2)); ey=$((wy + wh - 4 - 332))
+geometry() {
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
+  ex=$((wx + (ww - 1167) / 2)); ey=$((wy + wh - 4 - 332))
+}
+start
+geometry
+base_ww=$ww base_wh=$wh
 echo "window $ww x $wh at $wx,$wy; editor at $ex,$ey"
 
 at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
@@ -59,6 +63,26 @@ differs() {
   compare -metric MAE "$work/a.png" "$work/b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
 above() { python3 -c "import sys; sys.exit(0 if float('$1') > $2 else 1)"; }
+
+# The share of the name strip's pixels in the modified mark's red.
+marked() {
+  import -window root -crop "600x24+$((ex + 280))+$ey" +repage "$work/strip.png"
+  convert "$work/strip.png" -fx "(r > 0.6 && r - g > 0.3) ? 1 : 0" -format "%[fx:mean*1000]" info:
+}
+hasMark() { above "$(marked)" 0.05; }
+
+# A/B: each slot keeps its own modified mark. B starts as a copy of the unmodified
+# Default; an edit there (the wheel over the 2 kHz knob, a second after the switch
+# so that it counts as an edit) marks B alone.
+hasMark && fail "the freshly opened Default shows the modified mark"
+click 759 12; sleep 1.2   # to B
+at 730 110; xdotool click 4 click 4 click 4; sleep 1.5
+hasMark || fail "an edit in B shows no modified mark"
+click 759 12              # to A
+hasMark && fail "A, never edited, shows B's modified mark"
+click 759 12              # and back to B
+hasMark || fail "back in B, its modified mark is gone"
+echo "each A/B slot keeps its own modified mark"
 
 # The upper band knobs (125 and 250 Hz): under the browser and under the card.
 region=(310 110 150 60)
@@ -190,23 +214,25 @@ enlarged=$(xwininfo -id "$window" | awk '/Width:/{print $2}')
 quit
 settings="$HOME/.config/FB12 Tesselon.settings"
 [ -f "$settings" ] || fail "the Standalone stored no state"
-levels=$(python3 - "$settings" <<'EOF'
+# Band levels in the state the Standalone stored when it quit.
+stored_bands() {
+  python3 - "$HOME/.config/FB12 Tesselon.settings" "$@" <<'EOF'
 import re, sys
 text = open(sys.argv[1], encoding="utf-8").read()
 encoded = re.search(r'name="filterState" val="([^"]*)"', text).group(1)
 # The framework's base-64 form: "size." then 6-bit characters, low bits first.
 size, chars = encoded.split(".", 1)
 table = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+"
-bits = 0
 value = 0
 for i, c in enumerate(chars):
     value |= table.index(c) << (6 * i)
 data = value.to_bytes((6 * len(chars) + 7) // 8, "little")[: int(size)]
 xml = data[8 : 8 + int.from_bytes(data[4:8], "little")].decode()
-for band in ("1000hz", "500hz", "250hz"):
+for band in sys.argv[2:]:
     print(re.search(r'id="vt_fb12_%s_sldr" value="([^"]*)"' % band, xml).group(1))
 EOF
-)
+}
+levels=$(stored_bands 1000hz 500hz 250hz)
 level=$(echo "$levels" | sed -n 1p); fine=$(echo "$levels" | sed -n 2p); shifted=$(echo "$levels" | sed -n 3p)
 above "$level" 0.05 || fail "dragging the 1000 Hz knob up left it at $level"
 echo "the stored state has the 1000 Hz band at $level"
@@ -221,5 +247,15 @@ start
 reopened=$(xwininfo -id "$window" | awk '/Width:/{print $2}')
 [ "$reopened" = "$enlarged" ] || fail "the window quit at $enlarged px wide and came back at $reopened px"
 echo "the window comes back at its size of $reopened px"
+
+# It quit with B active: B comes back, marked, and A holds the Default unchanged.
+xdotool windowsize "$window" "$base_ww" "$base_wh"; sleep 1
+geometry
+hasMark || fail "B came back without its modified mark"
+click 759 12              # to A
+hasMark && { keep a-after-restart; fail "A came back marked"; }
 quit
+levels=$(stored_bands 2000hz 1000hz)
+python3 -c "import sys; sys.exit(0 if all(float(v) == 0 for v in sys.argv[1:]) else 1)" $levels || fail "A came back with the 2 kHz and 1 kHz bands at $(echo $levels), not the Default's 0"
+echo "both A/B slots and the active one come back after a restart"
 echo PASS

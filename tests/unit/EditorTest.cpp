@@ -200,26 +200,26 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     setParameter (p, PluginProcessor::pTiltSldr, 40.0f);
 
     rig.clickWith (ab, {}); // to B: slot B is empty, the settings stay
-    EXPECT_EQ (p.activeCompareSlot, 1);
-    EXPECT_FALSE (p.compareSlotA.isEmpty());
+    EXPECT_EQ (p.compareSlots.active(), 1);
+    EXPECT_FALSE (p.compareSlots.slot (0).isEmpty());
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), 40.0f);
     setParameter (p, PluginProcessor::pTiltSldr, -60.0f);
 
     rig.clickWith (ab, {}); // back to A
-    EXPECT_EQ (p.activeCompareSlot, 0);
+    EXPECT_EQ (p.compareSlots.active(), 0);
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), 40.0f);
     rig.clickWith (ab, {}); // and to B again
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), -60.0f);
 
     // The copy key fills the slot not in use; a click leaves its light as it was.
-    p.compareSlotA.reset();
+    p.compareSlots.slot (0).reset();
     auto& copyKey = *rig.gui().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button;
     const bool lit = copyKey.getToggleState();
     copyKey.triggerClick();
     pumpMessages();
     EXPECT_EQ (copyKey.getToggleState(), lit);
     PluginProcessor fromSlot (PluginProcessor::DefaultPreset::skip);
-    fromSlot.setStateInformation (p.compareSlotA.getData(), (int) p.compareSlotA.getSize());
+    fromSlot.setStateInformation (p.compareSlots.slot (0).getData(), (int) p.compareSlots.slot (0).getSize());
     EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), -60.0f);
 
     // Closed and reopened with B active: the selector shows B, and the next
@@ -230,10 +230,95 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     auto& reopened = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     EXPECT_TRUE (reopened.getToggleState());
     rig.clickWith (reopened, {});
-    EXPECT_EQ (p.activeCompareSlot, 0);
+    EXPECT_EQ (p.compareSlots.active(), 0);
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), -60.0f); // A's snapshot, filled by the copy key
-    fromSlot.setStateInformation (p.compareSlotB.getData(), (int) p.compareSlotB.getSize());
+    fromSlot.setStateInformation (p.compareSlots.slot (1).getData(), (int) p.compareSlots.slot (1).getSize());
     EXPECT_EQ (fromSlot.getMirror (ParamIndex::Focus), 10.0f);
+}
+
+TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
+{
+    EditorRig rig;
+    rig.open();
+    auto& p = *rig.processor;
+    auto& manager = rig.gui().presetManager;
+    auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    const auto loadPreset = [&] (const char* name, float focus) {
+        setParameter (p, PluginProcessor::pTiltSldr, focus);
+        const auto file = rig.presets().getChildFile (juce::String (name) + ".FB12preset");
+        juce::MemoryBlock bytes;
+        p.getStateInformation (bytes);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        manager.loadPresetIntoProcessor (file);
+        manager.timerCallback (2); // the watch starts a second after the load
+    };
+    const auto nameShown = [&] { return manager.presetNameBox.getButtonText(); };
+
+    loadPreset ("Kick Punch", 5.0f);
+    rig.clickWith (ab, {}); // to B, a copy of A
+    manager.timerCallback (2);
+    setParameter (p, PluginProcessor::pTiltSldr, 30.0f); // an edit in B, switched away from within its tick
+    rig.clickWith (ab, {}); // to A: unmodified
+    EXPECT_FALSE (p.redDotState);
+    EXPECT_EQ (nameShown(), "Kick Punch");
+    setParameter (p, PluginProcessor::pTiltSldr, 7.0f); // the switch's own load is no edit ...
+    p.timerCallback (0);
+    EXPECT_FALSE (p.redDotState);
+    manager.timerCallback (2); // ... but an edit after it is
+    loadPreset ("Snare Crack", 9.0f);
+
+    rig.clickWith (ab, {}); // to B: Kick Punch, modified
+    EXPECT_TRUE (p.redDotState);
+    EXPECT_EQ (nameShown(), "Kick Punch");
+    EXPECT_EQ (p.getMirror (ParamIndex::Focus), 30.0f);
+    rig.clickWith (ab, {}); // to A: Snare Crack, unmodified
+    EXPECT_FALSE (p.redDotState);
+    EXPECT_EQ (nameShown(), "Snare Crack");
+    rig.clickWith (ab, {});
+    EXPECT_TRUE (p.redDotState);
+}
+
+TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)
+{
+    TempFolder folder;
+    const auto file = folder.file.getChildFile ("Compare.settings");
+    std::vector<float> focusOfSlot;
+    {
+        EditorRig rig;
+        auto& p = *rig.processor;
+        p.compareSlots.keepIn (file);
+        rig.open();
+        auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+        setParameter (p, PluginProcessor::pTiltSldr, 20.0f);
+        rig.clickWith (ab, {}); // B
+        setParameter (p, PluginProcessor::pTiltSldr, -20.0f);
+        rig.clickWith (ab, {}); // A
+        rig.clickWith (ab, {}); // B, the one in use at the end
+    }
+    const auto restoredFocus = [] (const juce::MemoryBlock& bytes) {
+        PluginProcessor fromSlot (PluginProcessor::DefaultPreset::skip);
+        fromSlot.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        return fromSlot.getMirror (ParamIndex::Focus);
+    };
+    CompareSlots restored;
+    restored.keepIn (file);
+    EXPECT_EQ (restored.restore(), "");
+    EXPECT_EQ (restored.active(), 1);
+    EXPECT_EQ (restoredFocus (restored.slot (0)), 20.0f);
+    EXPECT_EQ (restoredFocus (restored.slot (1)), -20.0f);
+
+    // A damaged file changes nothing and says why; the file stays for the user.
+    for (auto damaged : { "<FB12Compare active=\"1\" a=\"%%%\"/>", "<other/>", "not xml" })
+    {
+        file.replaceWithText (damaged);
+        CompareSlots slots;
+        slots.slot (0).append ("keep", 4);
+        slots.keepIn (file);
+        EXPECT_NE (slots.restore(), "") << damaged;
+        EXPECT_EQ (slots.slot (0).toString(), "keep");
+        EXPECT_EQ (slots.active(), 0);
+        EXPECT_EQ (file.loadFileAsString(), damaged);
+    }
 }
 
 TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)

@@ -22,7 +22,7 @@ const std::vector<Layer>& layers()
           { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "DSP", { "DSP/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "engine", { "Engine/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
-        { "state and preset library", { "HostParameters", "SwitchReporter", "PresetManager/PMUtils", "PresetManager/PresetHost",
+        { "state and preset library", { "HostParameters", "SwitchReporter", "CompareSlots", "PresetManager/PMUtils", "PresetManager/PresetHost",
                                         "PresetManager/FolderScan", "PresetManager/DesktopTrash", "PresetManager/PresetFavorites",
                                         "PresetManager/PresetDrops", "PresetManager/FactoryPresets" },
           { "juce_gui_basics", "juce_gui_extra" } },
