@@ -2,6 +2,7 @@
 #include "Palette.h"
 #include "LAFs/Artwork.h"
 #include "PlatformPaths.h"
+#include "DesktopScale.h"
 
 namespace
 {
@@ -55,6 +56,15 @@ PluginEditor::PluginEditor (PluginProcessor& p)
                  (int) juce::jlimit ((float) defaultHeight, (float) largest.y, storedHeight));
     else
         setSize (defaultWidth, defaultHeight);
+    // At the base size, which no one chose, the first open follows the desktop's
+    // scale, until a host gives one of its own.
+    if (getWidth() == defaultWidth)
+        if (const auto scale = DesktopScale::fromSettings (DesktopScale::current()); scale > 1.0)
+        {
+            setSize (juce::jmin (largest.x, juce::roundToInt (defaultWidth * scale)),
+                     juce::jmin (largest.y, juce::roundToInt (defaultHeight * scale)));
+            desktopScaleApplied = true;
+        }
 
     // 7. Resizable by the host and by the corner, within limits, aspect locked (after
     // the stored size, which the limits alone constrain).
@@ -82,6 +92,14 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
     addMouseListener (this, true);
     sizeInState = { getWidth(), getHeight() };
+}
+
+void PluginEditor::setScaleFactor (float newScale)
+{
+    // The host's scale replaces the desktop's, never multiplies it.
+    if (std::exchange (desktopScaleApplied, false))
+        setSize (defaultWidth, defaultHeight);
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
 }
 
 void PluginEditor::storeSize()

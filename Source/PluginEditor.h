@@ -32,6 +32,7 @@ public:
     void buttonClicked (juce::Button*) override;
     void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerID) override;
+    void setScaleFactor (float newScale) override;
 
     // The main menu (EditorMenu.cpp).
     juce::PopupMenu makeMainMenu();
@@ -53,6 +54,8 @@ public:
     static juce::Point<int> maximumSize();
 
     PluginGUI gui;
+    // The window opened at the base size enlarged to the desktop's scale.
+    bool desktopScaleApplied = false;
     PopupMenuLookAndFeel menuLook;
     juce::Image background, backdrop;
     const juce::Colour dimColour { 0xff232323 };

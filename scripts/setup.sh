@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   juce-modules-source
-  xvfb xauth xdotool x11-utils imagemagick sox fonts-inter
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sox fonts-inter
   lilv-utils jalv jackd2 ardour lintian fakeroot
   python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
   fonts-droid-fallback tesseract-ocr valgrind

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The Standalone's first open follows the desktop's scale, where the framework does
+# not: a 3840 x 2160 screen set to 200 % in the X resources (Xft.dpi: 192), or with
+# GDK_SCALE=2, opens the editor at twice its base size of 1167 x 332; a plain
+# 96-dpi screen at the base size. The X resources live on the server: Xvfb runs
+# with -noreset, or it forgets them when the last client (xrdb) leaves.
+set -euo pipefail
+APP="$1" # the Standalone executable
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The editor's width in a fresh Standalone (a new user: no settings, no presets);
+# the window adds a 4-pixel border on each side.
+editor_width() {
+  rm -rf "$work/run"; mkdir -p "$work/run/home"
+  HOME="$work/run/home" FB12_COMMON_DOCUMENTS="$work/run/docs" FB12_USER_SETTINGS="$work/run/settings" \
+    "$@" "$APP" >"$work/app.log" 2>&1 &
+  app=$!
+  local window
+  window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
+  sleep 1.5
+  echo $(( $(xwininfo -id "$window" | awk '/Width:/{print $2}') - 8 ))
+  kill "$app"; wait "$app" 2>/dev/null || true; app=""
+}
+
+plain=$(editor_width env)
+[ "$plain" = 1167 ] || fail "on a 96-dpi screen the editor opens $plain px wide, not 1167"
+echo "at 96 dpi the editor opens at its base width, 1167 px"
+
+gdk=$(editor_width env GDK_SCALE=2)
+[ "$gdk" = 2334 ] || fail "with GDK_SCALE=2 the editor opens $gdk px wide, not 2334"
+echo "with GDK_SCALE=2 it opens at 2334 px"
+
+echo "Xft.dpi: 192" | xrdb -merge
+dpi=$(editor_width env)
+[ "$dpi" = 2334 ] || fail "with Xft.dpi 192 the editor opens $dpi px wide, not 2334"
+echo "with Xft.dpi 192 it opens at 2334 px"
+echo PASS
