@@ -2,9 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_LINUX || JUCE_BSD
- #include <dlfcn.h>
-#endif
+#include "XLib.h"
 
 namespace DesktopScale
 {
@@ -28,34 +26,23 @@ double fromSettings (const Settings& s)
 
 namespace
 {
-#if JUCE_LINUX || JUCE_BSD
-// Xft.dpi from the X resources of the display, read through the X library the
-// framework loads at run time (no link-time dependency is added for it).
+// Xft.dpi from the X resources of the display.
 std::optional<double> xftDpiOfDisplay()
 {
-    auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (x11 == nullptr)
+    const auto* x = XLib::calls();
+    if (x == nullptr)
         return {};
-    using Open = void* (*) (const char*);
-    using Close = int (*) (void*);
-    using Resources = char* (*) (void*);
-    auto open = reinterpret_cast<Open> (dlsym (x11, "XOpenDisplay"));
-    auto close = reinterpret_cast<Close> (dlsym (x11, "XCloseDisplay"));
-    auto resources = reinterpret_cast<Resources> (dlsym (x11, "XResourceManagerString"));
+    auto* display = x->openDisplay (nullptr);
+    if (display == nullptr)
+        return {};
     std::optional<double> dpi;
-    if (open != nullptr && close != nullptr && resources != nullptr)
-        if (auto* display = open (nullptr))
-        {
-            if (const char* text = resources (display))
-                for (const auto& line : juce::StringArray::fromLines (text))
-                    if (line.upToFirstOccurrenceOf (":", false, false).trim() == "Xft.dpi")
-                        dpi = line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue();
-            close (display);
-        }
-    dlclose (x11);
+    if (const char* text = x->resourceManagerString (display))
+        for (const auto& line : juce::StringArray::fromLines (text))
+            if (line.upToFirstOccurrenceOf (":", false, false).trim() == "Xft.dpi")
+                dpi = line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue();
+    x->closeDisplay (display);
     return dpi;
 }
-#endif
 } // namespace
 
 Settings current()
@@ -63,8 +50,8 @@ Settings current()
     Settings s;
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         s.frameworkScale = display->scale;
-   #if JUCE_LINUX || JUCE_BSD
     s.xftDpi = xftDpiOfDisplay();
+   #if JUCE_LINUX || JUCE_BSD
     s.gdkScale = juce::SystemStats::getEnvironmentVariable ("GDK_SCALE", {});
     s.qtScaleFactor = juce::SystemStats::getEnvironmentVariable ("QT_SCALE_FACTOR", {});
    #endif

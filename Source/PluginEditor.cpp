@@ -92,11 +92,34 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
     addMouseListener (this, true);
     sizeInState = { getWidth(), getHeight() };
+
+    gui.presetManager.onBrowserShown = [this] (bool open) {
+        hostKeyboard.applyToComponents();
+        if (! open)
+            hostKeyboard.giveBack();
+    };
+    hostKeyboard.applyToComponents();
+}
+
+void PluginEditor::parentHierarchyChanged()
+{
+    hostKeyboard.applyToComponents(); // the wrapper's outermost component is known now
+}
+
+bool PluginEditor::mayTakeKeyboard (juce::Component* c) const
+{
+    if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+        return true;
+    const auto& browser = gui.presetManager;
+    return browser.isBrowserOpen() && c != nullptr && (c == &browser || browser.isParentOf (c));
 }
 
 void PluginEditor::setScaleFactor (float newScale)
 {
-    // The host's scale replaces the desktop's, never multiplies it.
+    // The framework's wrappers pass 1 where the host gives no scale: the desktop's
+    // stays. A host's own scale replaces it, never multiplies it.
+    if (desktopScaleApplied && juce::approximatelyEqual (newScale, 1.0f))
+        return;
     if (std::exchange (desktopScaleApplied, false))
         setSize (defaultWidth, defaultHeight);
     juce::AudioProcessorEditor::setScaleFactor (newScale);
@@ -219,6 +242,8 @@ void PluginEditor::timerCallback (int timerID)
 {
     if (timerID != shellTimer)
         return;
+
+    hostKeyboard.followFocus();
 
     // 1. Tell the host the state changed: flip the hidden switch's parameter.
     if (processor->hostNotifyPending)

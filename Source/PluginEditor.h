@@ -3,6 +3,7 @@
 #include "PluginGUI.h"
 #include "PopupMenuLookAndFeel.h"
 #include "VersionWindowGui.h"
+#include "HostKeyboard.h"
 
 // The plug-in window: the control panel filling it, the stored and aspect-locked
 // size, the background, the embedded font, the main menu, the "About" card with its
@@ -33,6 +34,10 @@ public:
     void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerID) override;
     void setScaleFactor (float newScale) override;
+    void parentHierarchyChanged() override;
+    // Inside a host, what may hold the keyboard: a text field, and the preset browser
+    // while it is open.
+    bool mayTakeKeyboard (juce::Component* component) const;
 
     // The main menu (EditorMenu.cpp).
     juce::PopupMenu makeMainMenu();
@@ -54,6 +59,7 @@ public:
     static juce::Point<int> maximumSize();
 
     PluginGUI gui;
+    HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
     // The window opened at the base size enlarged to the desktop's scale.
     bool desktopScaleApplied = false;
     PopupMenuLookAndFeel menuLook;

@@ -23,6 +23,12 @@ public:
             dir.createDirectory();
             setenv (variable, dir.getFullPathName().toRawUTF8(), 1);
         }
+        // No display, ever: with DISPLAY unset the framework tries ":0", where a test
+        // running beside this one may have started an X server (with a scale of its own).
+        // The desktop's scale settings are unset too.
+        setenv ("DISPLAY", "fb12-tests-have-no-display:0", 1);
+        for (auto* variable : { "GDK_SCALE", "QT_SCALE_FACTOR" })
+            unsetenv (variable);
         juceInit = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
         testsupport::setSandbox (root);
     }

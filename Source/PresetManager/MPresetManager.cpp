@@ -178,6 +178,8 @@ void MPresetManager::setPMVisibility (bool show)
     backdropAlpha = show ? 1.0f : 0.0f; // opaque: the panel beneath does not show through
     repaint();
     resized();
+    if (onBrowserShown)
+        onBrowserShown (show);
 }
 
 void MPresetManager::hideInlinePanels()
@@ -476,6 +478,11 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
     // In a host Ctrl+S saves the project: the browser takes it only while it is open.
     if (! isBrowserOpen())
         return false;
+    if (key == juce::KeyPress::escapeKey)
+    {
+        setPMVisibility (false);
+        return true;
+    }
     const auto c = key.getTextCharacter();
     if ((c == 's' || c == 'S' || key.getKeyCode() == 'S' || key.getKeyCode() == 's') && key.getModifiers().isCommandDown())
     {

@@ -28,6 +28,8 @@ public:
     // Shows or hides the browser (tree, list, buttons, inline panels); the name box
     // and the arrows stay.
     void setPMVisibility (bool show);
+    // Told when the browser opens (true) or closes (false).
+    std::function<void (bool)> onBrowserShown;
     bool isBrowserOpen() const { return closeButton.isVisible(); }
 
     // Loading and recording the current preset.

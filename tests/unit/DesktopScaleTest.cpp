@@ -48,6 +48,8 @@ TEST (DesktopScale, TheFirstOpenFollowsTheDesktopUntilTheHostGivesAScale)
         {
             PluginEditor editor (processor);
             EXPECT_EQ (editor.getWidth(), 2 * PluginEditor::defaultWidth);
+            editor.setScaleFactor (1.0f); // what the wrappers pass when the host gives none
+            EXPECT_EQ (editor.getWidth(), 2 * PluginEditor::defaultWidth);
             editor.setScaleFactor (1.5f); // the host's, instead of the desktop's
             EXPECT_EQ (editor.getWidth(), PluginEditor::defaultWidth);
             EXPECT_FLOAT_EQ (editor.getTransform().mat00, 1.5f);

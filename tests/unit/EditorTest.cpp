@@ -410,6 +410,33 @@ TEST (Editor, TabWalksTheBandsAndDoubleClicksReset)
         EXPECT_EQ (rig.processor->getMirror (bandGainParam (band)), 0.0f) << band;
 }
 
+TEST (Editor, InAHostOnlyTextFieldsAndTheOpenBrowserTakeTheKeyboard)
+{
+    EditorRig rig;
+    auto& editor = rig.open();
+    auto& browser = rig.gui().presetManager;
+    auto& knob = *rig.gui().bandKnobs[0];
+    const auto takes = [] (juce::Component& c) { return c.getMouseClickGrabsKeyboardFocus() || c.getWantsKeyboardFocus(); };
+
+    ASSERT_TRUE (editor.hostKeyboard.isActive()); // the tests are no Standalone
+    EXPECT_FALSE (takes (knob));
+    EXPECT_FALSE (takes (browser));
+    EXPECT_FALSE (takes (browser.presetNameBox));
+    juce::TextEditor field;
+    EXPECT_TRUE (editor.mayTakeKeyboard (&field));
+
+    browser.setPMVisibility (true);
+    EXPECT_TRUE (browser.tree.getWantsKeyboardFocus() && browser.tree.getMouseClickGrabsKeyboardFocus());
+    EXPECT_TRUE (browser.list.getWantsKeyboardFocus());
+    EXPECT_FALSE (takes (knob));
+
+    // Escape closes it, and the lists stop taking the keyboard.
+    EXPECT_TRUE (browser.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey), &browser.list));
+    EXPECT_FALSE (browser.isBrowserOpen());
+    EXPECT_FALSE (takes (browser.tree));
+    EXPECT_FALSE (takes (browser.list));
+}
+
 TEST (Editor, OsTypeShowsOnlyWithOversamplingAndBlendFollowsParDelta)
 {
     EditorRig rig;

@@ -31,7 +31,7 @@ const std::vector<Layer>& layers()
         { "look", { "Palette", "ControlLooks", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
         { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",
                        "PresetManager/InlinePanels", "PresetManager/PresetAlert", "PresetManager/PresetFileActions" }, {} },
-        { "editor", { "PluginEditor", "DesktopScale", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },
+        { "editor", { "PluginEditor", "DesktopScale", "XLib", "HostKeyboard", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },
     };
     return table;
 }

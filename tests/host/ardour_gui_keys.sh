@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The host keeps its keys: in Ardour 7's GUI, with the plug-in's editor open, Space
+# starts the transport both without and after a click on one of the plug-in's
+# knobs, for the LV2 and the VST3.
+#
+# How Ardour's GUI runs here without a screen: Xvfb (-noreset), JACK's dummy
+# backend under a server name of our own, and Ardour told to use it by an engine
+# state marked active in its user configuration (no engine dialog); an empty
+# ~/.config/ardour7/.a7 skips the first-run wizard. JACK keeps its state in
+# /dev/shm per user, not per server, so the test runs in a mount namespace of its
+# own with a fresh tmpfs there (root only) and retries a start that fails. The
+# session is made headless first (ardour7-lua) and its <EngineHints> line removed,
+# or Ardour asks about the changed device. Alt+M shows the mixer, a double-click
+# on the plug-in in the strip opens its editor; the transport clock's pixels tell
+# whether the transport rolls. Exit 77 (skipped) where Ardour's GUI cannot start.
+set -euo pipefail
+VST3_DIR="$(realpath "$1")" # the folder holding the .vst3 bundle
+LV2_DIR="$(realpath "$2")"  # the folder holding the .lv2 bundle
+
+for tool in ardour ardour7-lua jackd Xvfb xdotool import unshare; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+[ "$(id -u)" = 0 ] || { echo "SKIP: a private /dev/shm for JACK needs root"; exit 77; }
+if [ -z "${FB12_PRIVATE_SHM:-}" ]; then
+  exec unshare -m env FB12_PRIVATE_SHM=1 "$0" "$@"
+fi
+mount -t tmpfs tmpfs /dev/shm
+
+work=$(mktemp -d)
+# The programs started, one per line (they are started in subshells).
+started() { echo "$1" >>"$work/pids"; }
+stop_all() {
+  [ -f "$work/pids" ] || return 0
+  while read -r p; do kill "$p" 2>/dev/null || true; done <"$work/pids"; sleep 1
+  while read -r p; do kill -9 "$p" 2>/dev/null || true; done <"$work/pids"; rm -f "$work/pids"
+}
+trap 'stop_all; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -n "${FB12_SHOTS:-}" ] && { import -window root "$FB12_SHOTS/ardour-failure.png"; cp "$work"/*.png "$FB12_SHOTS/"; }; exit 1; }
+
+export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
+export XDG_DATA_HOME="$work/home/.local/share" XDG_RUNTIME_DIR="$work/run"
+export FB12_COMMON_DOCUMENTS="$work/docs" FB12_USER_SETTINGS="$work/settings"
+export VST3_PATH="$VST3_DIR" LV2_PATH="$LV2_DIR"
+export JACK_DEFAULT_SERVER="fb12-keys-$$" JACK_NO_AUDIO_RESERVATION=1
+mkdir -p "$HOME/.lv2" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/ardour7"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp -r "$LV2_DIR/FB12 Tesselon.lv2" "$HOME/.lv2/"
+LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$VST3_DIR/FB12 Tesselon.vst3"
+touch "$XDG_CONFIG_HOME/ardour7/.a7"
+cat >"$XDG_CONFIG_HOME/ardour7/config" <<CONFIG
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config><Option name="try-autostart-engine" value="1"/></Config>
+  <Extra><AudioMIDISetup><EngineStates>
+    <State backend="JACK" driver="" device="" input-device="" output-device="" sample-rate="48000" buffer-size="1024"
+           n-periods="2" input-latency="0" output-latency="0" input-channels="0" output-channels="0" lm-input=""
+           lm-output="" active="1" use-buffered-io="0" midi-option="" lru="$(date +%s)"><MIDIDevices/></State>
+  </EngineStates></AudioMIDISetup></Extra>
+</Ardour>
+CONFIG
+
+cat >"$work/session.lua" <<'LUA'
+local folder, kind = arg[1], arg[2]
+AudioEngine:set_backend ("None (Dummy)", "", "")
+local s = create_session (folder, "keys", 48000)
+local route = s:new_audio_track (2, 2, nil, 1, "Track", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front ()
+local p = kind == "VST3" and ARDOUR.LuaAPI.new_plugin (s, "FB12 Tesselon", ARDOUR.PluginType.VST3, "")
+                          or ARDOUR.LuaAPI.new_plugin (s, arg[3], ARDOUR.PluginType.LV2, "")
+if p:isnil () then print ("FAIL: Ardour cannot load the " .. kind) os.exit (1) end
+route:add_processor_by_index (p, 0, nil, true)
+s:save_state ("")
+close_session ()
+print ("created")
+LUA
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The transport clock (timecode) at the top of Ardour's main window, as pixels.
+clock() { import -window root -crop "160x24+660+32" +repage "$work/clock-$1.png"; }
+rolled() { # whether the clock changed between two pictures
+  [ "$(compare -metric AE "$work/clock-$1.png" "$work/clock-$2.png" null: 2>&1 || true)" != 0 ]
+}
+
+# Starts JACK and Ardour on the session; prints the plug-in window's id, or nothing.
+start_ardour() {
+  local session="$1" kind="$2"
+  jackd --no-realtime -d dummy -r 48000 -p 1024 >"$work/jack.log" 2>&1 &
+  started $!
+  sleep 2
+  ardour -n -a -c fb12keys "$session/keys.ardour" >"$work/ardour.log" 2>&1 &
+  started $!
+  local main=""
+  for _ in $(seq 90); do
+    main=$(xdotool search --onlyvisible --name "^keys - Ardour" 2>/dev/null | head -n1) || true
+    [ -n "$main" ] && break; sleep 1
+  done
+  [ -n "$main" ] || return 0
+  sleep 3
+  xdotool windowfocus "$main"; sleep 0.5
+  xdotool key alt+m; sleep 2
+  xdotool mousemove 336 207 click --repeat 2 --delay 80 1   # the plug-in in the track's strip
+  local editor=""
+  for _ in $(seq 20); do
+    editor=$(xdotool search --onlyvisible --name "FB12 Tesselon.*\[$kind\]" 2>/dev/null | head -n1) || true
+    [ -n "$editor" ] && break; sleep 0.5
+  done
+  [ -n "$editor" ] || return 0
+  sleep 2
+  xdotool windowmove "$editor" 300 560; sleep 1   # clear of the clock
+  echo "$main $editor"
+}
+
+check_format() {
+  local kind="$1" session="$work/session-$1"
+  ardour7-lua "$work/session.lua" "$session" "$kind" "https://vantorra.com/plugins/fb12-tesselon" 2>&1 | grep -q "^created" \
+    || fail "Ardour's headless session could not take the $kind"
+  sed -i '/<EngineHints/d' "$session/keys.ardour"
+  local windows="" attempt
+  for attempt in 1 2 3; do
+    windows=$(start_ardour "$session" "$kind")
+    [ -n "$windows" ] && break
+    stop_all; sleep 1
+  done
+  [ -n "$windows" ] || { echo "SKIP: Ardour's GUI did not start with the $kind's editor"; exit 77; }
+  read -r main editor <<<"$windows"
+
+  # The control: Ardour's own window focused, Space rolls the transport.
+  xdotool windowfocus "$main"; sleep 0.5
+  clock a; xdotool key space; sleep 2; clock b
+  rolled a b || fail "$kind: Space with Ardour's window focused does not start the transport (the control)"
+  xdotool key space; sleep 1   # and stops it
+
+  # A click on a knob of the plug-in (the 125 Hz band), then Space.
+  eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Height:/{print "h="$2}')"
+  xdotool mousemove $((x + 337)) $((y + h - 332 + 110)) click 1; sleep 1
+  clock c; xdotool key space; sleep 2; clock d
+  rolled c d || fail "$kind: after a click on the plug-in's knob, Space no longer reaches Ardour"
+  xdotool key space; sleep 1
+  echo "$kind: Space starts Ardour's transport before and after a click on a knob"
+
+  # The preset browser takes the keyboard once clicked into, while it is open: a
+  # click on the Drums folder, Right loads its first preset (the name strip
+  # changes); Escape closes the browser and Space is Ardour's again.
+  local ex=$x ey=$((y + h - 332))
+  area() { import -window root -crop "$3x$4+$((ex + $1))+$((ey + $2))" +repage "$work/$5.png"; }
+  changed() { [ "$(compare -metric AE -fuzz 5% "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" -gt 50 ]; }
+  area 300 30 280 180 knobs-closed
+  xdotool mousemove $((ex + 583)) $((ey + 12)) click 1; sleep 1           # the name strip: the browser opens
+  xdotool mousemove $((ex + 345)) $((ey + 101)) click 1; sleep 1          # the Drums folder
+  area 440 0 280 22 name-before
+  xdotool key Right; sleep 1
+  area 440 0 280 22 name-after
+  changed name-before name-after || fail "$kind: Right in the browser, clicked into, loads no preset"
+  xdotool key Escape; sleep 1
+  area 300 30 280 180 knobs-after
+  changed knobs-closed knobs-after && fail "$kind: Escape does not close the browser"
+  clock e; xdotool key space; sleep 2; clock f
+  rolled e f || fail "$kind: after the browser closed, Space does not reach Ardour"
+  xdotool key space; sleep 1
+  echo "$kind: the browser's keys work once clicked into; Escape closes it and Ardour has its keys back"
+  stop_all
+}
+
+check_format LV2
+check_format VST3
+echo PASS
