@@ -48,11 +48,13 @@ public:
     juce::AudioProcessorParameter* getBypassParameter() const override;
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return numPrograms; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    // Named so that hosts and validators list the one program by name.
-    const juce::String getProgramName (int) override { return "Default"; }
+    // The host's programs: the Default, then every factory preset in the table's order
+    // (hosts store the number, so the list only ever grows at its end). Choosing one
+    // loads the same state as the preset in the browser.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -115,7 +117,7 @@ public:
 
 private:
     juce::StringArray parameterIDs;
-    int numPrograms = 1;
+    FactoryPresets::StateMaker programStates; // made on the first program chosen
     // Holds the live values (the mirrors): made before the parameter state.
     std::unique_ptr<SignalPath> signalPath;
     juce::AudioProcessorValueTreeState parameterState;
@@ -123,6 +125,14 @@ private:
     // writing extra values on the message thread. Never taken on the audio thread.
     juce::CriticalSection stateLock;
     SwitchReporter switchReporter { getParameters() }; // after the parameters exist
+    // After a program change the host hears every value again, once its own call has
+    // returned: a VST3 host changes the program from inside its parameter callback,
+    // where the framework's wrapper passes no change on.
+    struct AfterProgramChange : juce::AsyncUpdater
+    {
+        std::function<void()> report;
+        void handleAsyncUpdate() override { report(); }
+    } afterProgramChange;
 
 public:
     // The preset library's root folder.

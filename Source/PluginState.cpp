@@ -11,6 +11,9 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
     // A host may have just written a switch with a value between 0 and 1 and read
     // its own copy right after the save: it hears the exact value first.
     switchReporter.reportBeforeSave();
+    // Likewise the values of a program just chosen, where the thread allows.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        afterProgramChange.handleUpdateNowIfNeeded();
 
     juce::ValueTree state;
     {

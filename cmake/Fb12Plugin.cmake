@@ -63,6 +63,7 @@ endif()
 include("${CMAKE_SOURCE_DIR}/cmake/PatchedJuce.cmake")
 if(TARGET FB12Tesselon_VST3)
   fb12_patch_vst3_channel_mapping(FB12Tesselon_VST3)
+  fb12_patch_vst3_program_parameter()
 endif()
 
 target_compile_definitions(FB12Tesselon PUBLIC FB12_VERSION="${PROJECT_VERSION}")

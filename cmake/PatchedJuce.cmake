@@ -31,3 +31,40 @@ function(fb12_patch_vst3_channel_mapping target)
   target_include_directories(${target} BEFORE PRIVATE "${patched}")
   message(STATUS "VST3 wrapper: channel mapping taken by reference (patched copy in ${patched})")
 endfunction()
+
+# JUCE 7.0.5's VST3 wrapper makes the program-change parameter automatable, so
+# hosts and validators that automate every parameter change the program (a whole
+# preset) from inside their parameter callback, where the wrapper passes none of
+# the preset's values on to them: their copies of every other value go stale. Hosts
+# choose programs from the program list; the parameter stays, not automatable.
+function(fb12_patch_vst3_program_parameter)
+  set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+  set(wrapper "${module}/VST3/juce_VST3_Wrapper.cpp")
+  set(automatable "info.flags = Vst::ParameterInfo::kIsProgramChange | Vst::ParameterInfo::kCanAutomate;")
+  if(NOT EXISTS "${wrapper}")
+    return()
+  endif()
+  file(READ "${wrapper}" content)
+  string(FIND "${content}" "${automatable}" at)
+  if(at EQUAL -1)
+    return()
+  endif()
+
+  # The wrapper includes its neighbours by relative path: the whole module is copied.
+  set(patched "${CMAKE_BINARY_DIR}/juce-patched-client")
+  file(REMOVE_RECURSE "${patched}")
+  file(COPY "${module}" DESTINATION "${patched}")
+  string(REPLACE "${automatable}" "info.flags = Vst::ParameterInfo::kIsProgramChange;" content "${content}")
+  file(WRITE "${patched}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp" "${content}")
+
+  # Every format's wrapper target compiles the VST3 wrapper's source (empty outside
+  # the VST3): each takes the patched copy.
+  foreach(format VST3 LV2 Standalone AU AUv3 VST AAX Unity)
+    if(TARGET juce_audio_plugin_client_${format})
+      get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+      list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_audio_plugin_client/")
+      set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+    endif()
+  endforeach()
+  message(STATUS "VST3 wrapper: the program parameter is not automatable (patched copy in ${patched})")
+endfunction()

@@ -17,7 +17,8 @@ struct Preset
     std::vector<std::pair<juce::String, float>> settings; // parameter ID, real value
     juce::StringArray unknownKeys;                        // keys the table names but no parameter has
 
-    juce::String key() const { return folder + "/" + name; } // the preset key in the state
+    // The preset key in the state: "folder/name", or the name of one at the root.
+    juce::String key() const { return folder.isEmpty() ? name : folder + "/" + name; }
 };
 
 std::vector<Preset> all();

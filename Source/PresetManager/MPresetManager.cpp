@@ -373,6 +373,7 @@ void MPresetManager::followPresetOfState()
     if (PMUtils::presetNameForKey (key).isNotEmpty())
         pointAtCurrentPreset (file);
     // The mark is the loaded state's own; edits count again once the load has passed.
+    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
     host.stopModificationWatch();
     startTimer (watchStartTimer, 1000);
     repaint();
@@ -413,7 +414,7 @@ void MPresetManager::timerCallback (int timerID)
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
         if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
-            updatePresetNameBox();
+            followPresetOfState();
     }
     else if (timerID == watchStartTimer)
     {

@@ -6,6 +6,7 @@ BIN="$1"          # folder with fb12 and fb12_host
 VST3="$(realpath "$2")"   # the .vst3 bundle
 LV2_BUNDLE="$(realpath "$3")"   # the .lv2 bundle
 URI="$4"
+SOURCE="$(realpath "$5")"   # the source tree (the released program list)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -22,9 +23,11 @@ cut -f3 "$work/params.tsv" > "$work/names.txt"
 cut -f2 "$work/params.tsv" | sort > "$work/ids.txt"
 
 # VST3: 54 parameters in table order with their names (VST3 identifies them by hashed numbers).
+# The wrapper adds the program choice at the end.
 "$BIN/fb12_host" VST3 "$VST3" params > "$work/vst3.tsv"
-cut -f3 "$work/vst3.tsv" | diff - "$work/names.txt" > /dev/null || fail "VST3 parameter names differ"
-echo "VST3 lists the 54 parameters in order"
+[ "$(tail -n1 "$work/vst3.tsv" | cut -f3)" = Program ] || fail "the VST3 has no program parameter"
+head -n -1 "$work/vst3.tsv" | cut -f3 | diff - "$work/names.txt" > /dev/null || fail "VST3 parameter names differ"
+echo "VST3 lists the 54 parameters in order, then the program"
 
 # LV2: every parameter ID appears (ports are listed by URI), plus the wrapper's own enable port.
 "$BIN/fb12_host" LV2 "$URI" params > "$work/lv2.tsv"
@@ -59,10 +62,37 @@ for format in VST3 LV2; do
   "$BIN/fb12_host" "$format" "$plugin" latency || fail "$format latency change not seen by the host"
 done
 
-# The one program has a name in both formats.
-[ "$("$BIN/fb12_host" VST3 "$VST3" programs)" = "$(printf '0\tDefault')" ] || fail "VST3 program list is not one program named Default"
-grep -A3 'a pset:Preset' "$LV2_BUNDLE/manifest.ttl" | grep -q 'rdfs:label "Default"' || fail "LV2 manifest has no preset labelled Default"
-echo "The program is named Default in the VST3 and the LV2"
+# The programs: the Default and every factory preset, in the released order, in the
+# VST3's program list and as the LV2's presets.
+"$BIN/fb12_host" VST3 "$VST3" programs | cut -f2 | diff - "$SOURCE/tests/golden/programs.txt" >/dev/null \
+  || fail "the VST3's program list is not the Default and the factory presets in order"
+# Each LV2 preset restores the program of its label: the host applies the preset's
+# state, whose one entry is the program number.
+python3 - "$LV2_BUNDLE/manifest.ttl" "$SOURCE/tests/golden/programs.txt" <<'PY' || fail "the LV2's presets do not each hold the program of their label"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+programs = [line.rstrip("\n") for line in open(sys.argv[2], encoding="utf-8") if line.strip()]
+found = dict(re.findall(r'rdfs:label "([^"]*)" ;\s*state:state \[ <[^>]*:Program> "(\d+)"', text))
+missing = [name for name in programs if name not in found]
+wrong = [name for name in programs if name in found and int(found[name]) != programs.index(name)]
+print("LV2 presets:", len(found), "missing:", missing, "wrong program:", wrong)
+sys.exit(1 if missing or wrong or len(found) != len(programs) else 0)
+PY
+echo "The VST3 lists the $(wc -l <"$SOURCE/tests/golden/programs.txt") programs in order; each LV2 preset restores the program of its label"
+
+# A program chosen in the host sounds as its preset file loaded in the plug-in (as the
+# browser loads it; here by the command-line tool).
+"$BIN/fb12" factory-presets "$work/library" >/dev/null
+for program in 1 36; do
+  name=$(sed -n "$((program + 1))p" "$SOURCE/tests/golden/programs.txt")
+  "$BIN/fb12" render "$work/in.wav" "$work/preset.wav" --preset "$work/library/$name.FB12preset" --raw >/dev/null
+  # (The framework's LV2 host applies another preset than the one it names at a
+  # number, so the LV2's presets are checked by their contents above.)
+  "$BIN/fb12_host" VST3 "$VST3" render "$work/in.wav" "$work/program.wav" --program "$program" >/dev/null
+  "$BIN/fb12_host" compare "$work/preset.wav" "$work/program.wav" 1e-6 0.25 >/dev/null \
+    || fail "VST3 program $program does not sound like the preset $name"
+done
+echo "A program chosen in the VST3 sounds as its preset loaded from the library"
 ! LV2_PATH="$(dirname "$LV2_BUNDLE")" lv2info "$URI" 2>/dev/null | grep -q "Email: file:" || fail "the LV2 gives its own file as the maker's e-mail"
 
 for format in VST3 LV2; do

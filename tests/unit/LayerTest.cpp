@@ -26,7 +26,7 @@ const std::vector<Layer>& layers()
                                         "PresetManager/FolderScan", "PresetManager/DesktopTrash", "PresetManager/PresetFavorites",
                                         "PresetManager/PresetDrops", "PresetManager/FactoryPresets" },
           { "juce_gui_basics", "juce_gui_extra" } },
-        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState" },
+        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState", "PluginPrograms" },
           { "juce_gui_basics", "juce_gui_extra" } },
         { "look", { "Palette", "ControlLooks", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
         { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",

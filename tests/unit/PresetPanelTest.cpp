@@ -547,7 +547,7 @@ TEST (PresetPanel, NewFolderNumbersItsNameAndOpensTheRenamePanel)
     EXPECT_EQ (rig.panel->renamePanel.editor.getText(), "New Folder (2)");
 }
 
-TEST (PresetPanel, TheNameStripFollowsAStateTheHostLoadsWhileItIsOpen)
+TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
 {
     PanelRig rig;
     const auto presets = FactoryPresets::all();
@@ -555,6 +555,19 @@ TEST (PresetPanel, TheNameStripFollowsAStateTheHostLoadsWhileItIsOpen)
     rig.processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
     rig.panel->timerCallback (0); // the panel's half-second tick
     EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[2].name);
+
+    // A program the host chooses likewise, unmodified, and edits count again after it.
+    auto& p = *rig.processor;
+    p.startModificationWatch();
+    p.setCurrentProgram (5);
+    rig.panel->timerCallback (0);
+    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[4].name);
+    p.timerCallback (0);
+    EXPECT_FALSE (p.redDotState);
+    rig.panel->timerCallback (2); // a second later
+    setParameter (p, PluginProcessor::pTiltSldr, 21.0f);
+    p.timerCallback (0);
+    EXPECT_TRUE (p.redDotState);
 }
 
 TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)

@@ -31,16 +31,11 @@ TEST (ProcessorFrame, AcceptsOnlyMatchingMonoOrStereoLayouts)
     }
 }
 
-TEST (ProcessorFrame, IdentityProgramsAndTail)
+TEST (ProcessorFrame, IdentityAndTail)
 {
     PluginProcessor p;
     EXPECT_EQ (p.getName(), "FB12 Tesselon");
     EXPECT_GT (p.getTailLengthSeconds(), 0.0);
-    EXPECT_EQ (p.getNumPrograms(), 1);
-    EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "Default");
-    p.setCurrentProgram (3);
-    EXPECT_EQ (p.getCurrentProgram(), 0);
     EXPECT_FALSE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
@@ -108,4 +103,63 @@ TEST (ProcessorFrame, FloatAndDoubleCallbacksAgreeWithinFloatRounding)
     const auto viaDouble = run (true);
     // Identical processing; only the final rounding to float differs.
     EXPECT_LT (testsupport::maxAbsDifference (viaFloat, viaDouble), 1.0e-6);
+}
+
+TEST (ProcessorFrame, TheProgramsAreTheDefaultAndTheFactoryPresetsInAFixedOrder)
+{
+    PluginProcessor p;
+    const auto presets = FactoryPresets::all();
+    ASSERT_EQ (p.getNumPrograms(), 1 + (int) presets.size());
+    EXPECT_EQ (p.getProgramName (0), "Default");
+    EXPECT_EQ (p.getProgramName (p.getNumPrograms()), "");
+
+    // Hosts store the program's number: the list as released stays, new ones come last.
+    juce::StringArray released;
+    juce::File (FB12_SOURCE_DIR).getChildFile ("tests/golden/programs.txt").readLines (released);
+    released.removeEmptyStrings();
+    ASSERT_FALSE (released.isEmpty());
+    ASSERT_GE (p.getNumPrograms(), released.size());
+    for (int i = 0; i < released.size(); ++i)
+        EXPECT_EQ (p.getProgramName (i), released[i]) << "program " << i;
+    EXPECT_EQ (p.getNumPrograms(), released.size()) << "new programs: add them at the end of tests/golden/programs.txt";
+}
+
+TEST (ProcessorFrame, AProgramLoadsItsPresetAsTheBrowserDoes)
+{
+    PluginProcessor p;
+    const auto presets = FactoryPresets::all();
+    const auto makeState = PluginProcessor::factoryPresetStates();
+    const auto valuesOf = [] (PluginProcessor& processor) {
+        std::vector<float> values;
+        for (auto* parameter : processor.getParameters())
+            values.push_back (parameter->getValue());
+        return values;
+    };
+    for (const int program : { 3, 1, (int) presets.size(), 0 })
+    {
+        p.setCurrentProgram (program);
+        EXPECT_EQ (p.getCurrentProgram(), program);
+        PluginProcessor loaded (PluginProcessor::DefaultPreset::skip);
+        if (program > 0)
+        {
+            const auto bytes = makeState (presets[(size_t) program - 1]);
+            loaded.setStateInformation (bytes.getData(), (int) bytes.getSize());
+            EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), presets[(size_t) program - 1].key());
+        }
+        EXPECT_EQ (valuesOf (p), valuesOf (loaded)) << "program " << program;
+        EXPECT_FALSE (p.redDotState);
+    }
+
+    // A restored state brings its program back; a number out of range changes nothing.
+    juce::MemoryBlock saved;
+    p.setCurrentProgram (5);
+    p.getStateInformation (saved);
+    p.setCurrentProgram (2);
+    p.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (p.getCurrentProgram(), 5);
+    for (const int outside : { -1, p.getNumPrograms() })
+    {
+        p.setCurrentProgram (outside);
+        EXPECT_EQ (p.getCurrentProgram(), 5);
+    }
 }

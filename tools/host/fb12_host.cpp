@@ -156,6 +156,15 @@ int render (juce::AudioPluginInstance& plugin, const juce::StringArray& args)
             applySetting (plugin, args[++i]);
         else if (args[i] == "--block" && i + 1 < args.size())
             block = args[++i].getIntValue();
+        else if (args[i] == "--program" && i + 1 < args.size())
+        {
+            // Chosen as a host's preset menu chooses it.
+            const int program = args[++i].getIntValue();
+            if (! juce::isPositiveAndBelow (program, plugin.getNumPrograms()))
+                fail ("no program " + juce::String (program));
+            plugin.setCurrentProgram (program);
+            pumpMessages (200);
+        }
     }
 
     const int channels = (int) reader->numChannels;
