@@ -85,8 +85,11 @@ inline constexpr Control controls[] = {
     { P::TimeROn, "", Kind::TimeRightButton, 878.5f, 188.5f, 27.0f, 27.0f },
 };
 
-// The smallest text the panel prints, in base units (pixels at the base size).
-constexpr float smallestText = 9.0f;
+// The editor's smallest size, in pixels per base unit: there the smallest text is
+// 12.6 pixels high, its capitals 7.5.
+constexpr float smallestScale = 1.2f;
+// The smallest text the panel prints, in base units.
+constexpr float smallestText = 10.5f;
 
 // A top-bar control's caption sits beside it, inside the bar: the bar has no room
 // below its controls. "OS Type" follows its selector; the others precede theirs.

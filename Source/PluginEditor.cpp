@@ -45,6 +45,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     for (int id = 3; id <= 14; ++id)
         guideFiles[(size_t) (id - 3)] = guideFor (id);
     background = Artwork::image ("background");
+    smallBackground = Artwork::image ("background_small");
 
     // 6. The size stored in the state, or the default size.
     const auto storedWidth = (float) (double) p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree);
@@ -171,9 +172,13 @@ void PluginEditor::paint (juce::Graphics& g)
         g.setColour (dimColour.withAlpha (0.2f));
         g.fillRect (area);
     }
-    else if (background.isValid())
+    else
     {
-        g.drawImage (background, area, juce::RectanglePlacement::stretchToFit);
+        // At (about) its smallest size the panel drawn for that size, pixel for pixel;
+        // larger, the large artwork scaled down.
+        const auto& panel = smallBackground.isValid() && getWidth() <= smallBackground.getWidth() * 11 / 10 ? smallBackground : background;
+        if (panel.isValid())
+            g.drawImage (panel, area, juce::RectanglePlacement::stretchToFit);
     }
 
     auto& pm = gui.presetManager;

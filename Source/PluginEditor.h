@@ -15,7 +15,9 @@ class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::MultiTimer
 {
 public:
-    static constexpr int defaultWidth = 1167, defaultHeight = 332;
+    // The smallest size, where every text is still comfortably readable.
+    static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
+    static constexpr int defaultHeight = (int) (PanelLayout::baseHeight * PanelLayout::smallestScale + 0.5f);
     static constexpr int menuAbout = 1, menuSetDefaultSize = 15;
 
     explicit PluginEditor (PluginProcessor&);
@@ -63,7 +65,7 @@ public:
     // The window opened at the base size enlarged to the desktop's scale.
     bool desktopScaleApplied = false;
     PopupMenuLookAndFeel menuLook;
-    juce::Image background, backdrop;
+    juce::Image background, smallBackground, backdrop;
     const juce::Colour dimColour { 0xff232323 };
     VersionWindowGui versionWindow;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14

@@ -3,6 +3,30 @@
 
 namespace LAFs
 {
+namespace
+{
+// A number with its decimal point drawn as a plain square on the baseline, a whole
+// pixel or more: the face's own point, narrowed with the digits, is one dim pixel at
+// the smallest size and "1.0" reads as "10".
+void drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& f)
+{
+    const bool hasPoint = text.containsChar ('.');
+    const auto whole = text.upToFirstOccurrenceOf (".", false, false), fraction = text.fromFirstOccurrenceOf (".", false, false);
+    const float dot = juce::jmax (2.0f, std::round (f.getHeight() * 0.13f)), gap = std::round (dot * 0.5f);
+    const float wholeWidth = f.getStringWidthFloat (whole), fractionWidth = f.getStringWidthFloat (fraction);
+    float x = std::round (area.getCentreX() - 0.5f * (wholeWidth + fractionWidth + (hasPoint ? dot + 2.0f * gap : 0.0f)));
+    const float top = area.getCentreY() - 0.5f * f.getHeight();
+    g.setFont (f);
+    g.drawSingleLineText (whole, juce::roundToInt (x), juce::roundToInt (top + f.getAscent()));
+    x += wholeWidth;
+    if (! hasPoint)
+        return;
+    const float baseline = std::round (top + f.getAscent());
+    g.fillRect (std::round (x + gap), baseline - dot, dot, dot);
+    g.drawSingleLineText (fraction, juce::roundToInt (x + dot + 2.0f * gap), juce::roundToInt (baseline));
+}
+} // namespace
+
 
 SliderLAF::SliderLAF (ControlLooks::Look t) : type (t), stepped (ControlLooks::of (t).stepped)
 {
@@ -114,8 +138,8 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
         if (valueBox == nullptr || ! valueBox->isBeingEdited())
         {
             g.setColour (juce::Colour (0xffadff2f));
-            g.setFont (font.withHeight (valueBoxFontHeight (sliderWidth, sliderHeight)).withHorizontalScale (0.7f));
-            g.drawText (delayTimeText (s.getValue()), 0, 0, width, height, juce::Justification::centred, true);
+            drawReadout (g, delayTimeText (s.getValue()), juce::Rectangle<int> (width, height).toFloat(),
+                         font.withHeight (valueBoxFontHeight (sliderWidth, sliderHeight)).withHorizontalScale (0.8f));
         }
         return;
     }

@@ -79,6 +79,11 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# The plug-in's editor at its smallest size: 1.2 pixels per base unit of the panel's
+# layout, 399 pixels high at the bottom of its window. Places below are in base units.
+EH=399
+u() { echo $(( ($1 * 6 + 2) / 5 )); }
+
 # The transport clock (timecode) at the top of Ardour's main window, as pixels.
 clock() { import -window root -crop "160x24+660+32" +repage "$work/clock-$1.png"; }
 rolled() { # whether the clock changed between two pictures
@@ -136,7 +141,7 @@ check_format() {
 
   # A click on a knob of the plug-in (the 125 Hz band), then Space.
   eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Height:/{print "h="$2}')"
-  xdotool mousemove $((x + 337)) $((y + h - 332 + 110)) click 1; sleep 1
+  xdotool mousemove $((x + $(u 337))) $((y + h - EH + $(u 110))) click 1; sleep 1
   clock c; xdotool key space; sleep 2; clock d
   rolled c d || fail "$kind: after a click on the plug-in's knob, Space no longer reaches Ardour"
   xdotool key space; sleep 1
@@ -145,12 +150,12 @@ check_format() {
   # The preset browser takes the keyboard once clicked into, while it is open: a
   # click on the Drums folder, Right loads its first preset (the name strip
   # changes); Escape closes the browser and Space is Ardour's again.
-  local ex=$x ey=$((y + h - 332))
-  area() { import -window root -crop "$3x$4+$((ex + $1))+$((ey + $2))" +repage "$work/$5.png"; }
+  local ex=$x ey=$((y + h - EH))
+  area() { import -window root -crop "$(u "$3")x$(u "$4")+$((ex + $(u "$1")))+$((ey + $(u "$2")))" +repage "$work/$5.png"; }
   changed() { [ "$(compare -metric AE -fuzz 5% "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" -gt 50 ]; }
   area 300 30 280 180 knobs-closed
-  xdotool mousemove $((ex + 583)) $((ey + 12)) click 1; sleep 1           # the name strip: the browser opens
-  xdotool mousemove $((ex + 345)) $((ey + 101)) click 1; sleep 1          # the Drums folder
+  xdotool mousemove $((ex + $(u 583))) $((ey + $(u 12))) click 1; sleep 1     # the name strip: the browser opens
+  xdotool mousemove $((ex + $(u 345))) $((ey + $(u 101))) click 1; sleep 1    # the Drums folder
   area 440 0 280 22 name-before
   xdotool key Right; sleep 1
   area 440 0 280 22 name-after

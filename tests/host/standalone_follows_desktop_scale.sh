@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Standalone's first open follows the desktop's scale, where the framework does
 # not: a 3840 x 2160 screen set to 200 % in the X resources (Xft.dpi: 192), or with
-# GDK_SCALE=2, opens the editor at twice its base size of 1167 x 332; a plain
-# 96-dpi screen at the base size. The X resources live on the server: Xvfb runs
+# GDK_SCALE=2, opens the editor at twice its smallest size of 1400 x 399; a plain
+# 96-dpi screen at the smallest size. The X resources live on the server: Xvfb runs
 # with -noreset, or it forgets them when the last client (xrdb) leaves.
 set -euo pipefail
 APP="$1" # the Standalone executable
@@ -37,15 +37,15 @@ editor_width() {
 }
 
 plain=$(editor_width env)
-[ "$plain" = 1167 ] || fail "on a 96-dpi screen the editor opens $plain px wide, not 1167"
-echo "at 96 dpi the editor opens at its base width, 1167 px"
+[ "$plain" = 1400 ] || fail "on a 96-dpi screen the editor opens $plain px wide, not 1400"
+echo "at 96 dpi the editor opens at its smallest width, 1400 px"
 
 gdk=$(editor_width env GDK_SCALE=2)
-[ "$gdk" = 2334 ] || fail "with GDK_SCALE=2 the editor opens $gdk px wide, not 2334"
-echo "with GDK_SCALE=2 it opens at 2334 px"
+[ "$gdk" = 2800 ] || fail "with GDK_SCALE=2 the editor opens $gdk px wide, not 2800"
+echo "with GDK_SCALE=2 it opens at 2800 px"
 
 echo "Xft.dpi: 192" | xrdb -merge
 dpi=$(editor_width env)
-[ "$dpi" = 2334 ] || fail "with Xft.dpi 192 the editor opens $dpi px wide, not 2334"
-echo "with Xft.dpi 192 it opens at 2334 px"
+[ "$dpi" = 2800 ] || fail "with Xft.dpi 192 the editor opens $dpi px wide, not 2800"
+echo "with Xft.dpi 192 it opens at 2800 px"
 echo PASS

@@ -9,7 +9,9 @@
 # opens and closes, and the window comes back at the size it had when the
 # Standalone quit. With FB12_SHOTS=DIR the tooltip and the alert are kept there.
 set -euo pipefail
-APP="$1" # the Standalone executable
+APP="$1"    # the Standalone executable
+LABELS="$2" # the artwork's table of the texts the panel prints
+here="$(dirname "$(realpath "$0")")"
 
 work=$(mktemp -d)
 cleanup() {
@@ -36,37 +38,41 @@ start() {
   window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n1)
   sleep 2
 }
-# The editor (1167 x 332) fills the bottom of the window inside a 4-pixel border,
-# below the framework's title bar and notice bar.
+# The editor opens at its smallest size (1400 x 399, 1.2 pixels per base unit of the
+# panel's layout) and fills the bottom of the window inside a 4-pixel border, below
+# the framework's title bar and notice bar. Places below are in base units.
+EW=1400 EH=399
+u() { echo $(( ($1 * 6 + 2) / 5 )); } # base units to pixels
 geometry() {
   eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{print "wx="$4} /Absolute upper-left Y/{print "wy="$4} /Width:/{print "ww="$2} /Height:/{print "wh="$2}')"
-  ex=$((wx + (ww - 1167) / 2)); ey=$((wy + wh - 4 - 332))
+  ex=$((wx + (ww - EW) / 2)); ey=$((wy + wh - 4 - EH))
 }
 start
 geometry
 base_ww=$ww base_wh=$wh
 echo "window $ww x $wh at $wx,$wy; editor at $ex,$ey"
 
-at() { xdotool mousemove $((ex + $1)) $((ey + $2)); }
+at() { xdotool mousemove $((ex + $(u "$1"))) $((ey + $(u "$2"))); }
 click() { at "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.6; }
 shot() { import -window root "$work/$1.png"; }
 # With FB12_SHOTS set, a window (or the editor) is kept there as NAME.png for the documentation.
 keep() {
   [ -n "${FB12_SHOTS:-}" ] || return 0
   if [ -n "${2:-}" ]; then import -window "$2" "$FB12_SHOTS/$1.png"
-  else import -window root -crop "1167x332+$ex+$ey" +repage "$FB12_SHOTS/$1.png"; fi
+  else import -window root -crop "${EW}x${EH}+$ex+$ey" +repage "$FB12_SHOTS/$1.png"; fi
 }
 # How much an editor region differs between two screenshots (0 = the same, 1 = inverted).
 differs() {
-  convert "$work/$1.png" -crop "${region[2]}x${region[3]}+$((ex + region[0]))+$((ey + region[1]))" +repage "$work/a.png"
-  convert "$work/$2.png" -crop "${region[2]}x${region[3]}+$((ex + region[0]))+$((ey + region[1]))" +repage "$work/b.png"
+  local area="$(u "${region[2]}")x$(u "${region[3]}")+$((ex + $(u "${region[0]}")))+$((ey + $(u "${region[1]}")))"
+  convert "$work/$1.png" -crop "$area" +repage "$work/a.png"
+  convert "$work/$2.png" -crop "$area" +repage "$work/b.png"
   compare -metric MAE "$work/a.png" "$work/b.png" null: 2>&1 | sed -E 's/.*\((.*)\).*/\1/'
 }
 above() { python3 -c "import sys; sys.exit(0 if float('$1') > $2 else 1)"; }
 
 # The share of the name strip's pixels in the modified mark's red.
 marked() {
-  import -window root -crop "600x24+$((ex + 280))+$ey" +repage "$work/strip.png"
+  import -window root -crop "$(u 600)x$(u 24)+$((ex + $(u 280)))+$ey" +repage "$work/strip.png"
   convert "$work/strip.png" -fx "(r > 0.6 && r - g > 0.3) ? 1 : 0" -format "%[fx:mean*1000]" info:
 }
 hasMark() { above "$(marked)" 0.05; }
@@ -88,9 +94,16 @@ echo "each A/B slot keeps its own modified mark"
 region=(310 110 150 60)
 shot closed
 
+# Every text at the smallest size, measured from the window's pixels: capitals at
+# least 7 pixels high (a lower-case letter's x-height 5), contrast at least 4.5 : 1.
+convert "$work/closed.png" -crop "${EW}x${EH}+$ex+$ey" +repage "$work/closed-editor.png"
+python3 "$here/measure_labels.py" "$work/closed-editor.png" "$LABELS" 1.2 >"$work/measured.txt" \
+  || { cat "$work/measured.txt"; fail "texts on the panel at its smallest size are too small or too faint"; }
+echo "every text on the panel at its smallest size: $(awk '$NF == "ok"' "$work/measured.txt" | wc -l) measured, capitals 7 px or more, contrast 4.5 : 1 or more"
+
 # Every label printed on the panel can be read at the base size: an OCR of the
 # window, enlarged three times, finds them.
-convert "$work/closed.png" -crop "1167x332+$ex+$ey" +repage -resize 300% -colorspace Gray -negate "$work/ocr.png"
+convert "$work/closed.png" -crop "${EW}x${EH}+$ex+$ey" +repage -resize 300% -colorspace Gray -negate "$work/ocr.png"
 read_text=$(tesseract "$work/ocr.png" stdout --psm 11 2>/dev/null | tr '\n' ' ' | tr -s ' ')
 labels=("TX" "DELTA VOL" "MAIN OUT" "MUTE" "LOW END" "HIGH END" "DELAY" "DEPTH ON" "AIR ON" "Focus" "Blend"
         "Density" "Depth" "Air" "High Bloom" "Edge Depth" "Edge Air")
@@ -175,9 +188,8 @@ echo "the About card opens and closes"
 click 1148 12
 xdotool key Down Down Right Right Right Return; sleep 0.8
 shot noguide
-keep alert-no-guide
 above "$(differs aboutclosed noguide)" 0.02 || fail "a missing guide shows no alert"
-convert "$work/noguide.png" -crop "1167x332+$ex+$ey" +repage -resize 300% "$work/noguide3.png"
+convert "$work/noguide.png" -crop "${EW}x${EH}+$ex+$ey" +repage -resize 300% "$work/noguide3.png"
 tesseract "$work/noguide3.png" - 2>/dev/null | tr '\n' ' ' | grep -q "not installed" || fail "the alert does not say the guide is not installed"
 click 60 60
 shot noguideclosed
@@ -194,7 +206,7 @@ echo "a knob shows its tooltip"
 # Hovering shows the value in an opaque box: the band's printed label ("1K", amber)
 # does not show through the number.
 amber() {
-  convert "$work/$1.png" -crop "36x12+$((ex + 614))+$((ey + 147))" +repage -fx "(r-b)>0.15" -format "%[fx:mean]" info:
+  convert "$work/$1.png" -crop "$(u 36)x$(u 12)+$((ex + $(u 614)))+$((ey + $(u 147)))" +repage -fx "(r-b)>0.15" -format "%[fx:mean]" info:
 }
 above "$(amber closed)" 0.02 || fail "the 1K label is not where it is looked for"
 above "$(amber tooltip)" 0.01 && fail "the 1K label shows through the value box"

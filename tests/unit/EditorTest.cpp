@@ -93,11 +93,12 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
     struct Case { const char* label; juce::var width, height; int expectW, expectH; };
     const auto largest = PluginEditor::maximumSize();
     const Case cases[] = {
-        { "nothing stored", {}, {}, 1167, 332 },
-        { "one side stored", 2334, {}, 1167, 332 },
-        { "a side of 0", 2334, 0, 1167, 332 },
+        { "nothing stored", {}, {}, 1400, 399 },
+        { "one side stored", 2334, {}, 1400, 399 },
+        { "a side of 0", 2334, 0, 1400, 399 },
         { "twice the size", 2334, 664, 2334, 664 },
-        { "too small", 500, 100, 1167, 332 },
+        { "too small", 500, 100, 1400, 399 },
+        { "the old base size (earlier Default presets)", 1167, 332.5, 1400, 399 },
         { "too large", 100000, 100000, largest.x, largest.y },
         { "a billion", 1e9, 1e9, largest.x, largest.y },
     };

@@ -185,6 +185,10 @@ void drawSelector (Graphics& g, Rectangle<float> frame, int index, const StringA
 }
 
 //==============================================================================
+// The text of a key that is off: a little brighter than the panel's dim ink, on the
+// darker face.
+const Colour keyInk = inkDim.interpolatedWith (ink, 0.35f);
+
 // Keys: a bevelled rounded key, dark when off, lit when on.
 void drawKey (Graphics& g, Rectangle<float> frame, bool on, Colour lit, float inset, float corner,
               const std::function<void (Graphics&, Rectangle<float>, Colour)>& symbol)
@@ -200,17 +204,17 @@ void drawKey (Graphics& g, Rectangle<float> frame, bool on, Colour lit, float in
     g.drawRoundedRectangle (key.reduced (0.5f), radius, on ? jmax (1.0f, key.getHeight() * 0.03f) : 1.0f);
     if (on)
     {
-        g.setColour (lit.withAlpha (0.16f));
+        g.setColour (lit.withAlpha (0.09f)); // a glow that leaves the lit text its contrast
         g.fillRoundedRectangle (key.reduced (key.getHeight() * 0.05f), radius);
     }
-    symbol (g, key, on ? lit : inkDim);
+    symbol (g, key, on ? lit : keyInk);
 }
 
 std::function<void (Graphics&, Rectangle<float>, Colour)> textSymbol (const String& text, float scale = 0.62f)
 {
     return [text, scale] (Graphics& g, Rectangle<float> key, Colour c) {
-        // Filled and lightly stroked: thin strokes survive the half-size drawing at
-        // the editor's base size.
+        // Filled and lightly stroked: thin strokes survive the drawing at the
+        // editor's smallest size (0.6 of the artwork's).
         GlyphArrangement glyphs;
         glyphs.addFittedText (font (key.getHeight() * scale, true), text, key.getX(), key.getY(), key.getWidth(),
                               key.getHeight(), Justification::centred, 1);
@@ -312,46 +316,75 @@ Image renderLogo()
 }
 
 //==============================================================================
-Image renderBackground()
+// Where the background prints a text, in base units, for the checks that read it
+// back from the screen: its box (the text's own extent), and whether it is lower
+// case only (measured by its x-height instead of its capital height).
+struct PrintedLabel
+{
+    String text;
+    Rectangle<float> box;
+    bool exact = false; // the box is all there is to look at (a key's face), no margin around it
+};
+std::vector<PrintedLabel> printedLabels;
+
+// The panel at s pixels per base unit: 2 for the large artwork, and the editor's
+// smallest size (drawn at its own size, so its text is as sharp as it can be).
+Image renderBackground (float s, bool recordLabels)
 {
     using namespace PanelLayout;
-    const float s = 2.0f; // pixels per base unit
-    Image image (Image::RGB, 2334, 665, true);
+    const int width = roundToInt (baseWidth * s), height = roundToInt (baseHeight * s);
+    Image image (Image::RGB, width, height, true);
     Graphics g (image);
+    const auto record = [recordLabels] (const String& text, Rectangle<float> pixels, float scale) {
+        if (recordLabels)
+            printedLabels.push_back ({ text, pixels / scale });
+    };
 
-    g.setGradientFill (ColourGradient (panelTop, 0.0f, 0.0f, panelBottom, 0.0f, 665.0f, false));
+    g.setGradientFill (ColourGradient (panelTop, 0.0f, 0.0f, panelBottom, 0.0f, (float) height, false));
     g.fillAll();
     // Fine horizontal brushing.
     Random r (12);
-    for (int y = 0; y < 665; y += 2)
+    for (int y = 0; y < height; y += 2)
     {
         g.setColour (Colours::white.withAlpha (0.008f + 0.012f * r.nextFloat()));
-        g.drawHorizontalLine (y, 0.0f, 2334.0f);
+        g.drawHorizontalLine (y, 0.0f, (float) width);
     }
 
     // Top bar.
     g.setColour (Colour (0xff141518));
-    g.fillRect (0.0f, 0.0f, 2334.0f, 24.0f * s);
+    g.fillRect (0.0f, 0.0f, (float) width, 24.0f * s);
     g.setColour (sectionEdge);
-    g.drawHorizontalLine ((int) (24.0f * s), 0.0f, 2334.0f);
+    g.fillRect (0.0f, std::round (24.0f * s), (float) width, std::max (1.0f, std::round (0.5f * s)));
 
     // Preset display window between the Q buttons and the A/B compare.
     g.setColour (Colour (0xff0b0c0e));
-    g.fillRoundedRectangle (Rectangle<float> (presetX + 150.0f, presetY, 282.0f, 20.0f) * s, 5.0f);
+    g.fillRoundedRectangle (Rectangle<float> (presetX + 150.0f, presetY, 282.0f, 20.0f) * s, 2.5f * s);
+
+    const auto textFont = [s] (float units) { return font (units * s, true); };
+    // A text in a box, shrunk sideways where the box is too narrow (never below 85 %).
+    const auto print = [&] (const String& text, Rectangle<float> box, float units, Justification justification, Colour colour) {
+        const auto f = textFont (units);
+        const float natural = f.getStringWidthFloat (text);
+        const float textWidth = jmin (natural, box.getWidth());
+        g.setColour (colour);
+        g.setFont (f);
+        g.drawFittedText (text, box.toNearestInt(), justification, 1, 0.85f);
+        const float x = justification.testFlags (Justification::left) ? box.getX()
+                      : justification.testFlags (Justification::right) ? box.getRight() - textWidth
+                                                                       : box.getCentreX() - textWidth * 0.5f;
+        record (text, Rectangle<float> (x, box.getCentreY() - f.getHeight() * 0.5f, textWidth, f.getHeight()), s);
+    };
 
     // Sections.
     auto section = [&] (float x, float y, float w, float h, const String& title) {
         Rectangle<float> box (x * s, y * s, w * s, h * s);
         g.setColour (sectionFill.withAlpha (0.85f));
-        g.fillRoundedRectangle (box, 10.0f);
+        g.fillRoundedRectangle (box, 5.0f * s);
         g.setColour (sectionEdge);
-        g.drawRoundedRectangle (box, 10.0f, 1.5f);
+        g.drawRoundedRectangle (box, 5.0f * s, std::max (1.0f, 0.75f * s));
         if (title.isNotEmpty())
-        {
-            g.setColour (inkDim);
-            g.setFont (font (smallestText * s, true));
-            g.drawText (title, box.withHeight (smallestText * s + 4.0f).translated (14.0f, 3.0f), Justification::centredLeft);
-        }
+            print (title, box.withHeight ((smallestText + 2.0f) * s).translated (7.0f * s, 1.5f * s).withWidth (w * s - 14.0f * s),
+                   smallestText, Justification::centredLeft, inkDim);
     };
     section (6.0f, 30.0f, 66.0f, 296.0f, "");
     section (78.0f, 30.0f, 206.0f, 296.0f, "LOW END");
@@ -360,15 +393,13 @@ Image renderBackground()
     section (930.0f, 30.0f, 164.0f, 296.0f, "HIGH END");
     section (1098.0f, 30.0f, 63.0f, 296.0f, "");
 
-    // The two band rows.
-    g.setColour (inkFaint);
-    // Between the upper row's labels and the lower row's keys, clear of both.
-    g.drawHorizontalLine ((int) (161.0f * s), 296.0f * s, 862.0f * s);
+    // The two band rows, divided between the upper row's labels and the lower row's
+    // keys: a whole pixel at every size.
+    g.setColour (sectionEdge.brighter (0.25f));
+    g.fillRect (296.0f * s, std::round (161.0f * s), 566.0f * s, std::max (1.0f, std::round (0.5f * s)));
 
-    auto label = [&] (const String& text, float cx, float cy, float height, Colour colour) {
-        g.setColour (colour);
-        g.setFont (font (height * s, true));
-        g.drawText (text, Rectangle<float> (cx * s - 200.0f, cy * s - height * s, 400.0f, height * s * 2.0f), Justification::centred);
+    auto label = [&] (const String& text, float cx, float cy, float units, Colour colour, float widest = 120.0f) {
+        print (text, Rectangle<float> ((cx - 0.5f * widest) * s, (cy - units) * s, widest * s, 2.0f * units * s), units, Justification::centred, colour);
     };
 
     // Every text at least smallestText high at the base size, inside its section.
@@ -385,7 +416,7 @@ Image renderBackground()
             case Kind::DensityKnob:
             case Kind::DepthKnob:
             case Kind::AirKnob:
-                label (c.label, cx, c.y + c.h * 0.9f, 10.0f, ink);
+                label (c.label, cx, c.y + c.h * 0.9f, small + 1.0f, ink);
                 break;
             case Kind::FoundationKnob:
             case Kind::HighBloomKnob:
@@ -395,13 +426,13 @@ Image renderBackground()
                 break;
             case Kind::FocusStrip:
             case Kind::BlendStrip:
-                label (c.label, cx, c.y - 9.0f, 10.0f, ink);
+                label (c.label, cx, c.y - 9.0f, small + 1.0f, ink);
                 label (c.kind == Kind::FocusStrip ? "H" : "WET", cx, c.y + 3.0f, small, inkDim);
                 label (c.kind == Kind::FocusStrip ? "L" : "DRY", cx, c.y + c.h * 0.88f, small, inkDim);
                 break;
             case Kind::DelayTime:
                 g.setColour (Colour (0xff0b0c0e));
-                g.fillRoundedRectangle (Rectangle<float> (c.x - 2.0f, c.y - 1.0f, c.w + 4.0f, c.h + 2.0f) * s, 4.0f);
+                g.fillRoundedRectangle (Rectangle<float> (c.x - 2.0f, c.y - 1.0f, c.w + 4.0f, c.h + 2.0f) * s, 2.0f * s);
                 label (c.label, cx, c.y - 6.5f, small, ink);
                 label ("ms", cx, c.y + c.h + 5.5f, small, inkDim);
                 break;
@@ -412,20 +443,18 @@ Image renderBackground()
                 // Beside the control, inside the bar ("OS TYPE" is the editor's: it
                 // shows only while its selector does).
                 const auto cap = topBarCaption (c);
-                g.setColour (inkDim);
-                g.setFont (font (small * s, true));
-                g.drawText (String (c.label).toUpperCase(), Rectangle<float> (cap.x, cap.y, cap.w, cap.h) * s,
-                            cap.after ? Justification::centredLeft : Justification::centredRight);
+                print (String (c.label).toUpperCase(), Rectangle<float> (cap.x, cap.y, cap.w, cap.h) * s, small,
+                       cap.after ? Justification::centredLeft : Justification::centredRight, inkDim);
                 break;
             }
             case Kind::AirButton:
-                label ("AIR ON", cx, c.y + c.h * 0.5f + 20.0f, small, cyan.withAlpha (0.8f));
+                label ("AIR ON", cx, c.y + c.h * 0.5f + 20.0f, small, cyan);
                 break;
             case Kind::DepthButton:
-                label ("DEPTH ON", cx, c.y + c.h * 0.5f + 20.0f, small, pink.withAlpha (0.8f));
+                label ("DEPTH ON", cx, c.y + c.h * 0.5f + 20.0f, small, pink);
                 break;
             case Kind::SumButton:
-                label ("PAR / DELTA", cx, c.y - 5.5f, small, inkDim);
+                label ("PAR / DELTA", cx, c.y - 5.5f, small, inkDim, 58.0f); // inside its section
                 break;
             default:
                 break;
@@ -433,7 +462,7 @@ Image renderBackground()
     }
 
     label ("DELAY", 899.0f, 37.0f, small, inkDim);
-    label ("FB12 TESSELON", 1040.0f, 314.0f, 11.0f, ink);
+    label ("FB12 TESSELON", 1040.0f, 314.0f, small + 2.0f, ink);
     label ("VANTORRA", 1040.0f, 300.0f, small, inkDim);
     return image;
 }
@@ -541,39 +570,83 @@ int main (int argc, char** argv)
     images.push_back ({ "btn_depth", twoStateKey (93, 186, pink, square, 0.18f, textSymbol ("", 0.4f)) });
     images.push_back ({ "btn_bypass", twoStateKey (60, 76, red, wide, 0.25f, powerSymbol) });
     images.push_back ({ "btn_phase", twoStateKey (58, 76, amber, wide, 0.25f, polaritySymbol) });
-    images.push_back ({ "btn_grain", twoStateKey (84, 76, amber, wide, 0.25f, textSymbol ("GRAIN", 0.62f)) });
-    images.push_back ({ "btn_os", twoStateKey (60, 76, cyan, wide, 0.25f, textSymbol ("OS", 0.62f)) });
-    images.push_back ({ "btn_rnd", twoStateKey (62, 76, amber, wide, 0.25f, textSymbol ("RND", 0.62f)) });
-    images.push_back ({ "btn_a", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("A")) });
-    images.push_back ({ "btn_b", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("B")) });
-    images.push_back ({ "btn_c", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("C")) });
+    images.push_back ({ "btn_grain", twoStateKey (84, 76, amber, wide, 0.25f, textSymbol ("GRAIN", 0.75f)) });
+    images.push_back ({ "btn_os", twoStateKey (60, 76, cyan, wide, 0.25f, textSymbol ("OS", 0.75f)) });
+    images.push_back ({ "btn_rnd", twoStateKey (62, 76, amber, wide, 0.25f, textSymbol ("RND", 0.75f)) });
+    images.push_back ({ "btn_a", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("A", 0.75f)) });
+    images.push_back ({ "btn_b", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("B", 0.75f)) });
+    images.push_back ({ "btn_c", twoStateKey (46, 76, amber, wide, 0.25f, textSymbol ("C", 0.75f)) });
     images.push_back ({ "btn_menu", twoStateKey (62, 76, white, wide, 0.25f, menuSymbol) });
-    images.push_back ({ "btn_split", twoStateKey (85, 130, teal, 0.15f, 0.22f, textSymbol ("SPLIT", 0.4f)) });
+    images.push_back ({ "btn_split", twoStateKey (85, 130, teal, 0.15f, 0.22f, textSymbol ("SPLIT", 0.5f)) });
     images.push_back ({ "btn_sum", twoStateKey (97, 130, pink, 0.15f, 0.22f, [] (Graphics& g, Rectangle<float> key, Colour c) {
         g.setColour (c);
-        g.setFont (font (key.getHeight() * 0.42f, true));
+        g.setFont (font (key.getHeight() * 0.5f, true));
         g.drawText (String::fromUTF8 ("|| / \xce\x94"), key, Justification::centred);
     }) });
     images.push_back ({ "btn_abselect", renderKey (96, 38 * ControlLooks::framesOf ("btn_abselect"), ControlLooks::framesOf ("btn_abselect"), [] (Graphics& g, Rectangle<float> f, int i) {
-        drawKey (g, f, true, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
-            gg.setFont (font (key.getHeight() * 0.62f, true));
-            gg.setColour (i == 0 ? amber : inkDim);
+        // A dark face: the slot not in use stays readable beside the lit one.
+        drawKey (g, f, false, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
+            gg.setFont (font (key.getHeight() * 0.75f, true));
+            gg.setColour (i == 0 ? amber : keyInk);
             gg.drawText ("A", key.withWidth (key.getWidth() * 0.5f), Justification::centred);
-            gg.setColour (i == 1 ? amber : inkDim);
+            gg.setColour (i == 1 ? amber : keyInk);
             gg.drawText ("B", key.withTrimmedLeft (key.getWidth() * 0.5f), Justification::centred);
         });
     }) });
     images.push_back ({ "btn_abcopy", renderKey (64, 38 * ControlLooks::framesOf ("btn_abcopy"), ControlLooks::framesOf ("btn_abcopy"), [] (Graphics& g, Rectangle<float> f, int i) {
         const bool on = i % 2 == 1;
         const String text = i < 2 ? String::fromUTF8 ("A\xe2\x86\x92" "B") : String::fromUTF8 ("B\xe2\x86\x92" "A");
-        drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.62f));
+        drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.72f));
     }) });
     images.push_back ({ "btn_prev", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, false); }) });
     images.push_back ({ "btn_next", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, true); }) });
-    images.push_back ({ "btn_timel", twoStateKey (54, 108, green, 0.1f, 0.5f, textSymbol ("L", 0.45f)) });
-    images.push_back ({ "btn_timer", twoStateKey (54, 108, green, 0.1f, 0.5f, textSymbol ("R", 0.45f)) });
-    images.push_back ({ "background", renderBackground() });
+    images.push_back ({ "btn_timel", twoStateKey (54, 108, green, 0.1f, 0.5f, textSymbol ("L", 0.52f)) });
+    images.push_back ({ "btn_timer", twoStateKey (54, 108, green, 0.1f, 0.5f, textSymbol ("R", 0.52f)) });
+    images.push_back ({ "background", renderBackground (2.0f, false) });
+    images.push_back ({ "background_small", renderBackground (PanelLayout::smallestScale, true) });
     images.push_back ({ "logo", renderLogo() });
+
+    // The keys' own texts, over the whole face of each key (the sprites fill their
+    // controls' bounds).
+    {
+        using K = PanelLayout::Kind;
+        const struct { K kind; const char* text; float inset; } keyTexts[] {
+            { K::GrainButton, "GRAIN", wide }, { K::OsButton, "OS", wide }, { K::AButton, "A", wide },
+            { K::BButton, "B", wide },         { K::CButton, "C", wide },   { K::RndButton, "RND", wide },
+            { K::AbCopyButton, "A>B", wide },  { K::SplitButton, "SPLIT", 0.15f },
+            { K::TimeLeftButton, "L", 0.1f },  { K::TimeRightButton, "R", 0.1f },
+        };
+        // Inside the face's lit outline, clear of its rounded corners.
+        const auto faceOf = [] (const PanelLayout::Control& c, float inset) {
+            const auto face = Rectangle<float> (c.x, c.y, c.w, c.h).reduced (c.w * inset, c.h * inset);
+            return face.reduced (face.getWidth() * 0.12f + 1.5f, 1.5f);
+        };
+        for (const auto& c : PanelLayout::controls)
+        {
+            for (const auto& k : keyTexts)
+                if (k.kind == c.kind)
+                    printedLabels.push_back ({ k.text, faceOf (c, k.inset), true });
+            if (c.kind == K::AbSelectButton) // one letter lit, the other dim
+            {
+                const auto face = faceOf (c, wide);
+                printedLabels.push_back ({ "A", face.withWidth (face.getWidth() * 0.5f), true });
+                printedLabels.push_back ({ "B", face.withTrimmedLeft (face.getWidth() * 0.5f), true });
+            }
+        }
+    }
+
+    // The texts of the smallest background, for the checks that measure them on screen.
+    {
+        String table ("# text\tx\ty\tw\th (base units)\texact (a key's face: no margin)\n");
+        for (const auto& l : printedLabels)
+            table << l.text << '\t' << l.box.getX() << '\t' << l.box.getY() << '\t' << l.box.getWidth() << '\t' << l.box.getHeight()
+                  << '\t' << (l.exact ? 1 : 0) << '\n';
+        if (! outDir.getChildFile ("printed-labels.tsv").replaceWithText (table))
+        {
+            std::cerr << "fb12_artwork: cannot write the label table in " << outDir.getFullPathName() << std::endl;
+            return 1;
+        }
+    }
 
     std::vector<std::pair<String, MemoryBlock>> resources;
     resources.emplace_back ("Inter_Regular_otf", fontData);
@@ -591,11 +664,13 @@ int main (int argc, char** argv)
         Image sheet (Image::RGB, 2334, 665 + 420, true);
         Graphics g (sheet);
         g.fillAll (Colour (0xff101113));
-        g.drawImageAt (images[images.size() - 2].image, 0, 0);
+        for (auto& n : images)
+            if (n.name == "background")
+                g.drawImageAt (n.image, 0, 0);
         int x = 10, y = 675, rowHeight = 0;
         for (auto& n : images)
         {
-            if (n.name == "background")
+            if (n.name.startsWith ("background"))
                 continue;
             const auto& img = n.image;
             const int frames = n.name.startsWith ("btn_abcopy") ? 4 : (n.name.startsWith ("btn_") ? 2 : (n.name == "logo" ? 1 : -1));

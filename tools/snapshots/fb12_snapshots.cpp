@@ -94,7 +94,7 @@ int main (int argc, char** argv)
         set (*id, v);
 
     PluginEditor editor (processor);
-    editor.setSize (1167, 332);
+    editor.setSize (PluginEditor::defaultWidth, PluginEditor::defaultHeight); // the smallest size: 1x
     settle();
     const float scale = 2.0f;
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor.png"));
