@@ -1,8 +1,8 @@
 // The preset browser on a large library, headless: 5,000 presets in one folder.
 // Opening the browser there and one arrow step are what a user waits for.
-#include "PlatformPaths.h"
-#include "PluginProcessor.h"
-#include "PresetManager/MPresetManager.h"
+#include "Base/PlatformPaths.h"
+#include "Plugin/PluginProcessor.h"
+#include "Browser/MPresetManager.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

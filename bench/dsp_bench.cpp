@@ -1,8 +1,8 @@
 // Cost of each DSP block in nanoseconds per sample (one channel unless noted).
-#include "DSP/DriveStage.h"
-#include "DSP/MDelayLine2.h"
-#include "DSP/MSIIR.h"
-#include "DSP/MainSaturator.h"
+#include "DSP/Drive/DriveStage.h"
+#include "DSP/Delay/MDelayLine2.h"
+#include "DSP/Filters/MSIIR.h"
+#include "DSP/Drive/MainSaturator.h"
 #include "Engine/FilterBank.h"
 
 #include <benchmark/benchmark.h>

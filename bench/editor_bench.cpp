@@ -2,8 +2,8 @@
 // image. The first benchmark runs first in this process, while no artwork has been
 // decoded yet; the second measures later editors. A counter reports how much
 // memory a second editor adds while the first is open.
-#include "PlatformPaths.h"
-#include "PluginEditor.h"
+#include "Base/PlatformPaths.h"
+#include "Editor/PluginEditor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -1,7 +1,7 @@
 // Real-time factor of the whole processor: seconds of 48 kHz stereo audio
 // processed per CPU second, through the float callback, at block sizes 16 to 4096.
-#include "PluginProcessor.h"
-#include "PlatformPaths.h"
+#include "Plugin/PluginProcessor.h"
+#include "Base/PlatformPaths.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -19,7 +19,7 @@ void set (PluginProcessor& p, const juce::String& id, float v)
 void makeBusy (PluginProcessor& p, bool noiseFloor)
 {
     for (int k = 0; k < 12; ++k)
-        set (p, *parameterInfo (bandGainParam (k)).id, 0.5f + 0.5f * (float) k / 11.0f);
+        set (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
     set (p, PluginProcessor::pLSGainSldr, 0.8f);
     set (p, PluginProcessor::pHSGainSldr, 0.6f);
     set (p, PluginProcessor::pTiltSldr, 50.0f);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 #include "Engine/SignalPath.h"
-#include "PlatformPaths.h"
+#include "Base/PlatformPaths.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>

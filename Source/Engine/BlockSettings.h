@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../ParameterTable.h"
+#include "../Base/ParameterTable.h"
 
 // The parameter values one audio block runs with, read from the live values once at
 // the block's start: a change from another thread in the middle of a block can then

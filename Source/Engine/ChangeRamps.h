@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Globals.h"
+#include "../Base/Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 
 // Linear ramps that carry each change of a level or a switch of the signal path to

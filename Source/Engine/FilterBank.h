@@ -1,8 +1,8 @@
 #pragma once
 
-#include "../DSP/HotLoops.h"
-#include "../DSP/MSIIR.h"
-#include "../Globals.h"
+#include "../DSP/Common/HotLoops.h"
+#include "../DSP/Filters/MSIIR.h"
+#include "../Base/Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
 

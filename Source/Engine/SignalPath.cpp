@@ -1,5 +1,5 @@
 #include "SignalPath.h"
-#include "../DSP/Crossfade.h"
+#include "../DSP/Mix/Crossfade.h"
 #include "BlockNoDenormals.h"
 
 namespace

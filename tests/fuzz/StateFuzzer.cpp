@@ -3,8 +3,8 @@
 // not finite single-precision audio after the fuzzed state was loaded, output that
 // stays silent for a sounding input even with the dry signal fully mixed in, and an
 // input that takes longer than a second.
-#include "PluginProcessor.h"
-#include "PlatformPaths.h"
+#include "Plugin/PluginProcessor.h"
+#include "Base/PlatformPaths.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,8 +1,8 @@
 // Built with ThreadSanitizer: one thread automates every parameter while another
 // processes audio. Any data race between parameterChanged and the audio thread is
 // reported by the sanitizer and fails the run.
-#include "PluginProcessor.h"
-#include "PlatformPaths.h"
+#include "Plugin/PluginProcessor.h"
+#include "Base/PlatformPaths.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -1,8 +1,8 @@
 // The filmstrip knob and the image buttons.
-#include "Palette.h"
+#include "Look/Palette.h"
 #include "TestSupport.h"
-#include "LAFs/ButtonLAF.h"
-#include "LAFs/SliderLAF.h"
+#include "Look/ButtonLAF.h"
+#include "Look/SliderLAF.h"
 
 using LAFs::ButtonLAF;
 using LAFs::SliderLAF;

@@ -1,6 +1,6 @@
 // The factor-2 oversampler's hold and decimator.
 #include "TestSupport.h"
-#include "DSP/OverSampling.h"
+#include "DSP/Oversampling/OverSampling.h"
 
 TEST (Decimator, DesignHas84CoefficientsSummingToOneWithAHalfSampleCentre)
 {

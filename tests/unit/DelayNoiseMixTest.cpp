@@ -1,8 +1,8 @@
 // Delay line, noise source and dry/wet mixer.
 #include "TestSupport.h"
-#include "DSP/MDelayLine2.h"
-#include "DSP/MixUtil.h"
-#include "DSP/WhiteNoise.h"
+#include "DSP/Delay/MDelayLine2.h"
+#include "DSP/Mix/MixUtil.h"
+#include "DSP/Noise/WhiteNoise.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "DesktopScale.h"
-#include "PluginEditor.h"
+#include "Editor/DesktopScale.h"
+#include "Editor/PluginEditor.h"
 
 TEST (DesktopScale, TheLargestWishOfTheDesktopWhereTheFrameworkDoesNotScale)
 {

@@ -2,9 +2,9 @@
 // its storage, A/B compare, RND, the mute-row and keyboard shortcuts, the hidden
 // host-notify switch and the menu's guides. Folders are temporary.
 #include "TestSupport.h"
-#include "PluginEditor.h"
-#include "LAFs/Artwork.h"
-#include "LAFs/TextFonts.h"
+#include "Editor/PluginEditor.h"
+#include "Look/Artwork.h"
+#include "Look/TextFonts.h"
 
 using namespace testsupport;
 

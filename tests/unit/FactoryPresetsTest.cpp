@@ -1,8 +1,8 @@
 // The factory presets: the table, every preset as a file through the real reader and
 // the real processor, and their arrival in a library that already has the user's files.
 #include "TestSupport.h"
-#include "PresetManager/FactoryPresets.h"
-#include "StateDocument.h"
+#include "Library/FactoryPresets.h"
+#include "Base/StateDocument.h"
 
 using namespace testsupport;
 

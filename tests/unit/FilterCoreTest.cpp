@@ -1,6 +1,6 @@
 // MSIIR and its smoothed filter core, measured against closed forms.
 #include "TestSupport.h"
-#include "DSP/MSIIR.h"
+#include "DSP/Filters/MSIIR.h"
 
 namespace
 {

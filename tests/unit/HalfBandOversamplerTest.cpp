@@ -1,6 +1,6 @@
 // The fast half-band oversampler against the framework's oversampler it replaces.
 #include "TestSupport.h"
-#include "DSP/HalfBandOversampler.h"
+#include "DSP/Oversampling/HalfBandOversampler.h"
 
 TEST (HalfBandOversampler, MatchesTheFrameworkOversamplerBitForBit)
 {

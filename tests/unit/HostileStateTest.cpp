@@ -1,7 +1,7 @@
 // States and presets a hostile or broken source could hand the plug-in: nothing
 // crashes, bad values never reach the signal path, and the plug-in keeps sounding.
 #include "TestSupport.h"
-#include "StateDocument.h"
+#include "Base/StateDocument.h"
 
 #include <thread>
 

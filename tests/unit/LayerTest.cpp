@@ -1,7 +1,7 @@
-// The code's layers, lowest first: each file includes only files of its own layer
-// and those below it. What must reach up goes through a callback or an interface
-// that its owner sets (the browser reaches the plug-in through PresetHost). Every
-// source file must have a layer, so a new file is placed on purpose.
+// The code's layers, lowest first, a folder (or two) under Source/ each: each file
+// includes only files of its own layer and those below it. What must reach up goes
+// through a callback or an interface that its owner sets (the browser reaches the
+// plug-in through PresetHost). No source file lies outside the layers' folders.
 #include <gtest/gtest.h>
 
 #include <juce_core/juce_core.h>
@@ -11,27 +11,21 @@ namespace
 struct Layer
 {
     const char* name;
-    std::vector<const char*> paths; // relative to Source/, a trailing "/" names a folder, else a file stem
+    std::vector<const char*> folders; // relative to Source/
     std::vector<const char*> forbiddenModules; // framework modules the layer must not use
 };
 
 const std::vector<Layer>& layers()
 {
     static const std::vector<Layer> table {
-        { "base", { "Globals", "ParameterTable.h", "StateDocument", "PlatformPaths", "FolderLock" },
-          { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
+        { "base", { "Base/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "DSP", { "DSP/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
         { "engine", { "Engine/" }, { "juce_gui_basics", "juce_gui_extra", "juce_graphics", "juce_audio_processors" } },
-        { "state and preset library", { "HostParameters", "SwitchReporter", "CompareSlots", "PresetManager/PMUtils", "PresetManager/PresetHost",
-                                        "PresetManager/FolderScan", "PresetManager/DesktopTrash", "PresetManager/PresetFavorites",
-                                        "PresetManager/PresetDrops", "PresetManager/FactoryPresets" },
-          { "juce_gui_basics", "juce_gui_extra" } },
-        { "frame", { "PluginProcessor", "ParameterTable.cpp", "ParameterHandling", "PluginState", "PluginPrograms" },
-          { "juce_gui_basics", "juce_gui_extra" } },
-        { "look", { "Palette", "ControlLooks", "PanelLayout", "PopupMenuLookAndFeel", "LAFs/", "PresetManager/BrowserLook" }, {} },
-        { "browser", { "PresetManager/MPresetManager", "PresetManager/MListBox", "PresetManager/MTreeView",
-                       "PresetManager/InlinePanels", "PresetManager/PresetAlert", "PresetManager/PresetFileActions" }, {} },
-        { "editor", { "PluginEditor", "DesktopScale", "XLib", "HostKeyboard", "PluginGUI", "EditorMenu", "VersionWindowGui" }, {} },
+        { "state and preset library", { "State/", "Library/" }, { "juce_gui_basics", "juce_gui_extra" } },
+        { "frame", { "Plugin/" }, { "juce_gui_basics", "juce_gui_extra" } },
+        { "look", { "Look/" }, {} },
+        { "browser", { "Browser/" }, {} },
+        { "editor", { "Editor/" }, {} },
     };
     return table;
 }
@@ -46,18 +40,14 @@ int indexOfLayer (const char* name)
 
 juce::File sourceRoot() { return juce::File (FB12_SOURCE_DIR).getChildFile ("Source"); }
 
-// The layer of a file under Source/, or -1.
+// The layer of a file under Source/, or -1: the layer whose folder holds it.
 int layerOf (const juce::File& file)
 {
     const auto relative = file.getRelativePathFrom (sourceRoot()).replaceCharacter ('\\', '/');
     for (size_t i = 0; i < layers().size(); ++i)
-        for (auto* path : layers()[i].paths)
-        {
-            const juce::String p (path);
-            if (p.endsWithChar ('/') ? relative.startsWith (p)
-                                     : relative == p || relative.upToLastOccurrenceOf (".", false, false) == p)
+        for (auto* folder : layers()[i].folders)
+            if (relative.startsWith (folder))
                 return (int) i;
-        }
     return -1;
 }
 } // namespace
@@ -104,13 +94,14 @@ TEST (Layers, TheProcessorsHeaderNamesNoEngineOrDspHeader)
     // The frame owns the engine through a pointer: what includes the processor does
     // not compile the signal path's headers.
     juce::StringArray lines;
-    sourceRoot().getChildFile ("PluginProcessor.h").readLines (lines);
+    const auto header = sourceRoot().getChildFile ("Plugin/PluginProcessor.h");
+    header.readLines (lines);
     for (const auto& line : lines)
     {
         const auto quoted = line.fromFirstOccurrenceOf ("#include \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
         if (quoted.isEmpty())
             continue;
-        const int layer = layerOf (sourceRoot().getChildFile (quoted));
+        const int layer = layerOf (header.getParentDirectory().getChildFile (quoted));
         EXPECT_NE (layer, indexOfLayer ("DSP")) << line;
         EXPECT_NE (layer, indexOfLayer ("engine")) << line;
     }

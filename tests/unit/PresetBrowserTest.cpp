@@ -1,10 +1,10 @@
 // The preset list with favourites and the folder tree, on temporary folders.
 #include "TestSupport.h"
-#include "PresetManager/MListBox.h"
-#include "PresetManager/MTreeView.h"
-#include "PresetManager/PresetAlert.h"
-#include "PresetManager/PresetDrops.h"
-#include "PresetManager/PresetFavorites.h"
+#include "Browser/MListBox.h"
+#include "Browser/MTreeView.h"
+#include "Browser/PresetAlert.h"
+#include "Library/PresetDrops.h"
+#include "Library/PresetFavorites.h"
 
 using namespace testsupport;
 

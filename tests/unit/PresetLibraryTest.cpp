@@ -1,6 +1,6 @@
 // The preset library on disk: the Default preset, keys, names and safe writes.
 #include "TestSupport.h"
-#include "PresetManager/PMUtils.h"
+#include "Library/PMUtils.h"
 
 using namespace testsupport;
 

@@ -1,14 +1,14 @@
 // The preset browser panel driven as a user drives it (buttons, list rows, keys),
 // headless, on a preset library, settings and trash in a temporary folder.
 #include "TestSupport.h"
-#include "LAFs/TextFonts.h"
-#include "Palette.h"
-#include "PresetManager/FactoryPresets.h"
-#include "PresetManager/MPresetManager.h"
-#include "PresetManager/PMUtils.h"
-#include "PresetManager/PresetAlert.h"
-#include "PresetManager/PresetDrops.h"
-#include "PresetManager/PresetFavorites.h"
+#include "Look/TextFonts.h"
+#include "Look/Palette.h"
+#include "Library/FactoryPresets.h"
+#include "Browser/MPresetManager.h"
+#include "Library/PMUtils.h"
+#include "Browser/PresetAlert.h"
+#include "Library/PresetDrops.h"
+#include "Library/PresetFavorites.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

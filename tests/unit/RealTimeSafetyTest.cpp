@@ -125,7 +125,7 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 // Every band and both shelves fully up, heard through the wet path alone
                 // (the saturation would hide a band that runs away).
                 for (int k = 0; k < Globals::numBands; ++k)
-                    setParameter (p, *parameterInfo (bandGainParam (k)).id, 1.0f);
+                    setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 1.0f);
                 setParameter (p, PluginProcessor::pLSGainSldr, 1.0f);
                 setParameter (p, PluginProcessor::pHSGainSldr, 1.0f);
                 setParameter (p, PluginProcessor::pMixSldr, 1.0f);
@@ -137,8 +137,8 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 {
                     const auto& info = parameterTable()[(size_t) i];
                     const bool isMute = i >= (int) ParamIndex::Mute125 && i <= (int) ParamIndex::Mute5600;
-                    if (*info.id != PluginProcessor::pBypassBtn && ! isMute)
-                        setParameter (p, *info.id, setting == Setting::maximum ? info.maximum : info.minimum);
+                    if (juce::String (info.id) != PluginProcessor::pBypassBtn && ! isMute)
+                        setParameter (p, juce::String (info.id), setting == Setting::maximum ? info.maximum : info.minimum);
                 }
                 setParameter (p, PluginProcessor::pOsBtn, 1.0f);
             }

@@ -1,7 +1,7 @@
 // Drive stages and the Density saturator.
 #include "TestSupport.h"
-#include "DSP/MainSaturator.h"
-#include "DSP/ThirdOf.h"
+#include "DSP/Drive/MainSaturator.h"
+#include "DSP/Filters/ThirdOf.h"
 
 #include <cstring>
 

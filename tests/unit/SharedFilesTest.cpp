@@ -3,12 +3,12 @@
 // objects of their own, each with its own open files and locks, on threads of
 // their own where they race.
 #include "TestSupport.h"
-#include "FolderLock.h"
-#include "PresetManager/FactoryPresets.h"
-#include "PresetManager/MListBox.h"
-#include "PresetManager/PMUtils.h"
-#include "PresetManager/PresetFavorites.h"
-#include "StateDocument.h"
+#include "Base/FolderLock.h"
+#include "Library/FactoryPresets.h"
+#include "Browser/MListBox.h"
+#include "Library/PMUtils.h"
+#include "Library/PresetFavorites.h"
+#include "Base/StateDocument.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -73,7 +73,7 @@ TEST (SignalPath, FullTiltWithEveryBandMutedSumsTheShelfDifferences)
     Rig r;
     r.set (PluginProcessor::pTiltSldr, 100.0f);
     for (int k = 0; k < 12; ++k)
-        r.set (*parameterInfo (bandMuteParam (k)).id, 1.0f);
+        r.set (juce::String (parameterInfo (bandMuteParam (k)).id), 1.0f);
     r.prepare();
     const auto in = makeNoise (2, 48000, 3, 0.3);
     const auto sum = r.runAndTapBranchSum (in);
@@ -95,7 +95,7 @@ TEST (SignalPath, BandAtLevelOnePassesItsCentreAtUnityForEveryQTable)
             Rig r;
             r.set (PluginProcessor::pSplitBtn, 0.0f);
             r.set (table, 1.0f);
-            r.set (*parameterInfo (bandGainParam (band)).id, 1.0f);
+            r.set (juce::String (parameterInfo (bandGainParam (band)).id), 1.0f);
             r.prepare();
             const double centre = Globals::freqArray[(size_t) band + 1];
             const auto in = makeSine (2, 48000, centre, fs, 0.5);
@@ -119,7 +119,7 @@ TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
     {
         Rig r (c.channels);
         r.set (PluginProcessor::pSplitBtn, c.split ? 1.0f : 0.0f);
-        r.set (*parameterInfo (bandGainParam (c.band)).id, 1.0f);
+        r.set (juce::String (parameterInfo (bandGainParam (c.band)).id), 1.0f);
         r.prepare();
         const auto in = makeSine (c.channels, 24000, Globals::freqArray[(size_t) c.band + 1], fs, 0.5);
         const auto sum = r.runAndTapBranchSum (in);
@@ -139,7 +139,7 @@ TEST (SignalPath, StereoRunsEachChannelExactlyAsTheMonoPathDoes)
     auto configure = [] (Rig& r) {
         r.set (PluginProcessor::pSplitBtn, 0.0f);
         for (int k = 0; k < Globals::numBands; ++k)
-            r.set (*parameterInfo (bandGainParam (k)).id, 0.5f + 0.04f * (float) k);
+            r.set (juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.04f * (float) k);
         r.set (PluginProcessor::pLSGainSldr, 0.8f);
         r.set (PluginProcessor::pHSGainSldr, 0.6f);
         r.set (PluginProcessor::pTiltSldr, 50.0f);
@@ -342,7 +342,7 @@ TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
     const std::pair<int, float> levels[] = { { 2, 0.5f }, { 6, 0.8f }, { 11, 1.0f } };
     Rig rig;
     for (auto [band, level] : levels)
-        rig.set (*parameterInfo (bandGainParam (band)).id, level);
+        rig.set (juce::String (parameterInfo (bandGainParam (band)).id), level);
     rig.set (PluginProcessor::pSplitBtn, 0.0f);
     rig.prepare();
     const auto input = makeNoise (2, 4800, 21, 0.5);

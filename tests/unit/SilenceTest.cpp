@@ -13,7 +13,7 @@ using P = PluginProcessor;
 void makeBusy (P& p)
 {
     for (int k = 0; k < Globals::numBands; ++k)
-        setParameter (p, *parameterInfo (bandGainParam (k)).id, 0.5f + 0.5f * (float) k / 11.0f);
+        setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
     for (auto [id, v] : { std::pair { &P::pLSGainSldr, 0.8f }, { &P::pHSGainSldr, 0.6f }, { &P::pTiltSldr, 50.0f },
                           { &P::pLpfActBtn, 1.0f }, { &P::pLpfFreqSldr, 9000.0f }, { &P::pLpfResSldr, 0.6f },
                           { &P::pHpfActBtn, 1.0f }, { &P::pHpfFreqSldr, 60.0f }, { &P::pHpfResSldr, 0.5f },

@@ -45,7 +45,7 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
     for (const auto& info : parameterTable())
     {
         const float v = info.isSwitch ? (float) r.nextInt (2) : info.minimum + r.nextFloat() * (info.maximum - info.minimum);
-        testsupport::setParameter (source, *info.id, v);
+        testsupport::setParameter (source, juce::String (info.id), v);
     }
     source.setEXTRAState (juce::var ("Drums/Punchy"), Globals::pPresetName, Globals::pEXTRATree);
     source.setEXTRAState (juce::var (1400), Globals::pWindowWidth, Globals::pEXTRATree);
@@ -57,7 +57,7 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
     restored.setStateInformation (bytes.getData(), (int) bytes.getSize());
     for (int i = 0; i < numParameters; ++i)
     {
-        const auto& id = *parameterTable()[(size_t) i].id;
+        const auto& id = juce::String (parameterTable()[(size_t) i].id);
         SCOPED_TRACE (id);
         EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(),
                    source.getParameterState().getParameter (id)->getValue());

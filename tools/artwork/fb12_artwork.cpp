@@ -4,8 +4,8 @@
 // from minimum to maximum, stepped selectors and two-state key sprites, and the
 // maker's logo. Every image has the pixel size and frame layout the editor expects.
 
-#include "Palette.h"
-#include "PanelLayout.h"
+#include "Look/Palette.h"
+#include "Look/PanelLayout.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,6 +1,6 @@
 #include "Commands.h"
 #include "CliError.h"
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 // The magnitude response of a setting, measured through the real processor with an
 // impulse (after the start-up fades have passed), as a user hears it: dry and wet

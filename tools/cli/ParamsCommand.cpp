@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "CliError.h"
-#include "ParameterTable.h"
-#include "PluginProcessor.h"
+#include "Base/ParameterTable.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <iostream>
 
@@ -13,7 +13,7 @@ int runParams (const juce::StringArray& args)
     int index = 1;
     for (const auto& info : parameterTable())
     {
-        std::cout << index++ << '\t' << info.id->toStdString() << '\t' << info.name << '\t'
+        std::cout << index++ << '\t' << std::string (info.id) << '\t' << info.name << '\t'
                   << juce::String (info.minimum).toStdString() << '\t' << juce::String (info.maximum).toStdString() << '\t'
                   << juce::String (info.defaultValue).toStdString() << '\t'
                   << parameterValueToText (info.textRule, info.defaultValue).toStdString() << '\n';

@@ -1,5 +1,5 @@
 #include "ResponsePlot.h"
-#include "LAFs/Artwork.h"
+#include "Look/Artwork.h"
 
 namespace ResponsePlot
 {

@@ -1,9 +1,9 @@
 #include "SoundSettings.h"
 #include "Engine/SignalPath.h"
-#include "PresetManager/PMUtils.h"
+#include "Library/PMUtils.h"
 #include "CliError.h"
-#include "PlatformPaths.h"
-#include "StateDocument.h"
+#include "Base/PlatformPaths.h"
+#include "Base/StateDocument.h"
 
 namespace
 {
@@ -30,9 +30,9 @@ float parseValue (const juce::String& text, const ParameterInfo& info)
     char* end = nullptr;
     const double value = std::strtod (s.c_str(), &end);
     if (s.empty() || end != s.c_str() + s.size() || ! std::isfinite (value))
-        fail ("not a number for " + *info.id + ": '" + text + "'");
+        fail ("not a number for " + juce::String (info.id) + ": '" + text + "'");
     if (value < (double) info.minimum || value > (double) info.maximum)
-        fail ("value " + text.trim() + " for " + *info.id + " is outside " + juce::String (info.minimum) + " to "
+        fail ("value " + text.trim() + " for " + juce::String (info.id) + " is outside " + juce::String (info.minimum) + " to "
               + juce::String (info.maximum));
     return (float) value;
 }

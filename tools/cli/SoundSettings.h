@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 // The options that choose what the processor sounds like, shared by the commands
 // that run it: --preset FILE, --default-preset, --set ID=VALUE and --seed N.

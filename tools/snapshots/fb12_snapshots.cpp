@@ -2,9 +2,9 @@
 // headless at twice the base size: the device, the preset browser open over it
 // (a small library with folders, presets, a favourite, a selected row and the
 // modified mark), the strip alone, and the About card.
-#include "PlatformPaths.h"
-#include "PluginEditor.h"
-#include "PresetManager/PresetFavorites.h"
+#include "Base/PlatformPaths.h"
+#include "Editor/PluginEditor.h"
+#include "Library/PresetFavorites.h"
 
 #include <juce_events/juce_events.h>
 #include <iostream>

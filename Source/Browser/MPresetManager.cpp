@@ -1,0 +1,623 @@
+#include "MPresetManager.h"
+#include "../Base/PlatformPaths.h"
+#include "../Base/StateDocument.h"
+#include "../Library/FactoryPresets.h"
+#include "../Library/PMUtils.h"
+#include "../Base/Globals.h"
+#include "PresetAlert.h"
+#include "../Look/BrowserLook.h"
+#include "../Look/TextFonts.h"
+#include "../Library/PresetFavorites.h"
+
+namespace
+{
+enum TimerIDs { redDotRepaintTimer = 0, watchStartTimer = 2 };
+
+// The layout's height unit: the panel is 246.2963 units high in the browser's design.
+constexpr float designHeight = 246.2963f;
+} // namespace
+
+MPresetManager::MPresetManager (PresetHost& h) : host (h)
+{
+    // 1. The library's folders; the preset root exists from now on.
+    presetsRootFolder = PlatformPaths::presetRootFolder();
+    favoritesFolder = presetsRootFolder.getChildFile ("FAV");
+    if (! presetsRootFolder.isDirectory())
+        presetsRootFolder.createDirectory();
+    // On first use, and when a new version brings more, the factory presets join
+    // the library; none is written over a file, and none the user deleted returns.
+    FactoryPresets::installInto (presetsRootFolder, host.makeFactoryPresetStates());
+
+    // 2. The tree: favourites, then the preset root, under an invisible root.
+    tree.setRootItemVisible (true);
+    // Folders open when asked (their contents load then); open by default they would
+    // show as open but empty.
+    tree.setDefaultOpenness (false);
+    tree.setLookAndFeel (&treeLook);
+    // Rows wider than the tree are cut, not scrolled sideways; quiet scroll bars.
+    tree.getViewport()->setScrollBarsShown (true, false);
+    treeLook.setColour (juce::ScrollBar::thumbColourId, Palette::inkFaint);
+    list.setColour (juce::ScrollBar::thumbColourId, Palette::inkFaint);
+    rebuildTree ({});
+
+    // 3. The list of the preset root.
+    listModel.listBox = &list;
+    listModel.setDirectory (presetsRootFolder);
+    list.updateContent();
+    listModel.onClick = [this] (const juce::File& f) {
+        loadPresetIntoProcessor (f);
+        if (listModel.favoritesMode)
+            deleteButton.setEnabled (true);
+    };
+    listModel.onDoubleClick = [this] (const juce::File& f) {
+        loadPresetIntoProcessor (f);
+        setPMVisibility (false);
+    };
+    listModel.onFavoriteToggled = [this] (const juce::File&) {
+        // An un-starred favourite leaves the favourites list at once.
+        if (! listModel.favoritesMode)
+            return;
+        rebuildTree ({});
+        if (favoritesItem != nullptr)
+            favoritesItem->setSelected (true, true);
+    };
+
+    // 4. The favourites of this user.
+    listModel.favoritesStore = &favoritesStore;
+    listModel.reloadFavorites();
+
+    // 5. Tree and list with their dark backgrounds and key handlers.
+    addAndMakeVisible (tree);
+    addAndMakeVisible (list);
+    list.setColour (juce::ListBox::backgroundColourId, Palette::well);
+    list.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleListKey (k); };
+    tree.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleTreeKey (k); };
+    tree.onMoved = [this] (const juce::File& from, const juce::File& to) { followMovedPreset (from, to); };
+
+    // 6. Buttons and inline panels; later children paint over earlier ones.
+    setUpButton (saveButton, saveLook, "Save");
+    addChildComponent (overwritePanel);
+    setUpButton (newFolderButton, newFolderLook, "New Folder");
+    setUpButton (deleteButton, deleteLook, "Delete");
+    addChildComponent (deletePanel);
+    setWantsKeyboardFocus (true);
+    list.setRowSelectedOnMouseDown (true);
+    list.setMultipleSelectionEnabled (false);
+    list.setMouseMoveSelectsRows (false);
+    setUpButton (renameButton, renameLook, "Rename");
+    addChildComponent (renameWarningPanel);
+    setUpButton (closeButton, closeLook, "Close");
+    renamePanel.editor.setLookAndFeel (&editorLook);
+    addChildComponent (renamePanel);
+    setUpButton (saveAsButton, saveAsLook, "Save as");
+    saveAsPanel.editor.setLookAndFeel (&editorLook);
+    addChildComponent (saveAsPanel);
+    addKeyListener (this);
+    setUpButton (presetNameBox, nameBoxLook, {});
+    setUpButton (prevPresetButton, prevLook, {});
+    setUpButton (nextPresetButton, nextLook, {});
+    nameBoxLook.display = true;
+    prevLook.pressDisplay = 1;
+    nextLook.pressDisplay = 1;
+
+    // What each key does, on hover.
+    for (auto [button, tip] : { std::pair<juce::ToggleButton*, const char*> { &presetNameBox, "Opens or closes the preset browser" },
+                                { &prevPresetButton, "The previous preset of this folder" },
+                                { &nextPresetButton, "The next preset of this folder" },
+                                { &newFolderButton, "Makes a new folder in the selected folder" },
+                                { &saveButton, "Saves the current setting over the selected preset" },
+                                { &saveAsButton, "Saves the current setting as a new preset" },
+                                { &renameButton, "Renames the selected preset or folder" },
+                                { &deleteButton, "Moves the selected preset or folder to the trash" },
+                                { &closeButton, "Closes the browser" } })
+        button->setTooltip (juce::translate (tip));
+
+    presetNameBox.onClick = [this] { onNameBoxClicked(); };
+    saveButton.onClick = [this] { onSave(); };
+    saveAsButton.onClick = [this] { onSaveAs(); };
+    renameButton.onClick = [this] { onRename(); };
+    deleteButton.onClick = [this] { onDelete(); };
+    newFolderButton.onClick = [this] { onNewFolder(); };
+    closeButton.onClick = [this] { setPMVisibility (false); };
+
+    overwritePanel.onConfirm = [this] { saveCurrentPreset(); };
+    overwritePanel.onCancel = [this] { overwritePanel.setVisible (false); resized(); };
+    deletePanel.onConfirm = [this] { deleteSelected(); };
+    deletePanel.onCancel = [this] { deletePanel.setVisible (false); resized(); };
+    renameWarningPanel.onConfirm = renameWarningPanel.onCancel = [this] {
+        renamePanel.setVisible (false);
+        renameWarningPanel.setVisible (false);
+    };
+    saveAsPanel.onConfirm = [this] (const juce::String& name) { saveAs (name); };
+    saveAsPanel.onCancel = [this] { saveAsPanel.setVisible (false); };
+    renamePanel.onConfirm = [this] (const juce::String& name) { rename (name); };
+    renamePanel.onCancel = [this] { renamePanel.setVisible (false); resized(); };
+
+    // 7.-11. The panel itself lets clicks through to its children only.
+    setOpaque (false);
+    setInterceptsMouseClicks (false, true);
+    startTimer (redDotRepaintTimer, 500);
+    startTimer (watchStartTimer, 1000);
+    setPMVisibility (false);
+    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
+    updatePresetNameBox();
+}
+
+MPresetManager::~MPresetManager()
+{
+    stopTimer (redDotRepaintTimer);
+    stopTimer (watchStartTimer);
+    removeKeyListener (this);
+    tree.setRootItem (nullptr);
+    tree.setLookAndFeel (nullptr);
+    renamePanel.editor.setLookAndFeel (nullptr);
+    saveAsPanel.editor.setLookAndFeel (nullptr);
+    for (auto* b : { &presetNameBox, &prevPresetButton, &nextPresetButton, &newFolderButton, &saveButton, &saveAsButton,
+                     &renameButton, &deleteButton, &closeButton })
+        b->setLookAndFeel (nullptr);
+}
+
+void MPresetManager::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text)
+{
+    button.setClickingTogglesState (true);
+    button.setButtonText (text);
+    button.setLookAndFeel (&look);
+    button.addListener (this);
+    addAndMakeVisible (button);
+}
+
+//==============================================================================
+void MPresetManager::setPMVisibility (bool show)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*> { &tree, &list, &newFolderButton, &saveButton, &saveAsButton, &renameButton,
+                                &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
+                                &saveAsPanel, &renamePanel })
+        c->setVisible (show);
+    if (show)
+        listModel.reloadFavorites(); // stars another instance set meanwhile show too
+    backdropAlpha = show ? 1.0f : 0.0f; // opaque: the panel beneath does not show through
+    repaint();
+    resized();
+    if (onBrowserShown)
+        onBrowserShown (show);
+}
+
+void MPresetManager::hideInlinePanels()
+{
+    for (auto* panel : std::initializer_list<juce::Component*> { &overwritePanel, &deletePanel, &renameWarningPanel, &saveAsPanel, &renamePanel })
+        panel->setVisible (false);
+}
+
+void MPresetManager::onFolderSelected (const juce::File& folder)
+{
+    const bool favourites = folder.getFullPathName().equalsIgnoreCase (favoritesFolder.getFullPathName());
+    if (favourites)
+        listModel.setFavoritesMode (true);
+    else
+    {
+        listModel.setFavoritesMode (false);
+        listModel.setDirectory (folder);
+    }
+    list.updateContent();
+    list.deselectAllRows();
+    newFolderButton.setEnabled (! favourites);
+    deleteButton.setEnabled (! favourites);
+    resized();
+    repaint();
+}
+
+void MPresetManager::showInTree (const juce::File& folder)
+{
+    if (auto* item = findItemForDir (rootItem.get(), folder))
+    {
+        item->setOpen (true);
+        item->setSelected (true, true);
+        tree.scrollToKeepItemVisible (item);
+    }
+}
+
+void MPresetManager::selectListRowFor (const juce::File& file, bool scroll)
+{
+    const int row = listModel.indexOfFile (file);
+    if (row < 0)
+        return;
+    list.selectRow (row, ! scroll, true);
+}
+
+void MPresetManager::reportUnwritableLibraryOnce()
+{
+    // Saving and new folders would fail; say so once rather than failing silently.
+    if (libraryProblemReported)
+        return;
+    const bool usable = (presetsRootFolder.isDirectory() || presetsRootFolder.createDirectory().wasOk()) && presetsRootFolder.hasWriteAccess();
+    if (usable)
+        return;
+    libraryProblemReported = true;
+    PresetAlert::report (juce::translate ("Presets"), juce::translate ("The preset folder cannot be created or written, so presets cannot be saved:")
+                                                          + " " + presetsRootFolder.getFullPathName());
+}
+
+void MPresetManager::onNameBoxClicked()
+{
+    updatePresetNameBox();
+    const auto& file = currentPresetFile;
+    if (file.exists() && (file == presetsRootFolder || file.isAChildOf (presetsRootFolder)))
+    {
+        if (file.existsAsFile())
+        {
+            const auto folder = file.getParentDirectory();
+            if (folder.isDirectory())
+            {
+                showInTree (folder);
+                listModel.setDirectory (folder);
+                list.updateContent();
+                selectListRowFor (file, true);
+            }
+        }
+        else
+        {
+            showInTree (file);
+            listModel.setDirectory (file);
+            list.updateContent();
+        }
+    }
+
+    setPMVisibility (! closeButton.isVisible());
+    hideInlinePanels();
+    resized();
+    if (list.isShowing())
+        list.grabKeyboardFocus();
+    if (isBrowserOpen())
+        reportUnwritableLibraryOnce();
+}
+
+void MPresetManager::buttonClicked (juce::Button* b)
+{
+    if (b == &prevPresetButton)
+        onArrow (-1);
+    else if (b == &nextPresetButton)
+        onArrow (+1);
+}
+
+void MPresetManager::onArrow (int offset)
+{
+    const auto folder = currentPresetFile.getParentDirectory();
+    rebuildTree (folder); // selecting the folder in the tree lists it
+    if (listModel.favoritesMode || listModel.currentDirectory != folder)
+        listModel.setDirectory (folder);
+    list.deselectAllRows();
+    selectListRowFor (currentPresetFile, false);
+    list.updateContent();
+    loadPresetWithOffset (offset);
+    resized();
+}
+
+//==============================================================================
+bool MPresetManager::loadPresetBytes (const juce::File& file)
+{
+    // A file that is not a readable preset (a FIFO, a giant, damaged bytes) leaves
+    // the settings and the current preset as they were, and says so.
+    juce::MemoryBlock bytes;
+    auto error = StateDocument::readFile (file, bytes);
+    if (error.isEmpty())
+        error = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile).error;
+    if (error.isNotEmpty())
+    {
+        PresetAlert::report (juce::translate ("Load Preset"), "'" + file.getFileNameWithoutExtension() + "' " + juce::translate ("cannot be loaded:") + " " + error + ".");
+        return false;
+    }
+    host.setExtraValue (Globals::pVersion, juce::var (0));
+    host.readState (bytes.getData(), (int) bytes.getSize());
+    return true;
+}
+
+void MPresetManager::loadPresetIntoProcessor (const juce::File& file)
+{
+    if (! loadPresetBytes (file))
+        return;
+    saveToState (file, true);
+    repaint();
+}
+
+void MPresetManager::loadPresetWithOffset (int offset)
+{
+    const int row = list.getSelectedRow (0);
+    const int target = row + offset;
+    if (target < 0 || target >= listModel.files.size())
+        return;
+
+    const auto file = listModel.files[target];
+    if (! loadPresetBytes (file))
+        return;
+    listModel.setDirectory (listModel.currentDirectory);
+    list.updateContent();
+    selectListRowFor (file, true);
+    saveToState (file, true);
+    repaint();
+}
+
+void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
+{
+    if (markLoaded)
+        redDotClearPending = 1;
+    clearRedDot();
+    pointAtCurrentPreset (file);
+}
+
+void MPresetManager::pointAtCurrentPreset (const juce::File& file)
+{
+    shownPresetKey = PMUtils::presetKeyFor (file, presetsRootFolder);
+    host.setExtraValue (Globals::pPresetName, juce::var (shownPresetKey));
+    currentPresetFile = file;
+    const auto name = file.getFileNameWithoutExtension();
+    if (presetNameBox.getButtonText() != name)
+    {
+        presetNameBox.setButtonText (name);
+        presetNameBox.repaint();
+    }
+}
+
+void MPresetManager::followPresetOfState()
+{
+    // Point the browser at the preset the loaded state names, without a reset request.
+    const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    const auto file = PMUtils::fileForPresetKey (key, PlatformPaths::presetRootFolder());
+    rebuildTree (file.getParentDirectory());
+    const auto current = listModel.currentDirectory;
+    listModel.setDirectory (file.getParentDirectory());
+    list.updateContent();
+    if (const int row = listModel.indexOfFile (file); row >= 0)
+        list.selectRow (row);
+    listModel.setDirectory (current);
+    list.updateContent();
+    if (PMUtils::presetNameForKey (key).isNotEmpty())
+        pointAtCurrentPreset (file);
+    // The mark is the loaded state's own; edits count again once the load has passed.
+    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
+    host.stopModificationWatch();
+    startTimer (watchStartTimer, 1000);
+    repaint();
+}
+
+void MPresetManager::updatePresetNameBox()
+{
+    const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    shownPresetKey = key;
+    // A state without the entry names no preset (it reads as "InvalidTree").
+    const auto name = PMUtils::presetNameForKey (key);
+    if (name.isEmpty())
+        return;
+    presetNameBox.setButtonText (name);
+    currentPresetFile = PMUtils::fileForPresetKey (key, presetsRootFolder);
+}
+
+juce::File MPresetManager::selectedFile() const
+{
+    const int row = list.getSelectedRow (0);
+    return row >= 0 && row < listModel.files.size() ? listModel.files[row] : juce::File();
+}
+
+//==============================================================================
+void MPresetManager::clearRedDot()
+{
+    host.setExtraValue (Globals::pRedDotState, juce::var (0));
+    host.setModified (false);
+    host.stopModificationWatch();
+    startTimer (watchStartTimer, 1000);
+}
+
+void MPresetManager::timerCallback (int timerID)
+{
+    if (timerID == redDotRepaintTimer)
+    {
+        repaint (redDotBounds()); // a new name repaints its strip, the old mark's place with it
+        // The host loaded a program or a state while the editor is open: the name
+        // strip follows.
+        if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
+            followPresetOfState();
+    }
+    else if (timerID == watchStartTimer)
+    {
+        // Changes made by a load or a save have passed: watch for real edits.
+        stopTimer (watchStartTimer);
+        host.startModificationWatch();
+    }
+}
+
+juce::Rectangle<int> MPresetManager::redDotBounds() const
+{
+    // Just after the name, on its middle line, in the name strip's own font size.
+    const auto box = presetNameBox.getBounds().toFloat();
+    const float h = box.getHeight();
+    const auto text = presetNameBox.getButtonText();
+    const float textWidth = juce::jmin (box.getWidth() - 1.5f * h, TextFonts::forText (text, 0.62f * h).getStringWidthFloat (text));
+    const float side = juce::jmax (4.0f, 0.26f * h);
+    return juce::Rectangle<float> (side, side)
+        .withCentre ({ box.getCentreX() + 0.5f * textWidth + 0.3f * h, box.getCentreY() })
+        .getSmallestIntegerContainer();
+}
+
+//==============================================================================
+void MPresetManager::rebuildTree (const juce::File& folder, bool)
+{
+    tree.setRootItem (nullptr);
+    itemCallback = [this] (const juce::File& f) { onFolderSelected (f); };
+
+    auto newRoot = std::make_unique<SuperRootItem>();
+    favoritesItem = new FavoritesTreeItem (favoritesFolder, itemCallback);
+    presetRootItem = new MTreeViewItem (presetsRootFolder, itemCallback);
+    newRoot->addSubItem (favoritesItem, 0);
+    newRoot->addSubItem (presetRootItem, 1);
+    tree.setRootItem (newRoot.get());
+    rootItem = std::move (newRoot); // the old items go with the old root
+    tree.setRootItemVisible (false);
+    rootItem->setOpen (true);
+    rootItem->setSelected (true, true);
+    presetRootItem->setOpen (true);
+
+    if (folder.getFullPathName().isNotEmpty())
+        showInTree (folder);
+    resized();
+}
+
+MTreeViewItem* MPresetManager::findItemForDir (MTreeViewItem* item, const juce::File& folder)
+{
+    return MTreeViewItem::findItemFor (item, folder);
+}
+
+void MPresetManager::forEachSubtree (MTreeViewItem& item, const std::function<void (MTreeViewItem&, int)>& fn, int depth)
+{
+    fn (item, depth);
+    for (int i = 0; i < item.getNumSubItems(); ++i)
+        if (auto* sub = dynamic_cast<MTreeViewItem*> (item.getSubItem (i)))
+            forEachSubtree (*sub, fn, depth + 1);
+}
+
+//==============================================================================
+bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    // In a host Ctrl+S saves the project: the browser takes it only while it is open.
+    if (! isBrowserOpen())
+        return false;
+    if (key == juce::KeyPress::escapeKey)
+    {
+        setPMVisibility (false);
+        return true;
+    }
+    const auto c = key.getTextCharacter();
+    if ((c == 's' || c == 'S' || key.getKeyCode() == 'S' || key.getKeyCode() == 's') && key.getModifiers().isCommandDown())
+    {
+        saveCurrentPreset();
+        return true;
+    }
+    return false;
+}
+
+bool MPresetManager::handleListKey (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey)
+    {
+        setPMVisibility (false);
+        repaint();
+        return true;
+    }
+    if (key == juce::KeyPress::leftKey)
+    {
+        tree.grabKeyboardFocus();
+        list.deselectAllRows();
+        if (listModel.favoritesMode)
+            deleteButton.setEnabled (false);
+        return true;
+    }
+    if (key != juce::KeyPress::upKey && key != juce::KeyPress::downKey)
+        return false;
+
+    const int last = list.getLastRowSelected();
+    const int current = list.isRowSelected (last) ? last : -1;
+    const int rows = listModel.getNumRows();
+    const int row = key == juce::KeyPress::upKey ? juce::jmax (current, 1) - 1 : juce::jmin (current + 1, rows - 1);
+    list.selectRow (row);
+    if (! listModel.favoritesMode)
+        loadPresetWithOffset (0);
+    else if (auto f = selectedFile(); f != juce::File())
+        loadPresetIntoProcessor (f);
+    return true;
+}
+
+bool MPresetManager::handleTreeKey (const juce::KeyPress& key)
+{
+    if (tree.getRootItem() == nullptr)
+        return false;
+    const auto mods = key.getModifiers();
+    if (mods.isShiftDown() || mods.isCtrlDown() || mods.isAltDown() || mods.isCommandDown())
+        return false;
+
+    if (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey || key == juce::KeyPress::homeKey
+        || key == juce::KeyPress::endKey || key == juce::KeyPress::pageUpKey || key == juce::KeyPress::pageDownKey
+        || key == juce::KeyPress::returnKey)
+    {
+        // The framework's own moves and open/close, as its tree does them.
+        return tree.juce::TreeView::keyPressed (key);
+    }
+    if (key == juce::KeyPress::rightKey)
+    {
+        list.selectRow (juce::jmax (list.getSelectedRow (0), 0));
+        if (! listModel.favoritesMode)
+            loadPresetWithOffset (0);
+        else
+        {
+            if (auto f = selectedFile(); f != juce::File())
+                loadPresetIntoProcessor (f);
+            deleteButton.setEnabled (true);
+        }
+        list.grabKeyboardFocus();
+        return true;
+    }
+    return false;
+}
+
+//==============================================================================
+void MPresetManager::placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
+{
+    button.setBounds (bounds);
+    look.setGeometry ((float) bounds.getWidth(), (float) bounds.getHeight());
+}
+
+void MPresetManager::resized()
+{
+    const float W = (float) getWidth(), H = (float) getHeight();
+    placeButton (presetNameBox, nameBoxLook, { (int) (W * 166.5f / 583.5f), 0, (int) (W * 250.0f / 583.5f), (int) (H * 19.0f / designHeight) });
+    placeButton (prevPresetButton, prevLook, { (int) (W * 152.5f / 583.5f), 0, (int) (W * 11.0f / 583.5f), (int) (H * 20.0f / designHeight) });
+    placeButton (nextPresetButton, nextLook, { (int) (W * 420.0f / 583.5f), 0, (int) (W * 11.0f / 583.5f), (int) (H * 20.0f / designHeight) });
+
+    const juce::Rectangle<int> panelBounds { (int) (W * 0.1f), (int) (H * 0.3f), (int) (W * 0.8f), (int) (H * 0.4f) };
+    for (auto* panel : std::initializer_list<juce::Component*> { &overwritePanel, &deletePanel, &renameWarningPanel, &saveAsPanel, &renamePanel })
+    {
+        panel->setBounds (panelBounds);
+        panel->resized(); // info mode may have changed without a size change
+    }
+
+    const float nameH = (float) presetNameBox.getHeight();
+    tree.setBounds (0, (int) nameH, (int) (W * 0.5f), (int) (H - nameH * 2.5f));
+    list.setBounds ((int) (W * 0.5f), (int) nameH, (int) (W * 0.5f), (int) (H - nameH * 2.5f));
+
+    juce::ToggleButton* buttons[] { &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton };
+    LAFs::ButtonLAF* looks[] { &newFolderLook, &saveLook, &saveAsLook, &renameLook, &deleteLook, &closeLook };
+    for (int k = 0; k < 6; ++k)
+        placeButton (*buttons[k], *looks[k], { (int) ((double) W / 6.0 * k), (int) (H - nameH * 1.3f), getWidth() / 6, (int) (nameH * 1.3f) });
+
+    tree.setIndentSize ((int) (W * 0.03f));
+    // Rows at the panel's text size; the tree's rows, also those opened later, alike.
+    tree.rowHeight = juce::jmax (12, (int) (H * 0.075f));
+    if (rootItem != nullptr)
+        rootItem->treeHasChanged(); // the tree lays its rows out again
+    list.setRowHeight (tree.rowHeight);
+    list.updateContent();
+    tree.resized();
+}
+
+void MPresetManager::paint (juce::Graphics& g)
+{
+    // While open, the browser covers the panel from below the name to its bottom.
+    g.setColour (Palette::panelBottom.withAlpha (backdropAlpha));
+    g.fillRect (juce::Rectangle<float> (0.0f, (float) presetNameBox.getBottom(), (float) getWidth(), (float) getHeight()));
+}
+
+void MPresetManager::paintOverChildren (juce::Graphics& g)
+{
+    if (closeButton.isVisible())
+    {
+        g.setColour (Palette::sectionEdge);
+        g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight() - presetNameBox.getHeight()), 1);
+    }
+    if (host.isModified())
+    {
+        g.setColour (Palette::red);
+        g.fillEllipse (redDotBounds().toFloat());
+    }
+}
+
+juce::String MPresetManager::makeLegalName (const juce::String& text)
+{
+    return PMUtils::makeLegalName (text);
+}

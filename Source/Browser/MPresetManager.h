@@ -1,0 +1,135 @@
+#pragma once
+
+#include "InlinePanels.h"
+#include "MListBox.h"
+#include "MTreeView.h"
+#include "../Library/PresetHost.h"
+
+
+// The preset browser: a strip that always shows the current preset's name with
+// previous/next arrows and, when opened, the folder tree, the preset list and the
+// file actions over a dimmed backdrop. Questions and name entry appear in inline
+// panels over the browser; failures in the shared alert (PresetAlert).
+class MPresetManager : public juce::Component,
+                       public juce::DragAndDropContainer,
+                       public juce::Button::Listener,
+                       public juce::Slider::Listener,
+                       public juce::KeyListener,
+                       public juce::MultiTimer
+{
+public:
+    using WarningInlinePanel = PresetPanels::WarningInlinePanel;
+    using SaveAsInlinePanel = PresetPanels::SaveAsInlinePanel;
+    using TreeEditorLAF = PresetPanels::TreeEditorLAF;
+
+    explicit MPresetManager (PresetHost&);
+    ~MPresetManager() override;
+
+    // Shows or hides the browser (tree, list, buttons, inline panels); the name box
+    // and the arrows stay.
+    void setPMVisibility (bool show);
+    // Told when the browser opens (true) or closes (false).
+    std::function<void (bool)> onBrowserShown;
+    bool isBrowserOpen() const { return closeButton.isVisible(); }
+
+    // Loading and recording the current preset.
+    void loadPresetIntoProcessor (const juce::File& file);
+    void loadPresetWithOffset (int offset);
+    void saveToState (const juce::File& file, bool markLoaded);
+    // After another state was loaded (A/B compare): the browser, the strip and the
+    // list point at the preset that state names; the modified mark stays the state's.
+    void followPresetOfState();
+    void updatePresetNameBox();
+    void clearRedDot();
+
+    // The five file actions.
+    void saveCurrentPreset();
+    void beginRenameSelectedFile();
+    void onSave();
+    void onSaveAs();
+    void onRename();
+    void onDelete();
+    void onNewFolder();
+    void saveAs (const juce::String& typedName);
+    void rename (const juce::String& typedName);
+    void deleteSelected();
+
+    // The tree, rebuilt for a folder (the flag has no effect).
+    void rebuildTree (const juce::File& folder, bool unused = false);
+    static MTreeViewItem* findItemForDir (MTreeViewItem* item, const juce::File& folder);
+    static void forEachSubtree (MTreeViewItem& item, const std::function<void (MTreeViewItem&, int depth)>& fn, int depth = 0);
+
+    static juce::String makeLegalName (const juce::String& text);
+
+    void paint (juce::Graphics&) override;
+    void paintOverChildren (juce::Graphics&) override;
+    void resized() override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed;
+    void timerCallback (int timerID) override;
+
+    // The file of the list's first selected row, or none.
+    juce::File selectedFile() const;
+    // The folder the list shows, or showed last while favourites are listed.
+    const juce::File& currentFolder() const noexcept { return listModel.currentDirectory; }
+    juce::Rectangle<int> redDotBounds() const;
+
+    int redDotClearPending = 0;
+    juce::File currentPresetFile;
+    juce::String shownPresetKey; // the preset key the name strip shows
+    PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
+    std::function<void (const juce::File&)> itemCallback;
+    LookAndFeel_MTree treeLook;
+    juce::File presetsRootFolder, favoritesFolder;
+    MTreeView tree;
+    std::unique_ptr<SuperRootItem> rootItem;
+    FavoritesTreeItem* favoritesItem = nullptr;
+    MTreeViewItem* presetRootItem = nullptr;
+    MListBoxModel listModel;
+    MListBox list { "File List", &listModel };
+
+    LAFs::ButtonLAF nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
+        nextLook { ControlLooks::Look::NextArrowButton, false }, newFolderLook { ControlLooks::Look::TextButton, false },
+        saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
+        renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
+        closeLook { ControlLooks::Look::TextButton, false };
+    juce::ToggleButton presetNameBox, prevPresetButton, nextPresetButton, newFolderButton, saveButton, saveAsButton,
+        renameButton, deleteButton, closeButton;
+
+    PresetHost& host;
+    WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
+    TreeEditorLAF editorLook;
+    SaveAsInlinePanel saveAsPanel, renamePanel;
+    float backdropAlpha = 0.0f;
+
+private:
+    void onFolderSelected (const juce::File& folder);
+    void onNameBoxClicked();
+    void onArrow (int offset);
+    bool handleListKey (const juce::KeyPress&);
+    bool handleTreeKey (const juce::KeyPress&);
+    void selectListRowFor (const juce::File& file, bool scroll);
+    void showInTree (const juce::File& folder);
+    void hideInlinePanels();
+    void setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text);
+    void placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds);
+    void relistCurrentFolder();
+    bool isPresetRoot (const juce::File& folder) const;
+    bool writeCurrentState (const juce::File& file);
+    bool loadPresetBytes (const juce::File& file);
+    bool acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name);
+    // The preset key, the current file and the name strip point at a file; the
+    // modified mark is left as it is.
+    void pointAtCurrentPreset (const juce::File& file);
+    void followMovedPreset (const juce::File& from, const juce::File& to);
+    void markUnsavedIfRemoved (const juce::File& removed);
+
+    void reportUnwritableLibraryOnce();
+
+    bool deleteForGood = false; // the trash refused the item: the next confirm deletes it
+    bool libraryProblemReported = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
+};

@@ -1,0 +1,332 @@
+#pragma once
+
+#include "../Common/Lanes.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+#include <vector>
+
+//==============================================================================
+// Shared DSP context of the analog models: the sample rate and the clients that
+// must follow it.
+namespace stk
+{
+class DSPClient
+{
+public:
+    virtual ~DSPClient() = default;
+    virtual void sampleRateChanged (double newRate, double oldRate) { juce::ignoreUnused (newRate, oldRate); }
+};
+
+class Stk
+{
+public:
+    double getSampleRate() const noexcept { return sampleRate; }
+    void setSampleRate (double newRate);
+    unsigned int getOversampleRatio() const noexcept { return oversampleRatio; }
+    void setOversampleRatio (unsigned int r) noexcept { oversampleRatio = r; }
+
+    void registerClient (DSPClient* c);
+    void unregisterClient (DSPClient* c);
+    const std::vector<DSPClient*>& getClients() const noexcept { return clients; }
+
+private:
+    double sampleRate = 44100.0;
+    unsigned int oversampleRatio = 1;
+    std::vector<DSPClient*> clients;
+};
+} // namespace stk
+
+//==============================================================================
+// One-pole low-pass: y = p*y + (1-p)*x with the product (1-p)*x in double and the
+// state in single precision. Used as smoother and as DC blocker.
+class OnePoleLP : public stk::DSPClient
+{
+public:
+    explicit OnePoleLP (stk::Stk& ctx) : context (ctx) {}
+
+    inline float step (double x) noexcept
+    {
+        y = (float) ((double) (p * y) + (1.0 - (double) p) * x);
+        return y;
+    }
+    static float coefficientFor (double cornerHz, double rate) noexcept
+    {
+        return (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / rate);
+    }
+
+    stk::Stk& context;
+    float p = 0.0f;
+    float y = 0.0f;
+};
+
+// One-pole high-pass: the low-pass state subtracted from the input.
+class OnePoleHP : public OnePoleLP
+{
+public:
+    using OnePoleLP::OnePoleLP;
+    inline float highpass (float x) noexcept { step (x); return x - y; }
+};
+
+// Two one-pole low-passes (a left and a right one) stepped in the two lanes of a
+// vector, with the same arithmetic as OnePoleLP::step.
+class OnePoleLanes
+{
+public:
+    OnePoleLanes (OnePoleLP& leftPole, OnePoleLP& rightPole) noexcept
+        : left (leftPole),
+          right (rightPole),
+          pole (lanes::Float2::of (left.p, right.p)),
+          inputWeight (lanes::Double2::of (1.0 - (double) left.p, 1.0 - (double) right.p)),
+          y (lanes::Float2::of (left.y, right.y))
+    {
+    }
+
+    inline lanes::Float2 step (lanes::Float2 x) noexcept
+    {
+        y = lanes::narrow (lanes::widen (pole * y) + inputWeight * lanes::widen (x));
+        return y;
+    }
+
+    // Writes the states back at the end of a block.
+    void store() noexcept
+    {
+        left.y = y.left();
+        right.y = y.right();
+    }
+
+private:
+    OnePoleLP& left;
+    OnePoleLP& right;
+    lanes::Float2 pole;
+    lanes::Double2 inputWeight;
+    lanes::Float2 y;
+};
+
+//==============================================================================
+// Filter-model interface of the Air module.
+class VCFilter : public stk::DSPClient
+{
+public:
+    explicit VCFilter (stk::Stk& ctx) : context (ctx) {}
+    virtual void reset() = 0;
+    virtual void setParameters (double cutoff, double resonance) = 0;
+    virtual float tick (float input) = 0;
+    virtual float highpass() const { return 0.0f; }
+    virtual float bandpass() const { return 0.0f; }
+    virtual float notchpass() const { return 0.0f; }
+
+    stk::Stk& context;
+    float cutoff = 0.0f;
+};
+
+// Trapezoidal (zero-delay-feedback) two-pole Sallen-Key low-pass.
+class SallenKeyFilter : public VCFilter
+{
+public:
+    explicit SallenKeyFilter (stk::Stk& ctx);
+    void reset() override;
+
+    void setParameters (double newCutoff, double resonance) override
+    {
+        const float fs = (float) context.getSampleRate();
+        if (newCutoff == lastCutoff && resonance == lastResonance && fs == lastRate)
+            return;
+        lastCutoff = newCutoff;
+        lastResonance = resonance;
+        lastRate = fs;
+
+        float fc = (float) newCutoff;
+        if ((double) fc > 0.49 * (double) fs)
+            fc = (float) (0.49 * (double) fs);
+        else if (fc < 20.0f)
+            fc = 20.0f;
+        cutoff = fc;
+
+        g = (float) std::tan (juce::MathConstants<double>::pi * (double) fc / (double) fs);
+        k = (float) (2.0 * resonance);
+        h = 1.0f / ((1.0f + g) * (1.0f + g) - k * g);
+        kh = k * h;
+        opgh = (float) ((1.0 + (double) g) * (double) h);
+        opghg = opgh * g;
+        hg = h * g;
+        hg2 = hg * g;
+    }
+
+    float tick (float x) override
+    {
+        y1 = x * opghg + s1 * opgh + s2 * kh;
+        y2 = x * hg2 + s1 * hg + s2 * opgh;
+        s1 = (float) (2.0 * ((double) y1 - (double) (k * y2)) - (double) s1);
+        s2 = (float) (2.0 * (double) y2 - (double) s2);
+        lastInput = x;
+        return y2;
+    }
+
+    float s1 = 0.0f, s2 = 0.0f;
+    float g = 0.0f, k = 0.0f, h = 0.0f;
+    float kh = 0.0f, opgh = 0.0f, opghg = 0.0f, hg = 0.0f, hg2 = 0.0f;
+    float lastInput = 0.0f, y1 = 0.0f, y2 = 0.0f;
+
+private:
+    // The design is a pure function of these; identical calls skip the tangent.
+    double lastCutoff = -1.0, lastResonance = -1.0;
+    float lastRate = -1.0f;
+};
+
+// Base of a graph module; this plug-in uses none of the port interface.
+class AbsModule : public stk::DSPClient
+{
+public:
+    virtual void reset() = 0;
+    virtual void setOversampleRatio (unsigned int) {}
+};
+
+// The Air filter module: input attenuation, 10 Hz DC blocker, 10 Hz smoothing of
+// cutoff and resonance, and the Sallen-Key model.
+class MultiModeVCF : public AbsModule
+{
+public:
+    explicit MultiModeVCF (stk::Stk& ctx);
+    ~MultiModeVCF() override;
+
+    void reset() override;
+    void selectModel (int index) noexcept { block.modelIndex = index; }
+
+    // Per-sample step.
+    double process (double s) noexcept;
+
+    // The per-sample step over a run of samples, and over two filters at once (two
+    // independent recursions overlap). Same arithmetic as process().
+    void processBlock (double* samples, int numSamples) noexcept;
+    static void processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept;
+
+    void setCutoffTarget (float hz) noexcept
+    {
+        block.cutoffTarget = hz;
+        block.smoothersSettled = false;
+    }
+    void setResonanceTarget (float r) noexcept
+    {
+        block.resonanceTarget = r;
+        block.smoothersSettled = false;
+    }
+    void clearState() noexcept;
+    // One more step of the cutoff and resonance smoothers would change nothing.
+    bool areSmoothersSettled() const noexcept;
+
+    class FilterBlock : public stk::DSPClient
+    {
+    public:
+        explicit FilterBlock (stk::Stk& ctx);
+        void sampleRateChanged (double newRate, double oldRate) override;
+        void updateCoefficients();
+
+        stk::Stk& context;
+        float inputGain;
+        OnePoleHP dcBlocker;
+        int modelIndex = 0;
+        SallenKeyFilter sallenKey;
+        VCFilter* model = &sallenKey;
+        float cutoffTarget = 0.0f;
+        float resonanceTarget = 0.0f;
+        OnePoleLP cutoffSmoother;
+        OnePoleLP resonanceSmoother;
+        // Found true once one more step of either smoother would change nothing; it
+        // then stays true until a target, a smoother or the rate changes.
+        mutable bool smoothersSettled = false;
+    };
+
+    FilterBlock block;
+
+private:
+    stk::Stk& context;
+};
+
+// The left and right Air filters stepped in the two lanes of a vector once their
+// cutoff and resonance smoothers have settled: the model's coefficients then stay
+// fixed for the block, and the step is the per-sample step with the smoother and
+// parameter work left out.
+class SettledAirLanes
+{
+public:
+    // True when one more smoother step would leave both smoothers of both filters
+    // unchanged (the targets are fixed for the block).
+    static bool canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept;
+
+    SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept;
+
+    inline lanes::Double2 step (lanes::Double2 sample) noexcept
+    {
+        using namespace lanes;
+        const Float2 x = narrow (inputGain * sample);
+        in = x - dcBlocker.step (x);
+        y1 = in * opghg + s1 * opgh + s2 * kh;
+        y2 = in * hg2 + s1 * hg + s2 * opgh;
+        s1 = narrow (two * (widen (y1) - widen (k * y2)) - widen (s1));
+        s2 = narrow (two * widen (y2) - widen (s2));
+        return widen (y2 / inputGainDivisor);
+    }
+
+    void store() noexcept;
+
+private:
+    MultiModeVCF::FilterBlock& l;
+    MultiModeVCF::FilterBlock& r;
+    OnePoleLanes dcBlocker;
+    lanes::Double2 inputGain, two = lanes::Double2::broadcast (2.0);
+    lanes::Float2 inputGainDivisor, opghg, opgh, kh, hg2, hg, k;
+    lanes::Float2 in, y1, y2, s1, s2;
+};
+
+//==============================================================================
+// Per-sample waveshaper blending the dry sample with a shaped copy of itself.
+class DriveStage
+{
+public:
+    enum CascadeMode { ClipCascade = 0, SineCascade = 1 };
+
+    explicit DriveStage (stk::Stk& ctx);
+    virtual ~DriveStage() = default;
+
+    void prepare (double sampleRate);
+    void setVolume (float v) noexcept;
+    // Switches a stage that has faded out to volume 0 over its first numChannels
+    // channels to the clean render.
+    void finishFadeOut (int numChannels) noexcept;
+    void setDCBlockerHpfFreq (float fc) noexcept;
+    void selectCascade (int mode) noexcept;
+    void resetState() noexcept;
+
+    void satRender (double& sample, int channel) noexcept;
+    void cleanRender (double& sample, int channel) noexcept { juce::ignoreUnused (sample, channel); }
+    double satClipCascade (double input, int channel) noexcept;
+    double satStageCascade (double input, int channel) noexcept;
+
+    // Runs the current render over a run of samples of one channel, or of both.
+    void processChannel (double* samples, int numSamples, int channel) noexcept;
+    void processStereo (double* left, double* right, int numSamples) noexcept;
+
+    bool isRendering() const noexcept { return render == &DriveStage::satRender; }
+    // No volume is gliding: a block changes only the DC blockers' states.
+    bool isSettled() const noexcept { return ! volume[0].isSmoothing() && ! volume[1].isSmoothing(); }
+    float getDCBlockerCoefficient (int ch) const noexcept { return dcBlockers[(size_t) ch].p; }
+    const juce::SmoothedValue<double>& getVolumeSmoother (int ch) const noexcept { return volume[(size_t) ch]; }
+
+    void (DriveStage::*render) (double&, int) = &DriveStage::cleanRender;
+    double (DriveStage::*cascade) (double, int) = &DriveStage::satClipCascade;
+    int cascadeMode = ClipCascade;
+
+    static const float kGainCompensate;
+    static const float kAltGainCompensate;
+    static constexpr float dcBlockerStartState = -0.25904271f; // the sine cascade's output for silence
+
+private:
+    // The sine cascade over runs of channels firstChannel .. firstChannel + numChannels - 1.
+    void renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept;
+
+    stk::Stk& context;
+    std::array<OnePoleLP, 2> dcBlockers;
+    int integerSampleRate = 44100;
+    float dcBlockerFrequency = 10.0f;
+    std::array<juce::SmoothedValue<double>, 2> volume;
+};

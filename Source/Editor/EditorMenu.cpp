@@ -1,0 +1,117 @@
+// The editor's main menu: "About", the manuals by language and variant, and
+// "Set Default Size".
+#include "PluginEditor.h"
+#include "../Base/PlatformPaths.h"
+#include "../Library/PMUtils.h"
+#include "../Browser/PresetAlert.h"
+
+namespace
+{
+struct Guide
+{
+    int id;
+    const char* kind;   // " User Guide-" or " Quick Guide-"
+    const char* suffix; // language and variant
+};
+
+// Ids as the menu numbers them: Print 3-5 and 9-11, Dark 6-8 and 12-14.
+constexpr Guide guides[] = {
+    { 3, " User Guide-", "EN.pdf" },    { 4, " User Guide-", "DE.pdf" },    { 5, " User Guide-", "JA.pdf" },
+    { 6, " User Guide-", "EN_D.pdf" },  { 7, " User Guide-", "DE_D.pdf" },  { 8, " User Guide-", "JA_D.pdf" },
+    { 9, " Quick Guide-", "EN.pdf" },   { 10, " Quick Guide-", "DE.pdf" },  { 11, " Quick Guide-", "JA.pdf" },
+    { 12, " Quick Guide-", "EN_D.pdf" }, { 13, " Quick Guide-", "DE_D.pdf" }, { 14, " Quick Guide-", "JA_D.pdf" },
+};
+} // namespace
+
+std::function<bool (const juce::File&)> PluginEditor::openDocument = [] (const juce::File& f) {
+    return juce::Process::openDocument (f.getFullPathName(), {});
+};
+
+std::function<void (PluginEditor&, const juce::File&)> PluginEditor::showNoFileDialog = [] (PluginEditor& editor, const juce::File& missing) {
+    PresetAlert::showOver (editor, "Guide Not Installed", missingGuideMessage (missing.getFileName()));
+};
+
+juce::String PluginEditor::missingGuideMessage (const juce::String& guideName)
+{
+    juce::StringArray folders;
+    for (const auto& folder : PlatformPaths::guideFolders())
+        folders.add (folder.getFullPathName());
+    return "'" + guideName + "' is not installed. Looked in: " + folders.joinIntoString (", ")
+           + ". The guides come with the fb12-tesselon package, or from the source folder with 'make install-user'.";
+}
+
+juce::File PluginEditor::guideFor (int menuId) const
+{
+    for (const auto& g : guides)
+        if (g.id == menuId)
+        {
+            // The first place that has it; else the first place, so the message names it.
+            const auto name = Globals::PluginFolderName + g.kind + g.suffix;
+            const auto folders = PlatformPaths::guideFolders();
+            for (const auto& folder : folders)
+                if (folder.getChildFile (name).existsAsFile())
+                    return folder.getChildFile (name);
+            return folders.getFirst().getChildFile (name);
+        }
+    return {};
+}
+
+juce::PopupMenu PluginEditor::makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId)
+{
+    juce::PopupMenu dark, print, language;
+    dark.addItem (darkUserGuideId, "User Guide");
+    dark.addItem (darkQuickGuideId, "Quick Guide");
+    print.addItem (printUserGuideId, "User Guide");
+    print.addItem (printQuickGuideId, "Quick Guide");
+    language.addSubMenu ("Dark", dark);
+    language.addSubMenu ("Print", print);
+    return language;
+}
+
+juce::PopupMenu PluginEditor::makeMainMenu()
+{
+    juce::PopupMenu manuals;
+    manuals.addSubMenu ("EN", makeThemeMenu (6, 12, 3, 9));
+    manuals.addSubMenu ("DE", makeThemeMenu (7, 13, 4, 10));
+    manuals.addSubMenu ("JA", makeThemeMenu (8, 14, 5, 11));
+
+    juce::PopupMenu menu;
+    menu.addItem (menuAbout, "About");
+    menu.addSubMenu ("Manuals", manuals);
+    menu.addItem (menuSetDefaultSize, "Set Default Size");
+    return menu;
+}
+
+void PluginEditor::handleMenuResult (int id)
+{
+    if (id == menuAbout)
+        openVersionWindow();
+    else if (id >= 3 && id <= 14)
+    {
+        const auto file = guideFiles[(size_t) (id - 3)];
+        if (file.existsAsFile())
+            openDocument (file);
+        else
+            displayNoFileFoundMessage (file);
+    }
+    else if (id == menuSetDefaultSize)
+        setDefaultSize();
+}
+
+void PluginEditor::displayNoFileFoundMessage (const juce::File& missingGuide)
+{
+    if (showNoFileDialog)
+        showNoFileDialog (*this, missingGuide);
+}
+
+void PluginEditor::setDefaultSize()
+{
+    const int width = getWidth(), height = getHeight();
+    const auto folder = processor->presetFolder;
+
+    PMUtils::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
+
+    processor->setEXTRAState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setEXTRAState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->hostNotifyPending = true;
+}

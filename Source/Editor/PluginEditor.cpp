@@ -1,0 +1,278 @@
+#include "PluginEditor.h"
+#include "../Look/Palette.h"
+#include "../Look/Artwork.h"
+#include "../Base/PlatformPaths.h"
+#include "DesktopScale.h"
+
+namespace
+{
+constexpr int shellTimer = 0;
+// The aspect ratio, computed in single precision as the design has it.
+const double aspectRatio = (double) (PanelLayout::baseWidth / PanelLayout::baseHeight);
+} // namespace
+
+juce::Point<int> PluginEditor::maximumSize()
+{
+    const auto all = juce::Desktop::getInstance().getDisplays().getTotalBounds (true);
+    // Without displays (headless) there is nothing to fit: allow a generous size.
+    if (all.isEmpty())
+        return { 8 * defaultWidth, 8 * defaultHeight };
+    return { juce::jmax (defaultWidth, (int) (all.getWidth() * 0.99)), juce::jmax (defaultHeight, (int) (all.getHeight() * 0.99)) };
+}
+
+PluginEditor::PluginEditor (PluginProcessor& p)
+    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), processor (&p)
+{
+    hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.getParameterState(), PluginProcessor::pInfoDump, hiddenToggle);
+
+    // 2. Under AAX the Default preset is loaded on the first opening.
+    if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
+    {
+        p.loadDefaultPreset();
+        gui.presetManager.updatePresetNameBox();
+    }
+
+    // 3. The embedded font is the default for all text.
+    Artwork::installDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
+    Artwork::installDefaultTypeface (getLookAndFeel());
+    // Tooltips in the device's colours.
+    getLookAndFeel().setColour (juce::TooltipWindow::backgroundColourId, Palette::display);
+    getLookAndFeel().setColour (juce::TooltipWindow::textColourId, Palette::ink);
+    getLookAndFeel().setColour (juce::TooltipWindow::outlineColourId, Palette::sectionEdge);
+
+    // 4.-5. Guide paths and the background (decoded once per process).
+    for (int id = 3; id <= 14; ++id)
+        guideFiles[(size_t) (id - 3)] = guideFor (id);
+    background = Artwork::image ("background");
+    smallBackground = Artwork::image ("background_small");
+
+    // 6. The size stored in the state, or the default size.
+    const auto storedWidth = (float) (double) p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree);
+    const auto storedHeight = (float) (double) p.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree);
+    // Clamped to the limits before anything is laid out: a state may hold 1e9.
+    const auto largest = maximumSize();
+    if (storedWidth > 0.0f && storedHeight > 0.0f)
+        setSize ((int) juce::jlimit ((float) defaultWidth, (float) largest.x, storedWidth),
+                 (int) juce::jlimit ((float) defaultHeight, (float) largest.y, storedHeight));
+    else
+        setSize (defaultWidth, defaultHeight);
+    // At the base size, which no one chose, the first open follows the desktop's
+    // scale, until a host gives one of its own.
+    if (getWidth() == defaultWidth)
+        if (const auto scale = DesktopScale::fromSettings (DesktopScale::current()); scale > 1.0)
+        {
+            setSize (juce::jmin (largest.x, juce::roundToInt (defaultWidth * scale)),
+                     juce::jmin (largest.y, juce::roundToInt (defaultHeight * scale)));
+            desktopScaleApplied = true;
+        }
+
+    // 7. Resizable by the host and by the corner, within limits, aspect locked (after
+    // the stored size, which the limits alone constrain).
+    setResizable (true, true);
+    setResizeLimits (defaultWidth, defaultHeight, largest.x, largest.y);
+    if (auto* constrainer = getConstrainer())
+        constrainer->setFixedAspectRatio (aspectRatio);
+
+    // 8. The children, later ones on top.
+    addAndMakeVisible (gui);
+    menuButton.setLookAndFeel (&menuButtonLook);
+    menuButton.setClickingTogglesState (true);
+    menuButton.setTitle ("Menu");
+    menuButton.setTooltip (juce::translate ("Menu"));
+    menuButton.addListener (this);
+    addAndMakeVisible (menuButton);
+    hiddenToggle.setLookAndFeel (&hiddenToggleLook);
+    hiddenToggle.addListener (this);
+    addAndMakeVisible (hiddenToggle); // never given bounds: no size, never seen
+    addChildComponent (versionWindow);
+
+    // 9.-11. Timer, version entry, and every click anywhere in the window.
+    startTimer (shellTimer, 100);
+    processor->storedVersion = p.getEXTRAState ("ver", Globals::pVersionTree).toString();
+    p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
+    addMouseListener (this, true);
+    sizeInState = { getWidth(), getHeight() };
+
+    gui.presetManager.onBrowserShown = [this] (bool open) {
+        hostKeyboard.applyToComponents();
+        if (! open)
+            hostKeyboard.giveBack();
+    };
+    hostKeyboard.applyToComponents();
+}
+
+void PluginEditor::parentHierarchyChanged()
+{
+    hostKeyboard.applyToComponents(); // the wrapper's outermost component is known now
+}
+
+bool PluginEditor::mayTakeKeyboard (juce::Component* c) const
+{
+    if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
+        return true;
+    const auto& browser = gui.presetManager;
+    return browser.isBrowserOpen() && c != nullptr && (c == &browser || browser.isParentOf (c));
+}
+
+void PluginEditor::setScaleFactor (float newScale)
+{
+    // The framework's wrappers pass 1 where the host gives no scale: the desktop's
+    // stays. A host's own scale replaces it, never multiplies it.
+    if (desktopScaleApplied && juce::approximatelyEqual (newScale, 1.0f))
+        return;
+    if (std::exchange (desktopScaleApplied, false))
+        setSize (defaultWidth, defaultHeight);
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+}
+
+void PluginEditor::storeSize()
+{
+    processor->setEXTRAState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setEXTRAState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    sizeInState = { getWidth(), getHeight() };
+}
+
+PluginEditor::~PluginEditor()
+{
+    stopTimer (shellTimer);
+    removeMouseListener (this);
+    storeSize();
+    hiddenToggleAttachment.reset();
+    menuButton.setLookAndFeel (nullptr);
+    hiddenToggle.setLookAndFeel (nullptr);
+}
+
+void PluginEditor::resized()
+{
+    const int W = getWidth(), H = getHeight();
+    // A size the user chose goes into the state at once: the Standalone writes its
+    // state at quit before the editor closes, and a host may save the project while
+    // the editor is open.
+    if (sizeInState.x > 0 && sizeInState != juce::Point<int> (W, H))
+        storeSize();
+    gui.setBounds (0, 0, W, H);
+    using PanelLayout::baseWidth, PanelLayout::baseHeight;
+    menuButton.setBounds ((int) (1133.0f * (float) W / baseWidth), (int) (2.5f * (float) H / baseHeight),
+                          (int) ((float) W * 31.0f / baseWidth), (int) ((float) H * 19.0f / baseHeight));
+    menuButtonLook.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
+
+    const int w = (int) (0.6 * W), h = (int) (0.8 * H);
+    versionWindow.setBounds ((int) (0.5 * W) - w / 2, (int) (0.5 * H) - h / 2, w, h);
+}
+
+void PluginEditor::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds().toFloat();
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    if (versionWindow.showRequest != 0)
+    {
+        if (backdrop.isValid())
+            g.drawImage (backdrop, area, juce::RectanglePlacement::stretchToFit);
+        g.setColour (dimColour.withAlpha (0.2f));
+        g.fillRect (area);
+    }
+    else
+    {
+        // At (about) its smallest size the panel drawn for that size, pixel for pixel;
+        // larger, the large artwork scaled down.
+        const auto& panel = smallBackground.isValid() && getWidth() <= smallBackground.getWidth() * 11 / 10 ? smallBackground : background;
+        if (panel.isValid())
+            g.drawImage (panel, area, juce::RectanglePlacement::stretchToFit);
+    }
+
+    auto& pm = gui.presetManager;
+    if (pm.redDotClearPending != 0)
+    {
+        pm.redDotClearPending = 0;
+        pm.clearRedDot();
+        repaint();
+    }
+}
+
+void PluginEditor::buildBackdrop()
+{
+    // A soft picture of the panel as it is: a 7 x 7 Gaussian (radius 3) over a
+    // snapshot at scale 1, drawn stretched behind the card at any display scale.
+    const auto snapshot = createComponentSnapshot (getLocalBounds(), true, 1.0f);
+    backdrop = snapshot.createCopy();
+    juce::ImageConvolutionKernel kernel (7);
+    double sum = 0.0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            sum += std::exp (-(dx * dx + dy * dy) / 18.0);
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            kernel.setKernelValue (dx + 3, dy + 3, (float) (std::exp (-(dx * dx + dy * dy) / 18.0) / sum));
+    kernel.applyToImage (backdrop, snapshot, backdrop.getBounds());
+}
+
+void PluginEditor::openVersionWindow()
+{
+    buildBackdrop();
+    versionWindow.showRequest = 1;
+}
+
+void PluginEditor::mouseDown (const juce::MouseEvent& e)
+{
+    // Where the click was comes from the event, not from the pointer's position now:
+    // that may have moved on by the time the event is handled (or belong to another
+    // pointer altogether).
+    const auto clickOn = [&e] (juce::Component& c) {
+        return c.isVisible() && c.getLocalBounds().contains (e.getEventRelativeTo (&c).getPosition());
+    };
+    if (versionWindow.showRequest != 0 && ! clickOn (versionWindow.link))
+        versionWindow.showRequest = 0; // the next tick closes it
+
+    auto& pm = gui.presetManager;
+    if (pm.isBrowserOpen() && ! clickOn (pm))
+        pm.setPMVisibility (false);
+}
+
+void PluginEditor::buttonClicked (juce::Button* b)
+{
+    if (b != &menuButton)
+        return;
+    menuLook.menuFontHeight = 0.05f * (float) getHeight();
+    auto menu = makeMainMenu();
+    menu.setLookAndFeel (&menuLook);
+    juce::Component::SafePointer<PluginEditor> safe (this);
+    menu.showMenuAsync (juce::PopupMenu::Options(), [safe] (int id) {
+        if (safe != nullptr)
+            safe->handleMenuResult (id);
+    });
+}
+
+void PluginEditor::timerCallback (int timerID)
+{
+    if (timerID != shellTimer)
+        return;
+
+    hostKeyboard.followFocus();
+
+    // 1. Tell the host the state changed: flip the hidden switch's parameter.
+    if (processor->hostNotifyPending)
+    {
+        processor->hostNotifyPending = false;
+        hiddenToggle.triggerClick();
+    }
+
+    // 2. Open or close the card as requested.
+    if (versionWindow.showRequest != versionWindow.appliedRequest)
+    {
+        const bool open = versionWindow.showRequest != 0;
+        versionWindow.setVisible (open);
+        gui.setVisible (! open);
+        menuButton.setVisible (! open);
+        versionWindow.appliedRequest = versionWindow.showRequest;
+        repaint();
+    }
+}
+
+//==============================================================================
+// The processor's editor is made here, on the editor's side: the processor's own
+// files include nothing of the editor.
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new PluginEditor (*this);
+}

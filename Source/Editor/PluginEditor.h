@@ -1,0 +1,84 @@
+#pragma once
+
+#include "PluginGUI.h"
+#include "../Look/PopupMenuLookAndFeel.h"
+#include "VersionWindowGui.h"
+#include "HostKeyboard.h"
+
+// The plug-in window: the control panel filling it, the stored and aspect-locked
+// size, the background, the embedded font, the main menu, the "About" card with its
+// blurred backdrop, closing the card and the preset browser on clicks outside them,
+// and a hidden switch through which it tells the host that the state changed.
+class PluginEditor : public juce::AudioProcessorEditor,
+                     public juce::Button::Listener,
+                     public juce::Slider::Listener,
+                     public juce::MultiTimer
+{
+public:
+    // The smallest size, where every text is still comfortably readable.
+    static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
+    static constexpr int defaultHeight = (int) (PanelLayout::baseHeight * PanelLayout::smallestScale + 0.5f);
+    static constexpr int menuAbout = 1, menuSetDefaultSize = 15;
+
+    explicit PluginEditor (PluginProcessor&);
+    ~PluginEditor() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+    void mouseMove (const juce::MouseEvent&) override {}
+    void mouseEnter (const juce::MouseEvent&) override {}
+    void mouseExit (const juce::MouseEvent&) override {}
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override {}
+    void mouseUp (const juce::MouseEvent&) override {}
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void timerCallback (int timerID) override;
+    void setScaleFactor (float newScale) override;
+    void parentHierarchyChanged() override;
+    // Inside a host, what may hold the keyboard: a text field, and the preset browser
+    // while it is open.
+    bool mayTakeKeyboard (juce::Component* component) const;
+
+    // The main menu (EditorMenu.cpp).
+    juce::PopupMenu makeMainMenu();
+    juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
+    void handleMenuResult (int id);
+    void displayNoFileFoundMessage (const juce::File& missingGuide);
+    // What the missing-guide alert says: the guide, every folder looked in, and how
+    // the guides are installed.
+    static juce::String missingGuideMessage (const juce::String& guideName);
+    void openVersionWindow();
+    void setDefaultSize();
+    juce::File guideFor (int menuId) const;
+
+    // Where documents open and dialogs show; tests replace them.
+    static std::function<bool (const juce::File&)> openDocument;
+    static std::function<void (PluginEditor&, const juce::File& missingGuide)> showNoFileDialog;
+
+    // The largest size: 99 % of the area of all displays.
+    static juce::Point<int> maximumSize();
+
+    PluginGUI gui;
+    HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
+    // The window opened at the base size enlarged to the desktop's scale.
+    bool desktopScaleApplied = false;
+    PopupMenuLookAndFeel menuLook;
+    juce::Image background, smallBackground, backdrop;
+    const juce::Colour dimColour { 0xff232323 };
+    VersionWindowGui versionWindow;
+    std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
+    LAFs::ButtonLAF menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
+    juce::ToggleButton menuButton, hiddenToggle;
+    PluginProcessor* processor;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
+
+private:
+    juce::TooltipWindow tooltipWindow { this, 800 }; // shows the controls' names on hover
+    void storeSize();
+    juce::Point<int> sizeInState; // (0, 0) until the constructor has placed the window
+    void buildBackdrop();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "../Look/ButtonLAF.h"
+#include "../Look/SliderLAF.h"
+#include "../Look/PanelLayout.h"
+#include "../Browser/MPresetManager.h"
+#include "../Plugin/PluginProcessor.h"
+
+// The control panel: every knob and switch of the device, created from the one
+// layout table (PanelLayout) and bound to its parameter, the preset browser on
+// top, and the panel's own behaviours: A/B compare, the random Q set, whole-row
+// mute shortcuts, Tab between the band knobs and double-click resets.
+class PluginGUI : public juce::AudioProcessorEditor,
+                  public juce::Button::Listener,
+                  public juce::Slider::Listener,
+                  public juce::MultiTimer,
+                  public juce::KeyListener
+{
+public:
+    explicit PluginGUI (PluginProcessor&);
+    ~PluginGUI() override;
+
+    void paint (juce::Graphics&) override {}
+    void paintOverChildren (juce::Graphics&) override {}
+    void resized() override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void buttonClicked (juce::Button*) override;
+    void sliderValueChanged (juce::Slider*) override {}
+    void sliderDragStarted (juce::Slider*) override {}
+    void sliderDragEnded (juce::Slider*) override {}
+    void timerCallback (int) override {}
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override;
+    using juce::Component::keyPressed;
+
+    void setupButton (LAFs::MToggleButton&, LAFs::ButtonLAF&, juce::NotificationType);
+    void setupSlider (LAFs::MSlider&, LAFs::SliderLAF&, juce::NotificationType);
+    void setSliderPos (int x, int y, int w, int h, LAFs::MSlider&, LAFs::SliderLAF&, float a, float b, float c, float d);
+    void focusBandEditor (int index);
+    void toggleUpperFilterLine (juce::Button* clicked, bool invert);
+    void toggleLowerFilterLine (juce::Button* clicked, bool invert);
+    void toggleAllFilterLines (juce::Button* clicked, bool invert);
+
+    // A Q set from the minimal-standard generator seeded with a clock second.
+    static std::array<float, Globals::numFilterSlots> drawRandomQTable (juce::int64 seconds);
+
+    struct Knob
+    {
+        const PanelLayout::Control* layout;
+        std::unique_ptr<LAFs::SliderLAF> look;
+        std::unique_ptr<LAFs::MSlider> slider;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    };
+    struct Toggle
+    {
+        const PanelLayout::Control* layout;
+        std::unique_ptr<LAFs::ButtonLAF> look;
+        std::unique_ptr<LAFs::MToggleButton> button;
+        std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
+    };
+
+    Knob* knobFor (ParamIndex);
+    Toggle* toggleFor (ParamIndex);
+    Toggle* toggleOfKind (PanelLayout::Kind);
+
+    MPresetManager presetManager;
+    // Printed beside the oversampling type, shown only while the selector is.
+    juce::Label osTypeCaption;
+    std::vector<Knob> knobs;
+    std::vector<Toggle> toggles;
+    std::array<LAFs::MSlider*, Globals::numBands> bandKnobs {};
+    std::array<LAFs::SliderLAF*, Globals::numBands> bandLooks {};
+    int currentBand = 0, previousBand = -1;
+    PluginProcessor* processor;
+
+private:
+    void onCompareSlotChanged (bool bActive);
+    void resyncPresetManager();
+    void toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow);
+    int bandIndexOf (const juce::Component* c) const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
+};

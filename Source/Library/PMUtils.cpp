@@ -1,0 +1,128 @@
+#include "PMUtils.h"
+#include "../Base/Globals.h"
+#include "../Base/FolderLock.h"
+#include "../Base/StateDocument.h"
+
+std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
+
+juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, bool searchSubfolders)
+{
+    const auto defaultName = "Default" + Globals::PresetExtention;
+    juce::Array<juce::File> found;
+    // Links are never followed: a link out of the library, or a loop, would make a
+    // search touch files elsewhere or never end.
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtention,
+                                          juce::File::FollowSymlinks::no))
+        if (f.getFileName().equalsIgnoreCase (defaultName) && ! f.isSymbolicLink())
+            found.add (f);
+    return found;
+}
+
+juce::String PMUtils::presetKeyFor (const juce::File& presetFile, const juce::File& root)
+{
+    auto relative = presetFile.getRelativePathFrom (root).replaceCharacter ('\\', '/');
+    const int cut = Globals::PresetExtention.length();
+    return relative.substring (0, juce::jmax (0, relative.length() - cut));
+}
+
+juce::File PMUtils::fileForPresetKey (const juce::String& key, const juce::File& root)
+{
+    return root.getChildFile (key + Globals::PresetExtention);
+}
+
+juce::String PMUtils::presetNameForKey (const juce::String& key)
+{
+    // A state without the entry reads as the "InvalidTree" marker: that names no preset.
+    if (key.isEmpty() || key == Globals::pInValidTree)
+        return {};
+    return key.fromLastOccurrenceOf ("/", false, false);
+}
+
+bool PMUtils::isDefaultPresetName (const juce::String& nameWithoutExtension)
+{
+    return nameWithoutExtension.equalsIgnoreCase ("Default");
+}
+
+bool PMUtils::isPresetFile (const juce::File& f)
+{
+    return f.hasFileExtension (Globals::PresetExtention) && ! f.getFileName().startsWith (".");
+}
+
+bool PMUtils::isSameOrInside (const juce::File& candidate, const juce::File& folder)
+{
+    return candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder);
+}
+
+juce::String PMUtils::makeLegalName (const juce::String& text)
+{
+    auto name = juce::File::createLegalFileName (text.trim());
+    while (name.isNotEmpty() && (name.endsWithChar ('.') || name.endsWithChar (' ')))
+        name = name.dropLastCharacters (1);
+    return name;
+}
+
+juce::File PMUtils::saveAsTarget (const juce::File& folder, const juce::String& name)
+{
+    return folder.getNonexistentChildFile (name, Globals::PresetExtention, true);
+}
+
+bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    // The framework's replace deletes the file when given nothing to write.
+    if (bytes.isEmpty())
+        return false;
+    if (! replaceHookForTests)
+        return target.replaceWithData (bytes.getData(), bytes.getSize());
+
+    // Same sequence as replaceWithData, with the swap routed through the hook.
+    juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    if (! temp.getFile().replaceWithData (bytes.getData(), bytes.getSize()))
+        return false;
+    return replaceHookForTests (temp.getFile(), target);
+}
+
+void PMUtils::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
+{
+    // Read, changed and written back under the library's lock: a save another
+    // instance makes meanwhile is not written over with the older settings.
+    const FolderLock lock (folder);
+    // Only the Default presets are rewritten; no other file is touched.
+    const auto defaults = findDefaultPresets (folder, true);
+    if (defaults.isEmpty())
+        return;
+
+    juce::MemoryBlock bytes;
+    StateDocument::readFile (defaults.getLast(), bytes);
+    // Read with the same checks as any state, so a planted file cannot harm.
+    auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
+    if (auto* root = parsed.xml.get())
+    {
+        if (root->getChildByName (Globals::pEXTRATree) == nullptr)
+            root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
+        // Each size entry takes the window's size; a missing one is added at the
+        // base size, not the current one.
+        struct SizeEntry { const juce::String& id; double value; float base; };
+        const SizeEntry entries[] { { Globals::pWindowWidth, (double) width, baseWidth },
+                                    { Globals::pWindowHeight, (double) height, baseHeight } };
+        for (const auto& entry : entries)
+        {
+            bool found = false;
+            for (auto* child : root->getChildWithTagNameIterator (Globals::pEXTRATree))
+                if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
+                {
+                    child->setAttribute ("value", entry.value);
+                    found = true;
+                }
+            if (! found)
+            {
+                auto* e = root->createNewChildElement (Globals::pEXTRATree);
+                e->setAttribute ("id", entry.id);
+                e->setAttribute ("value", juce::String (entry.base, 1));
+            }
+        }
+        juce::MemoryBlock rewritten;
+        juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
+        for (const auto& f : defaults)
+            writePresetFile (f, rewritten);
+    }
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <optional>
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "../Base/Globals.h"
+#include "../State/SwitchReporter.h"
+#include "../State/CompareSlots.h"
+#include "../Base/ParameterTable.h"
+#include "../Library/FactoryPresets.h"
+#include "../Library/PresetHost.h"
+
+#include <atomic>
+
+class SignalPath;
+
+class PluginProcessor : public juce::AudioProcessor,
+                        public juce::AudioProcessorValueTreeState::Listener,
+                        public juce::MultiTimer,
+                        public PresetHost
+{
+    // Held while a host destroys the processor away from the message thread; declared
+    // first, so it is released only after every other member is gone.
+    std::optional<juce::MessageManagerLock> teardownLock;
+
+public:
+    // Hosts get the shared Default preset loaded at construction; tools that must not
+    // depend on (or touch) the machine's preset folder start from the initial values.
+    enum class DefaultPreset { load, skip };
+    explicit PluginProcessor (DefaultPreset defaultPreset = DefaultPreset::load);
+    ~PluginProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override { return Globals::ProjectName; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    // The longest the current settings can ring on after the input stops.
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    // The host's programs: the Default, then every factory preset in the table's order
+    // (hosts store the number, so the list only ever grows at its end). Choosing one
+    // loads the same state as the preset in the browser.
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void numChannelsChanged() override;
+    void timerCallback (int timerID) override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+
+    //==============================================================================
+    // Parameter IDs, in table order.
+    static const juce::String pInfoDump, pBypassBtn, pLpfResSldr, pLpfFreqSldr, pHpfResSldr, pHpfFreqSldr,
+        pLSGainSldr, pHSGainSldr, p125HzGainSldr, p175HzGainSldr, p250HzGainSldr, p350HzGainSldr, p500HzGainSldr,
+        p750HzGainSldr, p1000HzGainSldr, p1400HzGainSldr, p2000HzGainSldr, p2800HzGainSldr, p4000HzGainSldr,
+        p5600HzGainSldr, pSplitBtn, pMixSldr, pABtn, pBBtn, pCBtn, pRandBtn, pWetVolSldr, pMainOutSldr,
+        pLeftDelaySldr, pRightDelaySldr, pFloorNoiseBtn, pTiltSldr, pMute125HzBtn, pMute175HzBtn, pMute250HzBtn,
+        pMute350HzBtn, pMute500HzBtn, pMute750HzBtn, pMute1000HzBtn, pMute1400HzBtn, pMute2000HzBtn,
+        pMute2800HzBtn, pMute4000HzBtn, pMute5600HzBtn, pOsBtn, pOsTypeSldr, pPhaseFlipBtn, pDriveSldr,
+        pLeftDelayActBtn, pRightDelayActBtn, pTXSldr, pLpfActBtn, pHpfActBtn, pSumBtn;
+
+    //==============================================================================
+    // Keyed extra values of the state tree.
+    void setEXTRAState (juce::var value, juce::String key, juce::String treeType);
+    juce::var getEXTRAState (juce::String key, juce::String treeType);
+    static bool valueTreeHasExtra (const juce::ValueTree& tree);
+
+    juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
+    const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
+
+    // Live value of a parameter in real units, as the signal path reads it.
+    float getMirror (ParamIndex p) const noexcept;
+    // Overrides the live value without touching the parameter (the editor's mute-row inversion).
+    void setMirror (ParamIndex p, float v) noexcept;
+    bool isOn (ParamIndex p) const noexcept { return getMirror (p) != 0.0f; }
+
+    // The engine: every DSP object and the block's processing.
+    SignalPath& getSignalPath() noexcept { return *signalPath; }
+    const SignalPath& getSignalPath() const noexcept { return *signalPath; }
+
+    // A new "RND" Q table (the editor's draw): used at once and stored in the state.
+    void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values);
+    std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept;
+
+    // What the preset browser sees of the plug-in (PresetHost). The modification
+    // watch behind the preset-modified mark runs on timer 0.
+    void writeState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
+    void readState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    juce::var getExtraValue (const juce::String& key) override { return getEXTRAState (key, Globals::pEXTRATree); }
+    void setExtraValue (const juce::String& key, const juce::var& value) override { setEXTRAState (value, key, Globals::pEXTRATree); }
+    bool isModified() const override { return redDotState; }
+    void setModified (bool on) override { redDotState = on; }
+    void startModificationWatch() override;
+    void stopModificationWatch() override;
+    // The factory presets' states, made by one fresh processor (created at the first
+    // call) from the initial values: for the library to store.
+    static FactoryPresets::StateMaker factoryPresetStates();
+    FactoryPresets::StateMaker makeFactoryPresetStates() override { return factoryPresetStates(); }
+
+    //==============================================================================
+    juce::String storedVersion;
+
+private:
+    juce::StringArray parameterIDs;
+    FactoryPresets::StateMaker programStates; // made on the first program chosen
+    // Holds the live values (the mirrors): made before the parameter state.
+    std::unique_ptr<SignalPath> signalPath;
+    juce::AudioProcessorValueTreeState parameterState;
+    // Guards the state tree between hosts saving from worker threads and the editor
+    // writing extra values on the message thread. Never taken on the audio thread.
+    juce::CriticalSection stateLock;
+    SwitchReporter switchReporter { getParameters() }; // after the parameters exist
+    // After a program change the host hears every value again, once its own call has
+    // returned: a VST3 host changes the program from inside its parameter callback,
+    // where the framework's wrapper passes no change on.
+    struct AfterProgramChange : juce::AsyncUpdater
+    {
+        std::function<void()> report;
+        void handleAsyncUpdate() override { report(); }
+    } afterProgramChange;
+
+public:
+    // The preset library's root folder.
+    juce::File presetFolder;
+    // Creates the Default preset in the library when it holds none, then loads every
+    // Default preset found there.
+    void loadDefaultPreset();
+    std::atomic<bool> redDotPending { false };
+    bool hostNotifyPending = false;
+
+    bool redDotState = false;
+
+    juce::String formatText;
+    juce::String systemText;
+    // The A/B compare. A switch stores the settings in use, with an edit not yet
+    // marked as modified, in the slot it leaves, and loads the other slot when that
+    // holds anything; the modified mark then follows the loaded state.
+    CompareSlots compareSlots;
+    void switchCompareSlot (int to);
+    // Stores the settings in use in the slot not in use.
+    void copyToInactiveCompareSlot();
+
+private:
+    juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
+    void reportEveryValueToTheHost();
+    void restoreRandomQTableFromState();
+    void processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed);
+    void reportLatencyIfChanged();
+    void markPendingModification();
+
+    std::atomic<bool> modificationWatch { false };
+    std::atomic<bool> latencyReportPending { false };
+    juce::AudioBuffer<double> doubleScratch; // the float callback's double copy
+    juce::AudioBuffer<double> doubleView;    // refers to the chunk a callback is processing
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
+};

@@ -1,0 +1,169 @@
+#include "PluginProcessor.h"
+#include "../Base/StateDocument.h"
+#include "../Library/PMUtils.h"
+
+// The plug-in's one document: the parameter state's tree with its keyed extra
+// values. Hosts save it from worker threads while the editor writes extra values on
+// the message thread, so every access to the tree goes through stateLock.
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // A host may have just written a switch with a value between 0 and 1 and read
+    // its own copy right after the save: it hears the exact value first.
+    switchReporter.reportBeforeSave();
+    // Likewise the values of a program just chosen, where the thread allows.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        afterProgramChange.handleUpdateNowIfNeeded();
+
+    juce::ValueTree state;
+    {
+        const juce::ScopedLock sl (stateLock);
+        state = parameterState.copyState();
+    }
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= 0)
+        return;
+    const auto parsed = StateDocument::parse (data, (size_t) sizeInBytes, parameterState.state.getType().toString());
+    if (parsed.xml == nullptr)
+        return;
+    auto tree = juce::ValueTree::fromXml (*parsed.xml);
+    if (! tree.isValid())
+        return;
+
+    const juce::ScopedLock sl (stateLock);
+    keepCurrentValuesWhereUnreadable (tree);
+    parameterState.replaceState (tree);
+    reportEveryValueToTheHost();
+    restoreRandomQTableFromState();
+}
+
+void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)
+{
+    // A value that is not a finite number (text, "nan", "inf") would reach the signal
+    // path as it is and could silence it for good: that parameter keeps its value.
+    static const juce::Identifier valueProperty ("value");
+    for (auto child : tree)
+    {
+        if (! child.hasType (Globals::pJuceTree) || ! child.hasProperty (valueProperty))
+            continue;
+        const auto id = child["id"].toString();
+        if (parameterIndexOf (id) < 0 || StateDocument::finiteNumber (child[valueProperty]))
+            continue;
+        if (auto* current = parameterState.getRawParameterValue (id))
+            child.setProperty (valueProperty, (double) current->load(), nullptr);
+    }
+}
+
+void PluginProcessor::reportEveryValueToTheHost()
+{
+    // The restore skips every parameter whose value did not change, so a host that
+    // keeps its own copy of the values is told every value the state holds.
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& state = parameterState.state;
+    bool matched = false;
+    for (auto child : state)
+    {
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, nullptr);
+            matched = true;
+        }
+    }
+
+    if (! matched)
+    {
+        juce::ValueTree child ((juce::Identifier (treeType)));
+        child.setProperty ("id", key, nullptr);
+        child.setProperty ("value", value, nullptr);
+        state.appendChild (child, nullptr);
+    }
+}
+
+juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeType)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& state = parameterState.state;
+    if (! state.getChildWithName (juce::Identifier (treeType)).isValid())
+        return Globals::pInValidTree;
+
+    for (auto child : state)
+        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
+            return child["value"];
+
+    return Globals::pInValidTree;
+}
+
+bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
+{
+    return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
+}
+
+void PluginProcessor::loadDefaultPreset()
+{
+    auto defaults = PMUtils::findDefaultPresets (presetFolder);
+
+    if (defaults.isEmpty() && presetFolder.createDirectory().wasOk())
+    {
+        setEXTRAState (juce::var ("Default"), Globals::pPresetName, Globals::pEXTRATree);
+        setEXTRAState (juce::var (1167.0), Globals::pWindowWidth, Globals::pEXTRATree);
+        setEXTRAState (juce::var (332.5), Globals::pWindowHeight, Globals::pEXTRATree);
+
+        // Only ever through the atomic write: a failed write leaves no empty Default
+        // behind, so the next instance tries again.
+        juce::MemoryBlock bytes;
+        getStateInformation (bytes);
+        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        if (PMUtils::writePresetFile (file, bytes))
+            defaults.add (file);
+    }
+
+    for (auto& f : defaults)
+    {
+        juce::MemoryBlock bytes;
+        if (StateDocument::readFile (f, bytes).isEmpty())
+            setStateInformation (bytes.getData(), (int) bytes.getSize());
+    }
+}
+
+//==============================================================================
+void PluginProcessor::markPendingModification()
+{
+    // An edit made less than a tick ago belongs to the settings it was made in.
+    if (redDotPending.exchange (false))
+    {
+        setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+        redDotState = true;
+    }
+}
+
+void PluginProcessor::switchCompareSlot (int to)
+{
+    markPendingModification();
+    stopModificationWatch(); // the load below is no edit; the browser starts the watch again
+    getStateInformation (compareSlots.slot (compareSlots.active()));
+    compareSlots.setActive (to);
+    if (const auto& from = compareSlots.slot (to); ! from.isEmpty())
+        setStateInformation (from.getData(), (int) from.getSize());
+    redDotState = getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
+    if (compareSlots.file() != juce::File())
+        compareSlots.store();
+}
+
+void PluginProcessor::copyToInactiveCompareSlot()
+{
+    markPendingModification();
+    getStateInformation (compareSlots.slot (1 - compareSlots.active()));
+    if (compareSlots.file() != juce::File())
+        compareSlots.store();
+}
