@@ -55,7 +55,6 @@ void BM_AirFilter (benchmark::State& state)
     stk::Stk ctx;
     ctx.setSampleRate (sampleRate);
     MultiModeVCF air (ctx);
-    air.selectModel (4);
     air.setCutoffTarget (9000.0f);
     air.setResonanceTarget (0.6f);
     auto b = noiseBlock (1);

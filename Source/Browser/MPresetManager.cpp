@@ -28,7 +28,7 @@ MPresetManager::MPresetManager (PresetHost& h) : host (h)
     // the library; none is written over a file, and none the user deleted returns.
     FactoryPresets::installInto (presetsRootFolder, host.makeFactoryPresetStates());
 
-    // 2. The tree: favourites, then the preset root, under an invisible root.
+    // 2. The tree: favourites, then the preset root, under a root item that shows.
     tree.setRootItemVisible (true);
     // Folders open when asked (their contents load then); open by default they would
     // show as open but empty.
@@ -438,7 +438,7 @@ juce::Rectangle<int> MPresetManager::redDotBounds() const
 }
 
 //==============================================================================
-void MPresetManager::rebuildTree (const juce::File& folder, bool)
+void MPresetManager::rebuildTree (const juce::File& folder)
 {
     tree.setRootItem (nullptr);
     itemCallback = [this] (const juce::File& f) { onFolderSelected (f); };

@@ -55,7 +55,7 @@ public:
     void deleteSelected();
 
     // The tree, rebuilt for a folder (the flag has no effect).
-    void rebuildTree (const juce::File& folder, bool unused = false);
+    void rebuildTree (const juce::File& folder);
     static MTreeViewItem* findItemForDir (MTreeViewItem* item, const juce::File& folder);
     static void forEachSubtree (MTreeViewItem& item, const std::function<void (MTreeViewItem&, int depth)>& fn, int depth = 0);
 

@@ -42,7 +42,7 @@ bool MTreeView::keyPressed (const juce::KeyPress& key)
 }
 
 //==============================================================================
-MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback, bool, int)
+MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback)
     : itemCallback (std::move (callback)), file (folder), hasSubfolders (! visibleSubfolders (folder).isEmpty())
 {
     setDrawsInLeftMargin (true); // the selection runs across the whole row

@@ -33,7 +33,7 @@ class MTreeViewItem : public juce::TreeViewItem
 public:
     using Callback = std::function<void (const juce::File&)>;
 
-    MTreeViewItem (const juce::File& folder, Callback callback, bool unused = false, int unusedToo = 0);
+    MTreeViewItem (const juce::File& folder, Callback callback);
 
     const juce::File& getFile() const noexcept { return file; }
 

@@ -180,14 +180,6 @@ void PluginEditor::paint (juce::Graphics& g)
         if (panel.isValid())
             g.drawImage (panel, area, juce::RectanglePlacement::stretchToFit);
     }
-
-    auto& pm = gui.presetManager;
-    if (pm.redDotClearPending != 0)
-    {
-        pm.redDotClearPending = 0;
-        pm.clearRedDot();
-        repaint();
-    }
 }
 
 void PluginEditor::buildBackdrop()
@@ -249,6 +241,15 @@ void PluginEditor::timerCallback (int timerID)
         return;
 
     hostKeyboard.followFocus();
+
+    // A load or a save in the browser asked for the modified mark to go (painting
+    // changes nothing, so the request is taken here).
+    if (auto& pm = gui.presetManager; pm.redDotClearPending != 0)
+    {
+        pm.redDotClearPending = 0;
+        pm.clearRedDot();
+        repaint();
+    }
 
     // 1. Tell the host the state changed: flip the hidden switch's parameter.
     if (processor->hostNotifyPending)

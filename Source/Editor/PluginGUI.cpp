@@ -79,7 +79,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     {
         const bool bActive = p.compareSlots.active() == 1;
         toggleOfKind (K::AbSelectButton)->button->setToggleState (bActive, juce::dontSendNotification);
-        toggleOfKind (K::AbCopyButton)->look->changeImageOfLAF (K::AbCopyButton, bActive ? 1 : 0);
+        toggleOfKind (K::AbCopyButton)->look->showFramePair (bActive ? 1 : 0);
     }
     for (auto& k : knobs)
         if (k.layout->kind != K::BlendStrip)
@@ -178,8 +178,8 @@ void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look,
 
 void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
 {
-    slider.addListener (this);
     slider.setLookAndFeel (&look);
+    look.attachToSlider (slider);
     slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     addAndMakeVisible (slider);
     if (ControlLooks::of (look.type).circular)
@@ -320,7 +320,7 @@ void PluginGUI::onCompareSlotChanged (bool bActive)
 
     if (auto* copy = toggleOfKind (K::AbCopyButton))
     {
-        copy->look->changeImageOfLAF (K::AbCopyButton, bActive ? 1 : 0); // arrow to the inactive slot
+        copy->look->showFramePair (bActive ? 1 : 0); // arrow to the inactive slot
         copy->button->repaint();
     }
     resyncPresetManager();

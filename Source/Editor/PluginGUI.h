@@ -12,8 +12,6 @@
 // mute shortcuts, Tab between the band knobs and double-click resets.
 class PluginGUI : public juce::AudioProcessorEditor,
                   public juce::Button::Listener,
-                  public juce::Slider::Listener,
-                  public juce::MultiTimer,
                   public juce::KeyListener
 {
 public:
@@ -26,10 +24,6 @@ public:
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void buttonClicked (juce::Button*) override;
-    void sliderValueChanged (juce::Slider*) override {}
-    void sliderDragStarted (juce::Slider*) override {}
-    void sliderDragEnded (juce::Slider*) override {}
-    void timerCallback (int) override {}
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
 

@@ -29,8 +29,6 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
     noiseSource = std::make_unique<WhiteNoise>();
     airFilterL = std::make_unique<MultiModeVCF> (dspContext);
     airFilterR = std::make_unique<MultiModeVCF> (dspContext);
-    airFilterL->selectModel (4); // the Sallen-Key model
-    airFilterR->selectModel (4);
     depthFilter = std::make_unique<MSIIR> (MSIIR::HighPass);
     dryWetMixer = std::make_unique<DSPMixer>();
 }

@@ -37,11 +37,11 @@ bool drawMarkGlyph (juce::Graphics& g, const juce::String& text, juce::Rectangle
 }
 } // namespace
 
-ButtonLAF::ButtonLAF (ControlLooks::Look t, bool isMomentary, bool) : type (t), momentary (isMomentary)
+ButtonLAF::ButtonLAF (ControlLooks::Look t, bool isMomentary) : type (t), momentary (isMomentary)
 {
     frameCount = ControlLooks::of (type).frames;
     loadFrames();
-    disableButtonImage (-1);
+    chooseImages();
 }
 
 ButtonLAF::~ButtonLAF()
@@ -60,7 +60,7 @@ void ButtonLAF::loadFrames()
         frames = Artwork::cutFrames (Artwork::image (name), frameCount);
 }
 
-void ButtonLAF::changeImageOfLAF (ControlLooks::Look, int pairIndex)
+void ButtonLAF::showFramePair (int pairIndex)
 {
     if (type != ControlLooks::Look::AbCopyButton)
         return;
@@ -72,10 +72,14 @@ void ButtonLAF::changeImageOfLAF (ControlLooks::Look, int pairIndex)
     }
 }
 
-void ButtonLAF::disableButtonImage (int suppress)
+void ButtonLAF::suppressLitFrame (bool suppress)
 {
-    if (suppress != -1)
-        litFrameSuppression = suppress;
+    litFrameSuppression = suppress ? 1 : 0;
+    chooseImages();
+}
+
+void ButtonLAF::chooseImages()
+{
     offImage = frames.isEmpty() ? juce::Image() : frames[0];
     if (litFrameSuppression != 0)
         onImage = offImage;

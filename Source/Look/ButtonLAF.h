@@ -16,11 +16,13 @@ class ButtonLAF : public juce::Component,
 public:
     enum TimerIDs { releaseTimer = 3 };
 
-    ButtonLAF (ControlLooks::Look type, bool momentary, bool unused = false);
+    ButtonLAF (ControlLooks::Look type, bool momentary);
     ~ButtonLAF() override;
 
-    void changeImageOfLAF (ControlLooks::Look, int pairIndex);
-    void disableButtonImage (int suppress);
+    // The copy key's frames: pair 0 (the arrow to B) or pair 1 (the arrow to A).
+    void showFramePair (int pairIndex);
+    // With the lit frame suppressed the key shows its unlit frame when on.
+    void suppressLitFrame (bool suppress);
     void setGeometry (float buttonW, float buttonH);
 
     void mouseMove (const juce::MouseEvent&) override {}
@@ -58,6 +60,7 @@ public:
 
 private:
     void loadFrames();
+    void chooseImages();
 
     JUCE_DECLARE_NON_COPYABLE (ButtonLAF)
 };

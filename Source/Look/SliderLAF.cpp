@@ -68,7 +68,8 @@ void SliderLAF::setGeometry (float sliderW, float sliderH, float areaW, float ar
     imageAreaH = areaH;
     imageCentreX = centreX;
     imageCentreY = centreY;
-    setupPending = true;
+    if (slider != nullptr)
+        attachToSlider (*slider); // the value box's size follows the geometry
 }
 
 int SliderLAF::frameIndexFor (double value, float proportion) const
@@ -124,15 +125,11 @@ void SliderLAF::attachToSlider (juce::Slider& s)
             valueBox->setAlpha (0.0f);
         }
     }
-    setupPending = false;
 }
 
 void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float sliderPos, float, float,
                                   juce::Slider& s)
 {
-    if (setupPending)
-        attachToSlider (s);
-
     if (textMode)
     {
         if (valueBox == nullptr || ! valueBox->isBeingEdited())

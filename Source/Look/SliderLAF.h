@@ -73,7 +73,6 @@ public:
     float sliderWidth = 90.0f, sliderHeight = 90.0f;
     float imageAreaW = 0.0f, imageAreaH = 0.0f;
     float imageCentreX = 0.0f, imageCentreY = 0.0f;
-    bool setupPending = true;
     juce::Component::SafePointer<juce::Slider> slider; // the slider may go before its look-and-feel
     juce::Component::SafePointer<juce::Label> valueBox; // owned by the slider
     juce::Font font { 17.0f };
@@ -82,8 +81,10 @@ public:
     bool fineDragActive = false;  // this drag moves a tenth as fast
     bool mouseActivity = false;
 
-private:
+    // Takes the slider's events and sets up its value box (again after each new geometry).
     void attachToSlider (juce::Slider&);
+
+private:
     void changeBoxAlpha (float delta);
 
     JUCE_DECLARE_NON_COPYABLE (SliderLAF)

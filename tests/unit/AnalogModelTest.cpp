@@ -48,7 +48,6 @@ TEST (MultiModeVCF, SmoothsTargetsWithTenHertzAndBlocksDc)
     stk::Stk ctx;
     ctx.setSampleRate (44100.0);
     MultiModeVCF air (ctx);
-    air.selectModel (4);
     const float p = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 10.0 / 44100.0);
     EXPECT_EQ (air.block.cutoffSmoother.p, p);
     EXPECT_EQ (air.block.dcBlocker.p, p);

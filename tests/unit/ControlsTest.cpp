@@ -28,11 +28,11 @@ struct Knob
         slider.setRange (lo, hi, step);
         laf.setGeometry ((float) w, (float) h, (float) w, (float) h, (float) w / 2.0f, 0.4f * (float) h);
         slider.setLookAndFeel (&laf);
+        laf.attachToSlider (slider);
         slider.setBounds (0, 0, w, h);
     }
     ~Knob() { slider.setLookAndFeel (nullptr); }
 
-    // Paints once, which attaches the look-and-feel to the slider.
     juce::Image paint()
     {
         return slider.createComponentSnapshot (slider.getLocalBounds(), true, 1.0f);
@@ -222,11 +222,9 @@ TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
     const auto on = key.snapshot();
     EXPECT_NE (imageBrightness (off), imageBrightness (on));
 
-    key.laf.disableButtonImage (1);
+    key.laf.suppressLitFrame (true);
     EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[0].getPixelAt (46, 46));
-    key.laf.disableButtonImage (-1); // keeps the stored suppression
-    EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[0].getPixelAt (46, 46));
-    key.laf.disableButtonImage (0);
+    key.laf.suppressLitFrame (false);
     EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[1].getPixelAt (46, 46));
 }
 
@@ -242,10 +240,10 @@ TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
 {
     ButtonLAF copy (ControlLooks::Look::AbCopyButton, false);
     ASSERT_EQ (copy.frames.size(), 4);
-    copy.changeImageOfLAF (ControlLooks::Look::AbCopyButton, 1);
+    copy.showFramePair (1);
     EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[2].getPixelAt (32, 19));
     EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[3].getPixelAt (32, 19));
-    copy.changeImageOfLAF (ControlLooks::Look::AbCopyButton, 0);
+    copy.showFramePair (0);
     EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[0].getPixelAt (32, 19));
     EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[1].getPixelAt (32, 19));
 }

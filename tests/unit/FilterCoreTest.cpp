@@ -121,15 +121,6 @@ TEST (MSIIR, FrequencyIsLimitedBelowNyquist)
         EXPECT_EQ (capped[i], expected[i]);
 }
 
-TEST (MSIIR, TypesWithoutDesignKeepTheirCoefficients)
-{
-    for (auto type : { MSIIR::NoDesign2, MSIIR::NoDesign6 })
-    {
-        const auto run = runNoiseThrough (type, 500.0f, 2, 64);
-        EXPECT_EQ (testsupport::maxAbsDifference (run.out, run.in), 0.0);
-    }
-}
-
 TEST (MSIIR, SmootherConstantScalesWithRateAndBlockAndSnaps)
 {
     struct Case { double rate; juce::uint32 block; double k; };

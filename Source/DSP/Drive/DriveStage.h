@@ -111,9 +111,6 @@ public:
     virtual void reset() = 0;
     virtual void setParameters (double cutoff, double resonance) = 0;
     virtual float tick (float input) = 0;
-    virtual float highpass() const { return 0.0f; }
-    virtual float bandpass() const { return 0.0f; }
-    virtual float notchpass() const { return 0.0f; }
 
     stk::Stk& context;
     float cutoff = 0.0f;
@@ -190,7 +187,6 @@ public:
     ~MultiModeVCF() override;
 
     void reset() override;
-    void selectModel (int index) noexcept { block.modelIndex = index; }
 
     // Per-sample step.
     double process (double s) noexcept;
@@ -224,7 +220,6 @@ public:
         stk::Stk& context;
         float inputGain;
         OnePoleHP dcBlocker;
-        int modelIndex = 0;
         SallenKeyFilter sallenKey;
         VCFilter* model = &sallenKey;
         float cutoffTarget = 0.0f;

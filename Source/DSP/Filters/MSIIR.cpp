@@ -1,8 +1,8 @@
 #include "MSIIR.h"
 
-MSIIR::MSIIR (FilterType t, int) : type (t) {}
+MSIIR::MSIIR (FilterType t) : type (t) {}
 
-void MSIIR::prepare (juce::dsp::ProcessSpec spec, int)
+void MSIIR::prepare (juce::dsp::ProcessSpec spec)
 {
     sampleRate = spec.sampleRate;
     maximumBlockSize = spec.maximumBlockSize;
@@ -23,9 +23,9 @@ void MSIIR::reset() noexcept
 bool MSIIR::designChannel (int ch, double* out) const noexcept
 {
     const auto c = (size_t) ch;
-    float f = frequency[c] * (1.0f + frequencyOffset[c]);
-    const float q = Q[c] * (1.0f + qOffset[c]);
-    const float g = gain[c] * (1.0f + gainOffset[c]);
+    float f = frequency[c];
+    const float q = Q[c];
+    const float g = gain[c];
     const double fs = sampleRate;
 
     if (! ((double) f < 0.476 * fs))
@@ -105,8 +105,6 @@ bool MSIIR::designChannel (int ch, double* out) const noexcept
             return true;
         }
 
-        case NoDesign2:
-        case NoDesign6:
         default:
             return false;
     }

@@ -10,18 +10,16 @@ public:
     enum FilterType
     {
         LowPass = 1,
-        NoDesign2 = 2,
         HighPass = 3,
         Peaking = 4,
         BandPass = 5,
-        NoDesign6 = 6,
         LowShelf = 7,
         HighShelf = 8
     };
 
-    MSIIR (FilterType type, int unused = 0);
+    explicit MSIIR (FilterType type);
 
-    void prepare (juce::dsp::ProcessSpec spec, int unused = 0);
+    void prepare (juce::dsp::ProcessSpec spec);
     void updateCoefficients() noexcept;
     void process (juce::AudioBuffer<double>& buffer) noexcept;
     void reset() noexcept;
@@ -55,7 +53,6 @@ public:
     std::array<float, 2> frequency { 100.0f, 100.0f };
     std::array<float, 2> Q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };
-    std::array<float, 2> frequencyOffset {}, qOffset {}, gainOffset {};
     FilterType type;
     std::array<smacore::Filter, 2> filters;
 };

@@ -58,7 +58,7 @@ void Decimator<T>::clearHistory() noexcept
 }
 
 template <typename T>
-void Decimator<T>::decimate (const T* input, T* output, size_t numOutputs, bool) noexcept
+void Decimator<T>::decimate (const T* input, T* output, size_t numOutputs) noexcept
 {
     if (length == 0)
         return;

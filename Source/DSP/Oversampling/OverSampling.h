@@ -11,7 +11,7 @@ class Decimator
 {
 public:
     void initialize (double sampleRate, double cutoff, unsigned int factor, unsigned int taps);
-    void decimate (const T* input, T* output, size_t numOutputs, bool unused = false) noexcept;
+    void decimate (const T* input, T* output, size_t numOutputs) noexcept;
     void clearHistory() noexcept;
 
     size_t getLength() const noexcept { return length; }
