@@ -2,7 +2,7 @@
 // Opening the browser there and one arrow step are what a user waits for.
 #include "Base/PlatformPaths.h"
 #include "Plugin/PluginProcessor.h"
-#include "Browser/MPresetManager.h"
+#include "Browser/PresetBrowser.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -48,7 +48,7 @@ struct Browser
         panel.loadPresetIntoProcessor (library().folder.getChildFile ("Preset 2500" + Globals::PresetExtention));
     }
     PluginProcessor processor;
-    MPresetManager panel { processor };
+    PresetBrowser panel { processor };
 };
 
 void BM_BrowserOpensAmong5000Presets (benchmark::State& state)

@@ -1,9 +1,9 @@
 // Cost of each DSP block in nanoseconds per sample (one channel unless noted).
 #include "DSP/Drive/DriveStage.h"
-#include "DSP/Delay/MDelayLine2.h"
-#include "DSP/Filters/MSIIR.h"
-#include "DSP/Drive/MainSaturator.h"
-#include "Engine/FilterBank.h"
+#include "DSP/Delay/StereoDelayLine.h"
+#include "DSP/Filters/ParametricFilter.h"
+#include "DSP/Drive/DensitySaturator.h"
+#include "Engine/BandBank.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +30,9 @@ void reportPerSample (benchmark::State& state, int samplesPerIteration)
                                                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void shelf (benchmark::State& state, MSIIR::FilterType type, float freq, float q, float gain)
+void shelf (benchmark::State& state, ParametricFilter::FilterType type, float freq, float q, float gain)
 {
-    MSIIR f (type);
+    ParametricFilter f (type);
     f.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
     f.setFrequency (freq);
     f.setQ (q);
@@ -47,8 +47,8 @@ void shelf (benchmark::State& state, MSIIR::FilterType type, float freq, float q
     reportPerSample (state, 2 * blockSize);
 }
 
-void BM_LowShelf (benchmark::State& s) { shelf (s, MSIIR::LowShelf, 88.0f, 1.0f, 2.2f); }
-void BM_HighShelf (benchmark::State& s) { shelf (s, MSIIR::HighShelf, 7600.0f, 0.5f, 7.0f); }
+void BM_LowShelf (benchmark::State& s) { shelf (s, ParametricFilter::LowShelf, 88.0f, 1.0f, 2.2f); }
+void BM_HighShelf (benchmark::State& s) { shelf (s, ParametricFilter::HighShelf, 7600.0f, 0.5f, 7.0f); }
 
 void BM_AirFilter (benchmark::State& state)
 {
@@ -100,7 +100,7 @@ void BM_SineStage (benchmark::State& s) { driveStage (s, DriveStage::SineCascade
 
 void BM_Delay (benchmark::State& state)
 {
-    MDelayLine2 d;
+    StereoDelayLine d;
     d.prepare ({ sampleRate, (juce::uint32) blockSize, 2 });
     d.useRamp = true;
     d.setDelayTimeMs (0, 12.0);

@@ -80,7 +80,7 @@ target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})
 # The band bank is double precision only (no float rounding the straight-line
 # vectoriser could drop) and its lane shuffles need that vectoriser.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/FilterBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
 endif()
 target_include_directories(FB12Tesselon PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 

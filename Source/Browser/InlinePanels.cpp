@@ -82,7 +82,7 @@ void WarningInlinePanel::resized()
 }
 
 //==============================================================================
-SaveAsInlinePanel::SaveAsInlinePanel()
+NameEntryPanel::NameEntryPanel()
 {
     editor.setMultiLine (false);
     editor.setTextToShowWhenEmpty ("Preset name", Palette::inkDim);
@@ -99,19 +99,19 @@ SaveAsInlinePanel::SaveAsInlinePanel()
     cancelButton.onClick = [this] { cancel(); };
 }
 
-SaveAsInlinePanel::~SaveAsInlinePanel()
+NameEntryPanel::~NameEntryPanel()
 {
     confirmButton.setLookAndFeel (nullptr);
     cancelButton.setLookAndFeel (nullptr);
 }
 
-void SaveAsInlinePanel::confirm()
+void NameEntryPanel::confirm()
 {
     if (onConfirm)
         onConfirm (editor.getText());
 }
 
-void SaveAsInlinePanel::cancel()
+void NameEntryPanel::cancel()
 {
     if (onCancel)
         onCancel();
@@ -119,7 +119,7 @@ void SaveAsInlinePanel::cancel()
         setVisible (false);
 }
 
-void SaveAsInlinePanel::beginEditing (const juce::String& name)
+void NameEntryPanel::beginEditing (const juce::String& name)
 {
     editor.setText (name, false);
     editor.selectAll();
@@ -128,19 +128,19 @@ void SaveAsInlinePanel::beginEditing (const juce::String& name)
         editor.grabKeyboardFocus();
 }
 
-void SaveAsInlinePanel::applyFont()
+void NameEntryPanel::applyFont()
 {
     const auto font = TextFonts::forText (editor.getText(), juce::jmax (9.0f, (float) getHeight() * 0.13f));
     editor.setFont (font);
     editor.applyFontToAllText (font);
 }
 
-void SaveAsInlinePanel::paint (juce::Graphics& g)
+void NameEntryPanel::paint (juce::Graphics& g)
 {
     paintPanelBackground (g, *this);
 }
 
-void SaveAsInlinePanel::resized()
+void NameEntryPanel::resized()
 {
     applyFont();
     editor.setBounds (fraction (*this, 0.2f, 0.2f, 0.6f, 0.2f));

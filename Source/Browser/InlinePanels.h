@@ -34,11 +34,11 @@ public:
 };
 
 // A name field with a confirm and a cancel key; Return confirms, Escape cancels.
-class SaveAsInlinePanel : public juce::Component, public juce::TextEditor::Listener
+class NameEntryPanel : public juce::Component, public juce::TextEditor::Listener
 {
 public:
-    SaveAsInlinePanel();
-    ~SaveAsInlinePanel() override;
+    NameEntryPanel();
+    ~NameEntryPanel() override;
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -1,9 +1,9 @@
 // The browser's five file actions: Save, Save as, Rename, Delete and New Folder.
 // Every preset written goes through the atomic write, so a failed write leaves the
 // old file as it was; a rename or delete that fails leaves both names as they were.
-#include "MPresetManager.h"
+#include "PresetBrowser.h"
 #include "../Library/DesktopTrash.h"
-#include "../Library/PMUtils.h"
+#include "../Library/PresetFiles.h"
 #include "../Base/FolderLock.h"
 #include "../Base/Globals.h"
 #include "PresetAlert.h"
@@ -17,7 +17,7 @@ void alert (const char* title, const char* message)
 
 bool isDefault (const juce::File& f)
 {
-    return PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
+    return PresetFiles::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
 
 // Renames a file or folder unless the new name is taken; says why when it cannot.
@@ -34,16 +34,16 @@ bool moveOrSay (const juce::File& from, const juce::File& to, const char* title,
 
 } // namespace
 
-bool MPresetManager::writeCurrentState (const juce::File& file)
+bool PresetBrowser::writeCurrentState (const juce::File& file)
 {
     clearRedDot(); // the stored mark is 0 in every written preset
     juce::MemoryBlock bytes;
     host.writeState (bytes);
-    const FolderLock lock (presetsRootFolder); // see PMUtils::storeWindowSizeInDefaults
-    return PMUtils::writePresetFile (file, bytes);
+    const FolderLock lock (presetsRootFolder); // see PresetFiles::storeWindowSizeInDefaults
+    return PresetFiles::writePresetFile (file, bytes);
 }
 
-bool MPresetManager::isPresetRoot (const juce::File& folder) const
+bool PresetBrowser::isPresetRoot (const juce::File& folder) const
 {
     return folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName());
 }
@@ -52,7 +52,7 @@ bool MPresetManager::isPresetRoot (const juce::File& folder) const
 // file or folder would be hidden from the browser); when characters had to be
 // removed, the panel shows the name that will be used and waits for a second
 // confirmation.
-bool MPresetManager::acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name)
+bool PresetBrowser::acceptTypedName (NameEntryPanel& panel, const juce::String& typed, const char* title, juce::String& name)
 {
     name = makeLegalName (typed);
     if (name.isEmpty())
@@ -72,32 +72,32 @@ bool MPresetManager::acceptTypedName (SaveAsInlinePanel& panel, const juce::Stri
 
 // The current preset follows its file when it (or a folder holding it) moves; the
 // modified mark stays as it was.
-void MPresetManager::followMovedPreset (const juce::File& from, const juce::File& to)
+void PresetBrowser::followMovedPreset (const juce::File& from, const juce::File& to)
 {
-    if (currentPresetFile == juce::File() || ! PMUtils::isSameOrInside (currentPresetFile, from))
+    if (currentPresetFile == juce::File() || ! PresetFiles::isSameOrInside (currentPresetFile, from))
         return;
     pointAtCurrentPreset (to.getChildFile (currentPresetFile.getRelativePathFrom (from)));
 }
 
 // The current preset's file went to the trash: the settings are now unsaved, which
 // the modified mark shows.
-void MPresetManager::markUnsavedIfRemoved (const juce::File& removed)
+void PresetBrowser::markUnsavedIfRemoved (const juce::File& removed)
 {
-    if (currentPresetFile == juce::File() || ! PMUtils::isSameOrInside (currentPresetFile, removed))
+    if (currentPresetFile == juce::File() || ! PresetFiles::isSameOrInside (currentPresetFile, removed))
         return;
     host.setExtraValue (Globals::pRedDotState, juce::var (1));
     host.setModified (true);
     repaint (redDotBounds());
 }
 
-void MPresetManager::relistCurrentFolder()
+void PresetBrowser::relistCurrentFolder()
 {
     listModel.setDirectory (listModel.currentDirectory);
     list.updateContent();
 }
 
 //==============================================================================
-void MPresetManager::onSave()
+void PresetBrowser::onSave()
 {
     const bool haveRow = list.getSelectedRow (0) >= 0;
     overwritePanel.infoOnly = ! haveRow;
@@ -108,7 +108,7 @@ void MPresetManager::onSave()
     overwritePanel.repaint();
 }
 
-void MPresetManager::saveCurrentPreset()
+void PresetBrowser::saveCurrentPreset()
 {
     if (list.getSelectedRow (0) < 0)
     {
@@ -130,7 +130,7 @@ void MPresetManager::saveCurrentPreset()
 }
 
 //==============================================================================
-void MPresetManager::onSaveAs()
+void PresetBrowser::onSaveAs()
 {
     if (saveAsPanel.isVisible())
     {
@@ -141,7 +141,7 @@ void MPresetManager::onSaveAs()
     saveAsPanel.beginEditing ("New Preset");
 }
 
-void MPresetManager::saveAs (const juce::String& typedName)
+void PresetBrowser::saveAs (const juce::String& typedName)
 {
     // While favourites are listed, the folder listed last receives the preset.
     const auto folder = currentFolder();
@@ -154,7 +154,7 @@ void MPresetManager::saveAs (const juce::String& typedName)
     if (! acceptTypedName (saveAsPanel, typedName, "Save Preset", name))
         return;
 
-    const auto target = PMUtils::saveAsTarget (folder, name); // never an existing file
+    const auto target = PresetFiles::saveAsTarget (folder, name); // never an existing file
     if (! writeCurrentState (target))
     {
         alert ("Save Preset", "Couldn't write the preset file.");
@@ -170,7 +170,7 @@ void MPresetManager::saveAs (const juce::String& typedName)
 }
 
 //==============================================================================
-void MPresetManager::onRename()
+void PresetBrowser::onRename()
 {
     if (list.getSelectedRow (0) >= 0)
     {
@@ -191,7 +191,7 @@ void MPresetManager::onRename()
     beginRenameSelectedFile();
 }
 
-void MPresetManager::beginRenameSelectedFile()
+void PresetBrowser::beginRenameSelectedFile()
 {
     juce::String name;
     const auto file = selectedFile();
@@ -209,7 +209,7 @@ void MPresetManager::beginRenameSelectedFile()
     resized();
 }
 
-void MPresetManager::rename (const juce::String& typedName)
+void PresetBrowser::rename (const juce::String& typedName)
 {
     const auto file = selectedFile();
     const bool presetSelected = list.getSelectedRow (0) >= 0 && file.existsAsFile();
@@ -263,7 +263,7 @@ void MPresetManager::rename (const juce::String& typedName)
 }
 
 //==============================================================================
-void MPresetManager::onDelete()
+void PresetBrowser::onDelete()
 {
     deleteForGood = false;
     if (list.getSelectedRow (0) >= 0)
@@ -288,7 +288,7 @@ void MPresetManager::onDelete()
     deletePanel.repaint();
 }
 
-void MPresetManager::deleteSelected()
+void PresetBrowser::deleteSelected()
 {
     const bool forGood = std::exchange (deleteForGood, false);
     const bool presetSelected = list.getSelectedRow (0) >= 0;
@@ -338,7 +338,7 @@ void MPresetManager::deleteSelected()
 }
 
 //==============================================================================
-void MPresetManager::onNewFolder()
+void PresetBrowser::onNewFolder()
 {
     auto folder = currentFolder();
     folder.createDirectory();

@@ -2,7 +2,7 @@
 // "Set Default Size".
 #include "PluginEditor.h"
 #include "../Base/PlatformPaths.h"
-#include "../Library/PMUtils.h"
+#include "../Library/PresetFiles.h"
 #include "../Browser/PresetAlert.h"
 
 namespace
@@ -109,7 +109,7 @@ void PluginEditor::setDefaultSize()
     const int width = getWidth(), height = getHeight();
     const auto folder = processor->presetFolder;
 
-    PMUtils::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
+    PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 
     processor->setEXTRAState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
     processor->setEXTRAState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);

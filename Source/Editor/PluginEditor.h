@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PluginGUI.h"
+#include "ControlPanel.h"
 #include "../Look/PopupMenuLookAndFeel.h"
-#include "VersionWindowGui.h"
+#include "AboutCard.h"
 #include "HostKeyboard.h"
 
 // The plug-in window: the control panel filling it, the stored and aspect-locked
@@ -60,14 +60,14 @@ public:
     // The largest size: 99 % of the area of all displays.
     static juce::Point<int> maximumSize();
 
-    PluginGUI gui;
+    ControlPanel gui;
     HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
     // The window opened at the base size enlarged to the desktop's scale.
     bool desktopScaleApplied = false;
     PopupMenuLookAndFeel menuLook;
     juce::Image background, smallBackground, backdrop;
     const juce::Colour dimColour { 0xff232323 };
-    VersionWindowGui versionWindow;
+    AboutCard versionWindow;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
     LAFs::ButtonLAF menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, hiddenToggle;

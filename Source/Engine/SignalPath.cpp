@@ -103,7 +103,7 @@ FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noe
     }
 
     for (int side = 0; side < 2; ++side)
-        MDelayLine2::stepRamp (wetDelay->rampCurrent[side], wetDelay->rampTarget[side]);
+        StereoDelayLine::stepRamp (wetDelay->rampCurrent[side], wetDelay->rampTarget[side]);
 
     const int n = buffer.getNumSamples();
     const int numChannels = buffer.getNumChannels();
@@ -357,7 +357,7 @@ void SignalPath::splitShelfBranches (const juce::AudioBuffer<double>& input, int
 
     const int branchIndex[2] { 0, Globals::numFilterSlots - 1 };
     juce::AudioBuffer<double>* branches[2] { &wetSum, &highShelfBranch };
-    MSIIR* shelves[2] { &lowShelf, &highShelf };
+    ParametricFilter* shelves[2] { &lowShelf, &highShelf };
     for (int s = 0; s < 2; ++s)
     {
         auto& branch = *branches[s];
@@ -392,7 +392,7 @@ FB12_BLOCK_CODE void SignalPath::runAirAndDepth (int numChannels, int n) noexcep
     {
         // One loop for both: the Depth recursion overlaps the Air recursion.
         SettledAirLanes airLanes (*airFilterL, *airFilterR);
-        smacore::SettledBiquadLanes depthLanes (depthFilter->filters[0], depthFilter->filters[1]);
+        gliding::SettledBiquadLanes depthLanes (depthFilter->filters[0], depthFilter->filters[1]);
         double* l = wetSum.getWritePointer (0);
         double* r = wetSum.getWritePointer (1);
         for (int i = 0; i < n; ++i)

@@ -4,17 +4,17 @@
 
 #include "../DSP/Drive/DriveStage.h"
 #include "../DSP/Oversampling/HalfBandOversampler.h"
-#include "../DSP/Delay/MDelayLine2.h"
-#include "../DSP/Filters/MSIIR.h"
-#include "../DSP/Drive/MainSaturator.h"
-#include "../DSP/Mix/MixUtil.h"
-#include "../DSP/Oversampling/OverSampling.h"
+#include "../DSP/Delay/StereoDelayLine.h"
+#include "../DSP/Filters/ParametricFilter.h"
+#include "../DSP/Drive/DensitySaturator.h"
+#include "../DSP/Mix/DryWetBlend.h"
+#include "../DSP/Oversampling/HoldOversampler.h"
 #include "../DSP/Noise/WhiteNoise.h"
 #include "../Base/Globals.h"
 #include "../Base/ParameterTable.h"
 #include "BlockSettings.h"
 #include "ChangeRamps.h"
-#include "FilterBank.h"
+#include "BandBank.h"
 #include "LastResult.h"
 
 #include <atomic>
@@ -107,20 +107,20 @@ public:
     //==============================================================================
     // The DSP objects, open for inspection by tests and tools.
     stk::Stk dspContext;
-    MSIIR lowShelf { MSIIR::LowShelf };
+    ParametricFilter lowShelf { ParametricFilter::LowShelf };
     BandBank bandChains;
-    MSIIR highShelf { MSIIR::HighShelf };
-    std::unique_ptr<MDelayLine2> wetDelay;
+    ParametricFilter highShelf { ParametricFilter::HighShelf };
+    std::unique_ptr<StereoDelayLine> wetDelay;
     std::unique_ptr<DriveStage> sineColourStage, clipColourStage;
-    MainSaturator mainSaturator { dspContext };
+    DensitySaturator mainSaturator { dspContext };
     std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 0;
-    std::unique_ptr<OverSampling> customOversampler;
+    std::unique_ptr<HoldOversampler> customOversampler;
     std::unique_ptr<WhiteNoise> noiseSource;
     std::unique_ptr<MultiModeVCF> airFilterL, airFilterR;
-    std::unique_ptr<MSIIR> depthFilter;
-    MDelayLine2 dryDelay { 4 }; // the input at the oversampling path's latency
-    std::unique_ptr<DSPMixer> dryWetMixer;
+    std::unique_ptr<ParametricFilter> depthFilter;
+    StereoDelayLine dryDelay { 4 }; // the input at the oversampling path's latency
+    std::unique_ptr<DryWetBlend> dryWetMixer;
 
     // Inspection point for tests: sees the summed branches of each block before the
     // delay. Set only while audio is stopped; never set by the plug-in itself.

@@ -15,7 +15,7 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
     for (size_t i = 0; i < table.size(); ++i)
         liveValues[i] = table[i].defaultValue;
 
-    wetDelay = std::make_unique<MDelayLine2> (44101);
+    wetDelay = std::make_unique<StereoDelayLine> (44101);
     sineColourStage = std::make_unique<DriveStage> (dspContext);
     clipColourStage = std::make_unique<DriveStage> (dspContext);
     for (size_t i = 0; i < oversamplers.size(); ++i)
@@ -25,12 +25,12 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
         oversamplers[i] = std::make_unique<HalfBandOversampler> ((size_t) juce::jmax (1, numInputChannels), i);
         oversamplers[i]->setWholeSampleLatency (true);
     }
-    customOversampler = std::make_unique<OverSampling>();
+    customOversampler = std::make_unique<HoldOversampler>();
     noiseSource = std::make_unique<WhiteNoise>();
     airFilterL = std::make_unique<MultiModeVCF> (dspContext);
     airFilterR = std::make_unique<MultiModeVCF> (dspContext);
-    depthFilter = std::make_unique<MSIIR> (MSIIR::HighPass);
-    dryWetMixer = std::make_unique<DSPMixer>();
+    depthFilter = std::make_unique<ParametricFilter> (ParametricFilter::HighPass);
+    dryWetMixer = std::make_unique<DryWetBlend>();
 }
 
 SignalPath::~SignalPath() = default;

@@ -1,7 +1,7 @@
 #include "FactoryPresets.h"
 #include "../Base/Globals.h"
 #include "../Base/ParameterTable.h"
-#include "PMUtils.h"
+#include "PresetFiles.h"
 #include "../Base/FolderLock.h"
 #include "../Base/StateDocument.h"
 
@@ -102,7 +102,7 @@ InstallResult installInto (const juce::File& root, const StateMaker& stateOf)
         const auto file = root.getChildFile (preset.folder).getChildFile (preset.name + Globals::PresetExtention);
         if (! file.exists())
         {
-            if (! ensureFolder (file.getParentDirectory()) || ! PMUtils::writePresetFile (file, stateOf (preset)))
+            if (! ensureFolder (file.getParentDirectory()) || ! PresetFiles::writePresetFile (file, stateOf (preset)))
             {
                 if (result.error.isEmpty())
                     result.error = "cannot write " + file.getFullPathName().quoted ('\'');

@@ -1,6 +1,6 @@
 #include "PresetDrops.h"
 #include "../Base/Globals.h"
-#include "PMUtils.h"
+#include "PresetFiles.h"
 
 namespace PresetDrops
 {
@@ -26,7 +26,7 @@ juce::var describeFolder (const juce::File& folder)
 bool isDraggablePreset (const juce::File& f)
 {
     return f.existsAsFile() && f.hasFileExtension (Globals::PresetExtention)
-           && ! PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
+           && ! PresetFiles::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
 
 namespace
@@ -76,7 +76,7 @@ bool acceptsDrag (const juce::var& description, const juce::File& target)
     {
         const juce::File source (description["path"].toString());
         // Into itself or one of its own subfolders is refused, copy or move.
-        return source.isDirectory() && ! PMUtils::isSameOrInside (target, source);
+        return source.isDirectory() && ! PresetFiles::isSameOrInside (target, source);
     }
     if (kind == "files")
         return acceptsFileImport (pathsOf (description), target); // the same rule as files from outside

@@ -1,6 +1,6 @@
 #include "PluginProcessor.h"
 #include "../Base/StateDocument.h"
-#include "../Library/PMUtils.h"
+#include "../Library/PresetFiles.h"
 
 // The plug-in's one document: the parameter state's tree with its keyed extra
 // values. Hosts save it from worker threads while the editor writes extra values on
@@ -111,7 +111,7 @@ bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
 
 void PluginProcessor::loadDefaultPreset()
 {
-    auto defaults = PMUtils::findDefaultPresets (presetFolder);
+    auto defaults = PresetFiles::findDefaultPresets (presetFolder);
 
     if (defaults.isEmpty() && presetFolder.createDirectory().wasOk())
     {
@@ -124,7 +124,7 @@ void PluginProcessor::loadDefaultPreset()
         juce::MemoryBlock bytes;
         getStateInformation (bytes);
         const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
-        if (PMUtils::writePresetFile (file, bytes))
+        if (PresetFiles::writePresetFile (file, bytes))
             defaults.add (file);
     }
 

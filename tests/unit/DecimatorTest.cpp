@@ -1,6 +1,6 @@
 // The factor-2 oversampler's hold and decimator.
 #include "TestSupport.h"
-#include "DSP/Oversampling/OverSampling.h"
+#include "DSP/Oversampling/HoldOversampler.h"
 
 TEST (Decimator, DesignHas84CoefficientsSummingToOneWithAHalfSampleCentre)
 {
@@ -62,9 +62,9 @@ TEST (Decimator, ConstantInConstantOut)
         EXPECT_NEAR (out[i], 0.75, 1.0e-7) << i;
 }
 
-TEST (OverSampling, ZeroOrderHoldRepeatsEachSampleAndRestartsEachBlock)
+TEST (HoldOversampler, ZeroOrderHoldRepeatsEachSampleAndRestartsEachBlock)
 {
-    OverSampling os;
+    HoldOversampler os;
     os.prepare (48000.0, 4, 2);
     juce::AudioBuffer<float> in (2, 3);
     for (int ch = 0; ch < 2; ++ch)

@@ -1,7 +1,7 @@
 // Delay line, noise source and dry/wet mixer.
 #include "TestSupport.h"
-#include "DSP/Delay/MDelayLine2.h"
-#include "DSP/Mix/MixUtil.h"
+#include "DSP/Delay/StereoDelayLine.h"
+#include "DSP/Mix/DryWetBlend.h"
 #include "DSP/Noise/WhiteNoise.h"
 
 namespace
@@ -24,11 +24,11 @@ int impulsePosition (const juce::AudioBuffer<double>& b, int ch)
 }
 } // namespace
 
-TEST (MDelayLine2, FixedLengthsPutTheImpulseWhereExpected)
+TEST (StereoDelayLine, FixedLengthsPutTheImpulseWhereExpected)
 {
     for (int length : { 0, 1, 20, 300 })
     {
-        MDelayLine2 d;
+        StereoDelayLine d;
         d.prepare ({ 48000.0, 512, 2 });
         d.setDelaySamples (length);
         auto b = impulse (2, 512);
@@ -38,7 +38,7 @@ TEST (MDelayLine2, FixedLengthsPutTheImpulseWhereExpected)
     }
 }
 
-TEST (MDelayLine2, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
+TEST (StereoDelayLine, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
 {
     // A 100-sample ring makes every block cross the wrap point; blocks longer than
     // the ring minus the delay take the sample-by-sample path.
@@ -52,7 +52,7 @@ TEST (MDelayLine2, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
         for (int blockSize : { 1, 7, 64, 100, 150 })
         {
             SCOPED_TRACE ("length " + std::to_string (length) + ", block " + std::to_string (blockSize));
-            MDelayLine2 d;
+            StereoDelayLine d;
             d.prepare ({ 100.0, (juce::uint32) blockSize, 1 });
             d.setDelaySamples (length);
             double worst = 0.0;
@@ -73,7 +73,7 @@ TEST (MDelayLine2, LongStreamsMatchAPlainDelayAcrossRingWrapsAndBlockSizes)
         }
 }
 
-TEST (MDelayLine2, BlocksLongerThanTheRingKeepItsLatestSamples)
+TEST (StereoDelayLine, BlocksLongerThanTheRingKeepItsLatestSamples)
 {
     // Undelayed blocks two and a half times the ring (a tiny rate, a host's long
     // block), then a delay: it reads the samples just before, as a plain delay would.
@@ -81,7 +81,7 @@ TEST (MDelayLine2, BlocksLongerThanTheRingKeepItsLatestSamples)
     std::vector<double> input (1050);
     for (auto& x : input)
         x = random.nextDouble() - 0.5;
-    MDelayLine2 d;
+    StereoDelayLine d;
     d.prepare ({ 100.0, 250, 1 }, 100);
     d.setDelaySamples (0);
     auto run = [&] (int start, int n) {
@@ -102,11 +102,11 @@ TEST (MDelayLine2, BlocksLongerThanTheRingKeepItsLatestSamples)
         EXPECT_EQ (out.getSample (0, i), input[(size_t) (1000 + i - 30)]) << i;
 }
 
-TEST (MDelayLine2, PreparedAgainAtALowerRateTheDelayStaysInsideTheRing)
+TEST (StereoDelayLine, PreparedAgainAtALowerRateTheDelayStaysInsideTheRing)
 {
     // 99 ms ramped towards at 48 kHz, then a host prepares at 100 Hz (a ring of 100):
     // every output sample is one the input gave (or the cleared ring's zero).
-    MDelayLine2 d;
+    StereoDelayLine d;
     d.prepare ({ 48000.0, 4096, 1 });
     d.useRamp = true;
     d.setDelayTimeMs (0, 99.0);
@@ -130,24 +130,24 @@ TEST (MDelayLine2, PreparedAgainAtALowerRateTheDelayStaysInsideTheRing)
     }
 }
 
-TEST (MDelayLine2, RampsSettleJustBelowTheirTargets)
+TEST (StereoDelayLine, RampsSettleJustBelowTheirTargets)
 {
     double current = 0.0;
     for (int i = 0; i < 5000; ++i)
-        MDelayLine2::stepRamp (current, 44.0);
+        StereoDelayLine::stepRamp (current, 44.0);
     EXPECT_DOUBLE_EQ (current, 43.99999999999964);
     EXPECT_EQ ((int) current, 43);
 
     current = 44.0;
     for (int i = 0; i < 5000; ++i)
-        MDelayLine2::stepRamp (current, 10.0);
+        StereoDelayLine::stepRamp (current, 10.0);
     EXPECT_NEAR (current, 9.95, 1.0e-9);
     EXPECT_EQ ((int) current, 9);
 }
 
-TEST (MDelayLine2, BypassedSideIsUntouchedAndKeepsItsStaleRing)
+TEST (StereoDelayLine, BypassedSideIsUntouchedAndKeepsItsStaleRing)
 {
-    MDelayLine2 d;
+    StereoDelayLine d;
     d.prepare ({ 1000.0, 16, 2 });
     d.setDelaySamples (4);
     auto first = testsupport::makeNoise (2, 16, 3);
@@ -171,9 +171,9 @@ TEST (MDelayLine2, BypassedSideIsUntouchedAndKeepsItsStaleRing)
         EXPECT_EQ (third.getSample (0, i), firstIn.getSample (0, 12 + i));
 }
 
-TEST (MDelayLine2, LengthsFromMillisecondsAndPrepareKeepsTargets)
+TEST (StereoDelayLine, LengthsFromMillisecondsAndPrepareKeepsTargets)
 {
-    MDelayLine2 d;
+    StereoDelayLine d;
     d.prepare ({ 44100.0, 512, 2 });
     d.setDelayTimeMs (0, 99.0);
     EXPECT_NEAR (d.delayLength[0], 4365.9, 1.0e-9);
@@ -218,11 +218,11 @@ TEST (WhiteNoise, StaysInRangeAndInstancesDiffer)
     }
 }
 
-TEST (DSPMixer, SineLawAfterTheRamp)
+TEST (DryWetBlend, SineLawAfterTheRamp)
 {
     for (double blend : { 0.0, 0.5, 1.0 })
     {
-        DSPMixer m;
+        DryWetBlend m;
         m.prepare ({ 48000.0, 480, 2 }, 1.0 - blend); // start elsewhere so the ramp runs
         m.setWetProportion (blend);
         juce::AudioBuffer<double> dry (2, 480), wet (2, 480);
@@ -241,7 +241,7 @@ TEST (DSPMixer, SineLawAfterTheRamp)
     }
 }
 
-TEST (DSPMixer, GivesTheFrameworkMixersSamples)
+TEST (DryWetBlend, GivesTheFrameworkMixersSamples)
 {
     // The framework's sine-law mixer without wet latency is the reference, through a
     // ramp, a steady stretch and a reset, at odd block lengths.
@@ -250,7 +250,7 @@ TEST (DSPMixer, GivesTheFrameworkMixersSamples)
     reference.setWetMixProportion (1.0);
     reference.prepare ({ 44100.0, 512, 2 });
     reference.setWetMixProportion (0.3);
-    DSPMixer m;
+    DryWetBlend m;
     m.prepare ({ 44100.0, 512, 2 }, 0.3);
 
     juce::Random r (9);

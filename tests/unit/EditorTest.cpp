@@ -33,7 +33,7 @@ struct EditorRig
     void close() { editor.reset(); }
 
     juce::File presets() const { return PlatformPaths::presetRootFolder(); }
-    PluginGUI& gui() { return editor->gui; }
+    ControlPanel& gui() { return editor->gui; }
 
     void clickWith (juce::ToggleButton& b, juce::ModifierKeys mods)
     {
@@ -84,8 +84,8 @@ TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
     EXPECT_TRUE (e.versionWindow.cardText().endsWith ("Plug-in for Linux")); // no wrapper here
     for (auto [format, line] : { std::pair { "VST3", "VST3 plug-in for Linux" }, { "LV2", "LV2 plug-in for Linux" },
                                  { "Standalone", "Standalone application for Linux" }, { "AudioUnit", "AudioUnit plug-in for Linux" } })
-        EXPECT_EQ (VersionWindowGui::formatLine (format, "Linux"), line);
-    EXPECT_EQ (VersionWindowGui::systemNameWithoutVersion ("Mac OSX 14.2.1"), "Mac OSX");
+        EXPECT_EQ (AboutCard::formatLine (format, "Linux"), line);
+    EXPECT_EQ (AboutCard::systemNameWithoutVersion ("Mac OSX 14.2.1"), "Mac OSX");
 }
 
 TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
@@ -324,12 +324,12 @@ TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)
 
 TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
 {
-    const auto a = PluginGUI::drawRandomQTable (1765000000), b = PluginGUI::drawRandomQTable (1765000000);
-    const auto c = PluginGUI::drawRandomQTable (1765000001);
+    const auto a = ControlPanel::drawRandomQTable (1765000000), b = ControlPanel::drawRandomQTable (1765000000);
+    const auto c = ControlPanel::drawRandomQTable (1765000001);
     EXPECT_EQ (a, b);
     EXPECT_NE (a, c);
     for (auto seconds : { (juce::int64) 0, (juce::int64) 1765000000, (juce::int64) 2147483647 })
-        for (float q : PluginGUI::drawRandomQTable (seconds))
+        for (float q : ControlPanel::drawRandomQTable (seconds))
         {
             EXPECT_GE (q, 1.9318516f);
             EXPECT_LT (q, 5.7368564f);
@@ -676,7 +676,7 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
     auto& pm = e.gui.presetManager;
     ASSERT_GT (pm.listModel.getNumRows(), 0);
     EXPECT_EQ (pm.listModel.getNameForRow (0), pm.listModel.files[0].getFileNameWithoutExtension());
-    auto* folder = MPresetManager::findItemForDir (pm.rootItem.get(), rig.presets());
+    auto* folder = PresetBrowser::findItemForDir (pm.rootItem.get(), rig.presets());
     ASSERT_NE (folder, nullptr);
     EXPECT_EQ (folder->getAccessibilityName(), rig.presets().getFileName());
 }

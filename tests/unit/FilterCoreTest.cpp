@@ -1,13 +1,13 @@
-// MSIIR and its smoothed filter core, measured against closed forms.
+// ParametricFilter and its smoothed filter core, measured against closed forms.
 #include "TestSupport.h"
-#include "DSP/Filters/MSIIR.h"
+#include "DSP/Filters/ParametricFilter.h"
 
 namespace
 {
 constexpr double pi = juce::MathConstants<double>::pi;
 
 // Settles the filter on silence so the smoothers reach their targets.
-void settle (MSIIR& f, int blocks = 400)
+void settle (ParametricFilter& f, int blocks = 400)
 {
     juce::AudioBuffer<double> b (2, (int) f.maximumBlockSize);
     for (int i = 0; i < blocks; ++i)
@@ -18,7 +18,7 @@ void settle (MSIIR& f, int blocks = 400)
 }
 
 // Magnitude of the applied (smoothed) biquad of channel ch at frequency hz.
-double appliedMagnitude (const MSIIR& f, int ch, double hz)
+double appliedMagnitude (const ParametricFilter& f, int ch, double hz)
 {
     const auto& core = f.filters[(size_t) ch];
     const double b0 = core.getAppliedCoefficient (0), b1 = core.getAppliedCoefficient (1), b2 = core.getAppliedCoefficient (2);
@@ -28,7 +28,7 @@ double appliedMagnitude (const MSIIR& f, int ch, double hz)
 }
 
 // Measured RMS gain of a sine through the filter after it has settled.
-double measuredGain (MSIIR& f, double hz)
+double measuredGain (ParametricFilter& f, double hz)
 {
     const int n = 48000;
     auto s = testsupport::makeSine (2, n, hz, f.sampleRate, 0.5);
@@ -49,9 +49,9 @@ double measuredGain (MSIIR& f, double hz)
     return std::sqrt (outPower / inPower);
 }
 
-MSIIR makeFilter (MSIIR::FilterType type, float freq, float q, float gain, double fs = 48000.0)
+ParametricFilter makeFilter (ParametricFilter::FilterType type, float freq, float q, float gain, double fs = 48000.0)
 {
-    MSIIR f (type);
+    ParametricFilter f (type);
     f.prepare ({ fs, 512, 2 });
     f.setFrequency (freq);
     f.setQ (q);
@@ -67,9 +67,9 @@ struct NoiseRun
     juce::AudioBuffer<double> in, out;
 };
 
-NoiseRun runNoiseThrough (MSIIR::FilterType type, float freq, int channels, int n)
+NoiseRun runNoiseThrough (ParametricFilter::FilterType type, float freq, int channels, int n)
 {
-    MSIIR f (type);
+    ParametricFilter f (type);
     f.prepare ({ 48000.0, (juce::uint32) n, (juce::uint32) channels });
     f.setFrequency (freq);
     f.updateCoefficients();
@@ -80,13 +80,13 @@ NoiseRun runNoiseThrough (MSIIR::FilterType type, float freq, int channels, int 
 }
 } // namespace
 
-TEST (MSIIR, ShelfPlateausAtDcAndNyquist)
+TEST (ParametricFilter, ShelfPlateausAtDcAndNyquist)
 {
-    auto high = makeFilter (MSIIR::HighShelf, 7600.0f, 0.5f, 7.0f);
+    auto high = makeFilter (ParametricFilter::HighShelf, 7600.0f, 0.5f, 7.0f);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (appliedMagnitude (high, 0, 24000.0)), 16.90, 0.01);
     EXPECT_NEAR (appliedMagnitude (high, 1, 0.0), 1.0, 1.0e-9);
 
-    auto low = makeFilter (MSIIR::LowShelf, 88.0f, 1.0f, 2.2f);
+    auto low = makeFilter (ParametricFilter::LowShelf, 88.0f, 1.0f, 2.2f);
     EXPECT_NEAR (juce::Decibels::gainToDecibels (appliedMagnitude (low, 0, 0.0)), 6.85, 0.01);
     EXPECT_NEAR (appliedMagnitude (low, 1, 24000.0), 1.0, 1.0e-9);
 
@@ -94,22 +94,22 @@ TEST (MSIIR, ShelfPlateausAtDcAndNyquist)
     EXPECT_NEAR (measuredGain (high, 15000.0), appliedMagnitude (high, 0, 15000.0), 0.01);
 }
 
-TEST (MSIIR, HighPassCornerAndBandPassCentre)
+TEST (ParametricFilter, HighPassCornerAndBandPassCentre)
 {
     const double fs = 48000.0;
     for (float q : { 0.5f, 5.0f })
     {
-        auto hp = makeFilter (MSIIR::HighPass, 1000.0f, q, 1.0f, fs);
+        auto hp = makeFilter (ParametricFilter::HighPass, 1000.0f, q, 1.0f, fs);
         EXPECT_NEAR (appliedMagnitude (hp, 0, 1000.0), (double) q, 1.0e-6) << "Q " << q; // |H(fc)| = Q
         EXPECT_NEAR (measuredGain (hp, 1000.0), (double) q, 0.01 * q);
     }
-    auto bp = makeFilter (MSIIR::BandPass, 2000.0f, 3.0f, 1.0f, fs);
+    auto bp = makeFilter (ParametricFilter::BandPass, 2000.0f, 3.0f, 1.0f, fs);
     EXPECT_NEAR (appliedMagnitude (bp, 0, 2000.0), 1.0, 1.0e-9);
 }
 
-TEST (MSIIR, FrequencyIsLimitedBelowNyquist)
+TEST (ParametricFilter, FrequencyIsLimitedBelowNyquist)
 {
-    MSIIR f (MSIIR::HighPass);
+    ParametricFilter f (ParametricFilter::HighPass);
     f.prepare ({ 44100.0, 512, 2 });
     f.setFrequency (30000.0f);
     f.setQ (0.707f);
@@ -121,21 +121,21 @@ TEST (MSIIR, FrequencyIsLimitedBelowNyquist)
         EXPECT_EQ (capped[i], expected[i]);
 }
 
-TEST (MSIIR, SmootherConstantScalesWithRateAndBlockAndSnaps)
+TEST (ParametricFilter, SmootherConstantScalesWithRateAndBlockAndSnaps)
 {
     struct Case { double rate; juce::uint32 block; double k; };
     for (const auto& c : { Case { 44100.0, 256, (double) 0.001f }, Case { 48000.0, 512, (double) 0.001f * 48000.0 * 512.0 / 11289600.0 } })
     {
-        smacore::Filter f;
+        gliding::Filter f;
         f.prepare ({ c.rate, c.block, 1 });
         EXPECT_DOUBLE_EQ (f.getSmootherK(), c.k);
     }
 
     // A step in b0 from 1 to 2 is 63 % done after about 1/k samples and then snaps exactly.
-    smacore::Filter f;
+    gliding::Filter f;
     f.prepare ({ 44100.0, 256, 1 });
     const double target[6] { 2.0, 0.0, 0.0, 1.0, 0.0, 0.0 };
-    smacore::Coefficients c;
+    gliding::Coefficients c;
     c.assignImpl<6> (target);
     f.setCoefficients (c);
     std::vector<double> in (1000, 0.0), out (1000);
@@ -146,15 +146,15 @@ TEST (MSIIR, SmootherConstantScalesWithRateAndBlockAndSnaps)
     EXPECT_EQ (f.getAppliedCoefficient (0), 2.0);
 }
 
-TEST (MSIIR, ThirdChannelPassesAndZeroA0Silences)
+TEST (ParametricFilter, ThirdChannelPassesAndZeroA0Silences)
 {
-    const auto run = runNoiseThrough (MSIIR::HighPass, 2000.0f, 3, 256);
+    const auto run = runNoiseThrough (ParametricFilter::HighPass, 2000.0f, 3, 256);
     EXPECT_GT (testsupport::maxAbsDifference (run.out, run.in), 0.01);
     for (int i = 0; i < 256; ++i)
         EXPECT_EQ (run.out.getSample (2, i), run.in.getSample (2, i));
 
     const double zeroA0[6] { 1.0, 0.5, 0.25, 0.0, 0.1, 0.1 };
-    smacore::Coefficients c;
+    gliding::Coefficients c;
     c.assignImpl<6> (zeroA0);
     for (int i = 0; i < c.size(); ++i)
         EXPECT_EQ (c[i], 0.0);

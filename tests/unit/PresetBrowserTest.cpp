@@ -1,7 +1,7 @@
 // The preset list with favourites and the folder tree, on temporary folders.
 #include "TestSupport.h"
-#include "Browser/MListBox.h"
-#include "Browser/MTreeView.h"
+#include "Browser/PresetListBox.h"
+#include "Browser/FolderTreeView.h"
 #include "Browser/PresetAlert.h"
 #include "Library/PresetDrops.h"
 #include "Library/PresetFavorites.h"
@@ -26,11 +26,11 @@ struct ReportingTree
         root.setOpen (true);
     }
     ~ReportingTree() { view.setRootItem (nullptr); }
-    MTreeViewItem* child (int index) { return dynamic_cast<MTreeViewItem*> (root.getSubItem (index)); }
+    FolderTreeItem* child (int index) { return dynamic_cast<FolderTreeItem*> (root.getSubItem (index)); }
 
     juce::Array<juce::File> reported;
-    MTreeView view;
-    MTreeViewItem root;
+    FolderTreeView view;
+    FolderTreeItem root;
 };
 
 juce::StringArray names (const juce::Array<juce::File>& files)
@@ -136,7 +136,7 @@ TEST (PresetList, RowGeometryAndStarHitBoxForRowHeight19)
     TempFolder dir;
     const auto preset = touch (dir.file.getChildFile ("Pad.FB12preset"));
     MListBoxModel model;
-    MListBox list ("File List", &model);
+    PresetListBox list ("File List", &model);
     model.listBox = &list;
     list.setRowHeight (19);
     list.setBounds (0, 0, 200, 100);
@@ -180,17 +180,17 @@ TEST (PresetTree, SubfoldersLoadLazilyInNaturalOrder)
     dir.file.getChildFile ("only-presets").createDirectory();
     touch (dir.file.getChildFile ("only-presets/P.FB12preset"));
 
-    MTreeView view;
-    MTreeViewItem root (dir.file, nullptr);
+    FolderTreeView view;
+    FolderTreeItem root (dir.file, nullptr);
     view.setRootItem (&root);
     EXPECT_EQ (root.getNumSubItems(), 0); // nothing listed until opened
     root.setOpen (true);
     juce::StringArray order;
     for (int i = 0; i < root.getNumSubItems(); ++i)
-        order.add (dynamic_cast<MTreeViewItem*> (root.getSubItem (i))->getFile().getFileName());
+        order.add (dynamic_cast<FolderTreeItem*> (root.getSubItem (i))->getFile().getFileName());
     EXPECT_EQ (order, juce::StringArray ({ "9", "10", "A", "b", "Folder 2", "Folder 10", "only-presets", "x007" }));
 
-    auto* presetsOnly = dynamic_cast<MTreeViewItem*> (root.getSubItem (6));
+    auto* presetsOnly = dynamic_cast<FolderTreeItem*> (root.getSubItem (6));
     EXPECT_FALSE (presetsOnly->mightContainSubItems()); // no chevron
     const juce::File nowhere ("/nonexistent-fb12");
     EXPECT_EQ (MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile ("x007"), nowhere.getChildFile ("X7")), 0);

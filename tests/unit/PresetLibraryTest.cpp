@@ -1,6 +1,6 @@
 // The preset library on disk: the Default preset, keys, names and safe writes.
 #include "TestSupport.h"
-#include "Library/PMUtils.h"
+#include "Library/PresetFiles.h"
 
 using namespace testsupport;
 
@@ -13,7 +13,7 @@ struct LibraryFixture : ::testing::Test
     void TearDown() override
     {
         PlatformPaths::setCommonDocumentsOverride (sandboxRoot().getChildFile ("CommonDocuments"));
-        PMUtils::replaceHookForTests = nullptr;
+        PresetFiles::replaceHookForTests = nullptr;
     }
     juce::File root() const { return PlatformPaths::presetRootFolder(); }
 
@@ -25,7 +25,7 @@ bool savePreset (PluginProcessor& p, const juce::File& file)
 {
     juce::MemoryBlock bytes;
     p.writeState (bytes);
-    return PMUtils::writePresetFile (file, bytes);
+    return PresetFiles::writePresetFile (file, bytes);
 }
 
 juce::String readExtra (const juce::MemoryBlock& bytes, const juce::String& key)
@@ -57,14 +57,14 @@ TEST_F (LibraryFixture, FirstStartCreatesAndLoadsTheDefaultPreset)
 
 TEST_F (LibraryFixture, AFailedFirstWriteLeavesNoEmptyDefaultAndTheNextStartTriesAgain)
 {
-    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     {
         PluginProcessor p;
     }
     EXPECT_FALSE (root().getChildFile ("Default.FB12preset").exists());
     EXPECT_TRUE (root().findChildFiles (juce::File::findFiles, false, "*").isEmpty()) << "no temporary file either";
 
-    PMUtils::replaceHookForTests = nullptr;
+    PresetFiles::replaceHookForTests = nullptr;
     PluginProcessor again;
     juce::MemoryBlock bytes;
     ASSERT_TRUE (root().getChildFile ("Default.FB12preset").loadFileAsData (bytes));
@@ -87,15 +87,15 @@ TEST_F (LibraryFixture, AnExistingDefaultInAnyCaseIsLoadedNotRecreated)
 TEST (PresetKeys, FollowTheFolderPathWithoutExtension)
 {
     const juce::File root ("/tmp/lib/Presets");
-    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("A/B.FB12preset"), root), "A/B");
-    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("Drums/Kits/Punchy.FB12preset"), root), "Drums/Kits/Punchy");
-    EXPECT_EQ (PMUtils::presetKeyFor (root.getChildFile ("Default.FB12preset"), root), "Default");
-    EXPECT_EQ (PMUtils::fileForPresetKey ("A/B", root).getFileNameWithoutExtension(), "B");
-    EXPECT_EQ (PMUtils::fileForPresetKey ("A/B", root), root.getChildFile ("A/B.FB12preset"));
-    EXPECT_EQ (PMUtils::presetNameForKey ("A/B"), "B");
-    EXPECT_EQ (PMUtils::presetNameForKey ("Default"), "Default");
-    EXPECT_TRUE (PMUtils::presetNameForKey ("").isEmpty());            // nothing to show: the box keeps its text
-    EXPECT_TRUE (PMUtils::presetNameForKey ("InvalidTree").isEmpty()); // a state without the entry
+    EXPECT_EQ (PresetFiles::presetKeyFor (root.getChildFile ("A/B.FB12preset"), root), "A/B");
+    EXPECT_EQ (PresetFiles::presetKeyFor (root.getChildFile ("Drums/Kits/Punchy.FB12preset"), root), "Drums/Kits/Punchy");
+    EXPECT_EQ (PresetFiles::presetKeyFor (root.getChildFile ("Default.FB12preset"), root), "Default");
+    EXPECT_EQ (PresetFiles::fileForPresetKey ("A/B", root).getFileNameWithoutExtension(), "B");
+    EXPECT_EQ (PresetFiles::fileForPresetKey ("A/B", root), root.getChildFile ("A/B.FB12preset"));
+    EXPECT_EQ (PresetFiles::presetNameForKey ("A/B"), "B");
+    EXPECT_EQ (PresetFiles::presetNameForKey ("Default"), "Default");
+    EXPECT_TRUE (PresetFiles::presetNameForKey ("").isEmpty());            // nothing to show: the box keeps its text
+    EXPECT_TRUE (PresetFiles::presetNameForKey ("InvalidTree").isEmpty()); // a state without the entry
 }
 
 TEST (PresetNames, MakeLegalNameTrimsAndCleans)
@@ -111,18 +111,18 @@ TEST (PresetNames, MakeLegalNameTrimsAndCleans)
         { "...", "" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ (PMUtils::makeLegalName (c.typed), c.legal) << "'" << c.typed << "'";
+        EXPECT_EQ (PresetFiles::makeLegalName (c.typed), c.legal) << "'" << c.typed << "'";
 }
 
 TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
 {
     const auto folder = root().getChildFile ("Bass");
     folder.createDirectory();
-    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass.FB12preset");
+    EXPECT_EQ (PresetFiles::saveAsTarget (folder, "Bass").getFileName(), "Bass.FB12preset");
     folder.getChildFile ("Bass.FB12preset").replaceWithText ("x");
-    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass(2).FB12preset");
+    EXPECT_EQ (PresetFiles::saveAsTarget (folder, "Bass").getFileName(), "Bass(2).FB12preset");
     folder.getChildFile ("Bass(2).FB12preset").replaceWithText ("x");
-    EXPECT_EQ (PMUtils::saveAsTarget (folder, "Bass").getFileName(), "Bass(3).FB12preset");
+    EXPECT_EQ (PresetFiles::saveAsTarget (folder, "Bass").getFileName(), "Bass(3).FB12preset");
 
     PluginProcessor p;
     const auto target = folder.getChildFile ("Keep.FB12preset");
@@ -131,7 +131,7 @@ TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
     target.loadFileAsData (before);
 
     // The swap into place fails (a full disk, a vanished folder): the old file stays.
-    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     setParameter (p, PluginProcessor::pTiltSldr, 77.0f);
     EXPECT_FALSE (savePreset (p, target));
     juce::MemoryBlock after;

@@ -4,8 +4,8 @@
 #include "Look/TextFonts.h"
 #include "Look/Palette.h"
 #include "Library/FactoryPresets.h"
-#include "Browser/MPresetManager.h"
-#include "Library/PMUtils.h"
+#include "Browser/PresetBrowser.h"
+#include "Library/PresetFiles.h"
 #include "Browser/PresetAlert.h"
 #include "Library/PresetDrops.h"
 #include "Library/PresetFavorites.h"
@@ -47,7 +47,7 @@ struct PanelRig
         panel.reset();
         processor.reset();
         PresetAlert::show() = previousAlert;
-        PMUtils::replaceHookForTests = nullptr;
+        PresetFiles::replaceHookForTests = nullptr;
         PlatformPaths::setCommonDocumentsOverride (previousDocs);
         PlatformPaths::setUserSettingsOverride (previousSettings);
         setenv ("HOME", previousHome.toRawUTF8(), 1);
@@ -58,7 +58,7 @@ struct PanelRig
     void open()
     {
         panel.reset();
-        panel = std::make_unique<MPresetManager> (*processor);
+        panel = std::make_unique<PresetBrowser> (*processor);
         panel->setSize (583, 249);
     }
 
@@ -112,7 +112,7 @@ struct PanelRig
     PresetAlert::Show previousAlert;
     juce::StringArray alerts;
     std::unique_ptr<PluginProcessor> processor;
-    std::unique_ptr<MPresetManager> panel;
+    std::unique_ptr<PresetBrowser> panel;
 };
 
 const juce::KeyPress commandS ('s', juce::ModifierKeys::commandModifier, 0);
@@ -238,9 +238,9 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     rig.showFolder (rig.root());
     rig.clickRow (1);
     setParameter (*rig.processor, PluginProcessor::pTiltSldr, -42.0f);
-    PMUtils::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
+    PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     rig.panel->saveCurrentPreset();
-    PMUtils::replaceHookForTests = nullptr;
+    PresetFiles::replaceHookForTests = nullptr;
     auto bytesOf = [] (const juce::File& f) { juce::MemoryBlock m; f.loadFileAsData (m); return m; };
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
@@ -371,7 +371,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     EXPECT_TRUE (textures.isDirectory());
     EXPECT_EQ (rig.panel->currentFolder(), textures);
     ASSERT_NE (rig.panel->tree.getSelectedItem (0), nullptr);
-    EXPECT_EQ (dynamic_cast<MTreeViewItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
+    EXPECT_EQ (dynamic_cast<FolderTreeItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
     // The current preset was in it: the strip and the key follow.
     EXPECT_EQ (rig.storedKey(), "Textures/Glow");
     EXPECT_EQ (rig.panel->currentPresetFile, textures.getChildFile ("Glow.FB12preset"));
@@ -483,10 +483,10 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     ASSERT_EQ (rig.storedKey(), "Pads/Warm");
 
     rig.showFolder (rig.root());
-    auto* keep = MPresetManager::findItemForDir (rig.panel->presetRootItem, rig.root().getChildFile ("Keep"));
+    auto* keep = PresetBrowser::findItemForDir (rig.panel->presetRootItem, rig.root().getChildFile ("Keep"));
     ASSERT_NE (keep, nullptr);
-    const auto previousModifier = MTreeView::isCopyModifierDown;
-    MTreeView::isCopyModifierDown = [] { return false; }; // a move
+    const auto previousModifier = FolderTreeView::isCopyModifierDown;
+    FolderTreeView::isCopyModifierDown = [] { return false; }; // a move
     keep->itemDropped ({ PresetDrops::describeFolder (warm.getParentDirectory()), nullptr, {} }, 0);
     EXPECT_EQ (rig.storedKey(), "Keep/Pads/Warm");
     EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Warm");
@@ -495,7 +495,7 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     keep->itemDropped ({ PresetDrops::describeFiles ({ moved.getFullPathName() }), nullptr, {} }, 0);
     EXPECT_EQ (rig.storedKey(), "Keep/Warm");
     EXPECT_EQ (rig.panel->currentPresetFile, rig.root().getChildFile ("Keep/Warm.FB12preset"));
-    MTreeView::isCopyModifierDown = previousModifier;
+    FolderTreeView::isCopyModifierDown = previousModifier;
 }
 
 TEST (PresetPanel, DeleteRefusesDefaultAndRemovesFoldersToTheTrash)
@@ -656,10 +656,10 @@ TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
     // A folder opened after the layout (by the arrow keys, say) has rows of that height at once.
     const auto deep = rig.writePreset ("Outer/Inner/Deep", 1.0f).getParentDirectory();
     rig.showFolder (deep.getParentDirectory().getParentDirectory());
-    auto* outer = MPresetManager::findItemForDir (rig.panel->rootItem.get(), deep.getParentDirectory());
+    auto* outer = PresetBrowser::findItemForDir (rig.panel->rootItem.get(), deep.getParentDirectory());
     ASSERT_NE (outer, nullptr);
     outer->setOpen (true);
-    auto* inner = MPresetManager::findItemForDir (outer, deep);
+    auto* inner = PresetBrowser::findItemForDir (outer, deep);
     ASSERT_NE (inner, nullptr);
     EXPECT_EQ (inner->getItemHeight(), rig.panel->list.getRowHeight());
 }
@@ -697,7 +697,7 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     // The tree shows no linked folder; finding the current preset's folder (a click
     // on its name, an arrow) ends, and opens only the folders on the way.
     juce::StringArray shown;
-    MPresetManager::forEachSubtree (*rig.panel->presetRootItem, [&] (MTreeViewItem& item, int) { shown.add (item.getFile().getFileName()); });
+    PresetBrowser::forEachSubtree (*rig.panel->presetRootItem, [&] (FolderTreeItem& item, int) { shown.add (item.getFile().getFileName()); });
     EXPECT_FALSE (shown.contains ("Loop") || shown.contains ("Everything"));
     rig.panel->setPMVisibility (false);
     rig.showFolder (current.getParentDirectory());
@@ -706,7 +706,7 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     PanelRig::click (rig.panel->presetNameBox);
     EXPECT_EQ (rig.panel->currentFolder(), current.getParentDirectory());
     rig.panel->buttonClicked (&rig.panel->nextPresetButton);
-    auto* inner = MPresetManager::findItemForDir (rig.panel->presetRootItem, current.getParentDirectory().getChildFile ("Inner"));
+    auto* inner = PresetBrowser::findItemForDir (rig.panel->presetRootItem, current.getParentDirectory().getChildFile ("Inner"));
     ASSERT_NE (inner, nullptr);
     EXPECT_FALSE (inner->isOpen());
 
@@ -714,12 +714,12 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     const auto keep = root.getChildFile ("Keep");
     keep.createDirectory();
     rig.showFolder (root);
-    auto* keepItem = MPresetManager::findItemForDir (rig.panel->presetRootItem, keep);
+    auto* keepItem = PresetBrowser::findItemForDir (rig.panel->presetRootItem, keep);
     ASSERT_NE (keepItem, nullptr);
-    const auto previousModifier = MTreeView::isCopyModifierDown;
-    MTreeView::isCopyModifierDown = [] { return true; };
+    const auto previousModifier = FolderTreeView::isCopyModifierDown;
+    FolderTreeView::isCopyModifierDown = [] { return true; };
     keepItem->itemDropped ({ PresetDrops::describeFolder (current.getParentDirectory()), nullptr, {} }, 0);
-    MTreeView::isCopyModifierDown = previousModifier;
+    FolderTreeView::isCopyModifierDown = previousModifier;
     EXPECT_TRUE (keep.getChildFile ("Sub/Current.FB12preset").existsAsFile());
     EXPECT_TRUE (keep.getChildFile ("Sub/Inner/Deep.FB12preset").existsAsFile());
     EXPECT_FALSE (keep.getChildFile ("Sub/Up").exists());

@@ -1,6 +1,6 @@
 // Drive stages and the Density saturator.
 #include "TestSupport.h"
-#include "DSP/Drive/MainSaturator.h"
+#include "DSP/Drive/DensitySaturator.h"
 #include "DSP/Filters/ThirdOf.h"
 
 #include <cstring>
@@ -94,10 +94,10 @@ TEST (DriveStage, DcBlockerCoefficientForEachTxCorner)
     }
 }
 
-TEST (MainSaturator, UpdateSplitsTheAmountAcrossItsStages)
+TEST (DensitySaturator, UpdateSplitsTheAmountAcrossItsStages)
 {
     stk::Stk ctx;
-    MainSaturator m (ctx);
+    DensitySaturator m (ctx);
     m.prepare (48000.0);
     struct Case { float amount; double first, second; };
     for (const auto& c : { Case { 0.0f, 0.0, 0.0 }, Case { 0.5f, 0.5, 0.0 }, Case { 1.0f, 1.0, 0.0 }, Case { 1.5f, 1.0, 0.5 } })

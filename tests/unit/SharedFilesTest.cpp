@@ -5,8 +5,8 @@
 #include "TestSupport.h"
 #include "Base/FolderLock.h"
 #include "Library/FactoryPresets.h"
-#include "Browser/MListBox.h"
-#include "Library/PMUtils.h"
+#include "Browser/PresetListBox.h"
+#include "Library/PresetFiles.h"
 #include "Library/PresetFavorites.h"
 #include "Base/StateDocument.h"
 
@@ -286,7 +286,7 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
         p.getStateInformation (m);
         return m;
     };
-    ASSERT_TRUE (PMUtils::writePresetFile (defaultPreset, stateWithTilt (0.0f)));
+    ASSERT_TRUE (PresetFiles::writePresetFile (defaultPreset, stateWithTilt (0.0f)));
 
     // Another instance is saving over the Default preset while this one stores its
     // window size: the size is written into what that instance saved.
@@ -294,9 +294,9 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     {
         const FolderLock otherInstance (library.file);
         ASSERT_TRUE (otherInstance.isHeld());
-        sizeWriter = std::thread ([&] { PMUtils::storeWindowSizeInDefaults (library.file, 1400, 399, 1167.0f, 332.5f); });
+        sizeWriter = std::thread ([&] { PresetFiles::storeWindowSizeInDefaults (library.file, 1400, 399, 1167.0f, 332.5f); });
         juce::Thread::sleep (50);
-        ASSERT_TRUE (PMUtils::writePresetFile (defaultPreset, stateWithTilt (42.0f)));
+        ASSERT_TRUE (PresetFiles::writePresetFile (defaultPreset, stateWithTilt (42.0f)));
     }
     sizeWriter.join();
 

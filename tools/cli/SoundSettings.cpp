@@ -1,6 +1,6 @@
 #include "SoundSettings.h"
 #include "Engine/SignalPath.h"
-#include "Library/PMUtils.h"
+#include "Library/PresetFiles.h"
 #include "CliError.h"
 #include "Base/PlatformPaths.h"
 #include "Base/StateDocument.h"
@@ -89,7 +89,7 @@ void SoundSettings::load()
 
 juce::File SoundSettings::defaultPresetFile() const
 {
-    const auto found = PMUtils::findDefaultPresets (PlatformPaths::presetRootFolder());
+    const auto found = PresetFiles::findDefaultPresets (PlatformPaths::presetRootFolder());
     return found.isEmpty() ? juce::File() : found.getLast();
 }
 

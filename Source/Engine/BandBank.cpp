@@ -1,4 +1,4 @@
-#include "FilterBank.h"
+#include "BandBank.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "MListBox.h"
+#include "PresetListBox.h"
 #include "../Base/Globals.h"
-#include "../Library/PMUtils.h"
+#include "../Library/PresetFiles.h"
 #include "../Look/TextFonts.h"
 #include "../Look/BrowserLook.h"
 #include "../Library/FolderScan.h"
@@ -13,7 +13,7 @@ namespace
 {
 bool isDefaultPreset (const juce::File& f)
 {
-    return PMUtils::isDefaultPresetName (f.getFileNameWithoutExtension());
+    return PresetFiles::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
 } // namespace
 
@@ -28,14 +28,14 @@ void MListBoxModel::setDirectory (const juce::File& folder)
     // Linked files are not listed: the library never reaches out of itself.
     const auto listing = FolderScan::read (folder).files;
     for (const auto& f : listing)
-        if (! isDefaultPreset (f) && PMUtils::isPresetFile (f))
+        if (! isDefaultPreset (f) && PresetFiles::isPresetFile (f))
             files.add (f);
 
     files = sortThePresetsAlphabetically (files);
 
     // Default always leads; when several qualify, the one listed last comes first.
     for (const auto& f : listing)
-        if (isDefaultPreset (f) && PMUtils::isPresetFile (f))
+        if (isDefaultPreset (f) && PresetFiles::isPresetFile (f))
             files.insert (0, f);
 }
 
@@ -220,17 +220,17 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
 }
 
 //==============================================================================
-void MListBox::paint (juce::Graphics& g)
+void PresetListBox::paint (juce::Graphics& g)
 {
     BrowserLook::paintBackdrop (g);
 }
 
-void MListBox::paintOverChildren (juce::Graphics& g)
+void PresetListBox::paintOverChildren (juce::Graphics& g)
 {
     BrowserLook::paintEdge (g, getWidth(), getHeight());
 }
 
-bool MListBox::keyPressed (const juce::KeyPress& key)
+bool PresetListBox::keyPressed (const juce::KeyPress& key)
 {
     // Keys the browser does not use go on to the editor and the host.
     return keyHandler != nullptr && keyHandler (key);

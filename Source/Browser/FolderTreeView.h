@@ -8,10 +8,10 @@
 // The browser's folder tree: "Favorites" and the preset root with its subfolders,
 // loaded lazily and sorted naturally. Rows, selection, open/close buttons, the
 // insert-point rule and accessibility are the framework tree view's own.
-class MTreeView : public juce::TreeView
+class FolderTreeView : public juce::TreeView
 {
 public:
-    MTreeView();
+    FolderTreeView();
 
     std::function<bool (const juce::KeyPress&)> keyHandler;
     // Told of every preset or folder a drop moved, so the current preset can follow.
@@ -28,12 +28,12 @@ public:
     static std::function<bool()> isCopyModifierDown;
 };
 
-class MTreeViewItem : public juce::TreeViewItem
+class FolderTreeItem : public juce::TreeViewItem
 {
 public:
     using Callback = std::function<void (const juce::File&)>;
 
-    MTreeViewItem (const juce::File& folder, Callback callback);
+    FolderTreeItem (const juce::File& folder, Callback callback);
 
     const juce::File& getFile() const noexcept { return file; }
 
@@ -57,13 +57,13 @@ public:
     // Reloads this item's subfolders and selects the item for target below it.
     void refreshWholeTreeAndSelect (const juce::File& target);
     // Later on the message thread: reload the preset root and select folder.
-    static void refreshEntireTreeAsyncSelect (MTreeView* view, const juce::File& folder);
+    static void refreshEntireTreeAsyncSelect (FolderTreeView* view, const juce::File& folder);
     void removeAllSubItemsFromList() { clearSubItems(); }
 
     // The folder's visible subfolders (no dot names, no hidden entries).
     static juce::Array<juce::File> visibleSubfolders (const juce::File& folder);
     // The first item below (or at) start for the folder, opening items on the way.
-    static MTreeViewItem* findItemFor (MTreeViewItem* start, const juce::File& folder);
+    static FolderTreeItem* findItemFor (FolderTreeItem* start, const juce::File& folder);
 
     Callback itemCallback;
 
@@ -75,10 +75,10 @@ private:
     void reloadSubItems();
 };
 
-class SuperRootItem : public MTreeViewItem
+class SuperRootItem : public FolderTreeItem
 {
 public:
-    SuperRootItem() : MTreeViewItem ({}, nullptr) {}
+    SuperRootItem() : FolderTreeItem ({}, nullptr) {}
     bool mightContainSubItems() override { return true; }
     juce::String getUniqueName() const override { return "superRoot"; }
     void itemOpennessChanged (bool) override {}
@@ -86,10 +86,10 @@ public:
     juce::var getDragSourceDescription() override { return {}; }
 };
 
-class FavoritesTreeItem : public MTreeViewItem
+class FavoritesTreeItem : public FolderTreeItem
 {
 public:
-    using MTreeViewItem::MTreeViewItem;
+    using FolderTreeItem::FolderTreeItem;
     bool mightContainSubItems() override { return false; }
     juce::String getUniqueName() const override { return "virtual:FAVORITES"; }
     juce::String getAccessibilityName() override { return "Favorites"; }

@@ -1,13 +1,13 @@
-#include "MixUtil.h"
+#include "DryWetBlend.h"
 #include "../Common/HotLoops.h"
 
-DSPMixer::DSPMixer()
+DryWetBlend::DryWetBlend()
 {
     updateVolumes();
     reset();
 }
 
-void DSPMixer::prepare (const juce::dsp::ProcessSpec& spec, double proportion)
+void DryWetBlend::prepare (const juce::dsp::ProcessSpec& spec, double proportion)
 {
     sampleRate = spec.sampleRate;
     updateVolumes();
@@ -15,26 +15,26 @@ void DSPMixer::prepare (const juce::dsp::ProcessSpec& spec, double proportion)
     setWetProportion (proportion);
 }
 
-void DSPMixer::setWetProportion (double proportion)
+void DryWetBlend::setWetProportion (double proportion)
 {
     wetProportion = juce::jlimit (0.0, 1.0, proportion);
     updateVolumes();
 }
 
-void DSPMixer::reset() noexcept
+void DryWetBlend::reset() noexcept
 {
     dryVolume.reset (sampleRate, 0.05);
     wetVolume.reset (sampleRate, 0.05);
 }
 
-void DSPMixer::updateVolumes() noexcept
+void DryWetBlend::updateVolumes() noexcept
 {
     // The sine law: equal power at the middle.
     dryVolume.setTargetValue (std::sin (0.5 * juce::MathConstants<double>::pi * (1.0 - wetProportion)));
     wetVolume.setTargetValue (std::sin (0.5 * juce::MathConstants<double>::pi * wetProportion));
 }
 
-FB12_BLOCK_CODE void DSPMixer::mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept
+FB12_BLOCK_CODE void DryWetBlend::mix (juce::AudioBuffer<double>& dry, const juce::AudioBuffer<double>& wet) noexcept
 {
     const int n = dry.getNumSamples();
     const int chans = juce::jmin (dry.getNumChannels(), wet.getNumChannels());

@@ -1,8 +1,8 @@
-#include "MPresetManager.h"
+#include "PresetBrowser.h"
 #include "../Base/PlatformPaths.h"
 #include "../Base/StateDocument.h"
 #include "../Library/FactoryPresets.h"
-#include "../Library/PMUtils.h"
+#include "../Library/PresetFiles.h"
 #include "../Base/Globals.h"
 #include "PresetAlert.h"
 #include "../Look/BrowserLook.h"
@@ -17,7 +17,7 @@ enum TimerIDs { redDotRepaintTimer = 0, watchStartTimer = 2 };
 constexpr float designHeight = 246.2963f;
 } // namespace
 
-MPresetManager::MPresetManager (PresetHost& h) : host (h)
+PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
 {
     // 1. The library's folders; the preset root exists from now on.
     presetsRootFolder = PlatformPaths::presetRootFolder();
@@ -143,7 +143,7 @@ MPresetManager::MPresetManager (PresetHost& h) : host (h)
     updatePresetNameBox();
 }
 
-MPresetManager::~MPresetManager()
+PresetBrowser::~PresetBrowser()
 {
     stopTimer (redDotRepaintTimer);
     stopTimer (watchStartTimer);
@@ -157,7 +157,7 @@ MPresetManager::~MPresetManager()
         b->setLookAndFeel (nullptr);
 }
 
-void MPresetManager::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text)
+void PresetBrowser::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text)
 {
     button.setClickingTogglesState (true);
     button.setButtonText (text);
@@ -167,7 +167,7 @@ void MPresetManager::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& l
 }
 
 //==============================================================================
-void MPresetManager::setPMVisibility (bool show)
+void PresetBrowser::setPMVisibility (bool show)
 {
     for (juce::Component* c : std::initializer_list<juce::Component*> { &tree, &list, &newFolderButton, &saveButton, &saveAsButton, &renameButton,
                                 &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
@@ -182,13 +182,13 @@ void MPresetManager::setPMVisibility (bool show)
         onBrowserShown (show);
 }
 
-void MPresetManager::hideInlinePanels()
+void PresetBrowser::hideInlinePanels()
 {
     for (auto* panel : std::initializer_list<juce::Component*> { &overwritePanel, &deletePanel, &renameWarningPanel, &saveAsPanel, &renamePanel })
         panel->setVisible (false);
 }
 
-void MPresetManager::onFolderSelected (const juce::File& folder)
+void PresetBrowser::onFolderSelected (const juce::File& folder)
 {
     const bool favourites = folder.getFullPathName().equalsIgnoreCase (favoritesFolder.getFullPathName());
     if (favourites)
@@ -206,7 +206,7 @@ void MPresetManager::onFolderSelected (const juce::File& folder)
     repaint();
 }
 
-void MPresetManager::showInTree (const juce::File& folder)
+void PresetBrowser::showInTree (const juce::File& folder)
 {
     if (auto* item = findItemForDir (rootItem.get(), folder))
     {
@@ -216,7 +216,7 @@ void MPresetManager::showInTree (const juce::File& folder)
     }
 }
 
-void MPresetManager::selectListRowFor (const juce::File& file, bool scroll)
+void PresetBrowser::selectListRowFor (const juce::File& file, bool scroll)
 {
     const int row = listModel.indexOfFile (file);
     if (row < 0)
@@ -224,7 +224,7 @@ void MPresetManager::selectListRowFor (const juce::File& file, bool scroll)
     list.selectRow (row, ! scroll, true);
 }
 
-void MPresetManager::reportUnwritableLibraryOnce()
+void PresetBrowser::reportUnwritableLibraryOnce()
 {
     // Saving and new folders would fail; say so once rather than failing silently.
     if (libraryProblemReported)
@@ -237,7 +237,7 @@ void MPresetManager::reportUnwritableLibraryOnce()
                                                           + " " + presetsRootFolder.getFullPathName());
 }
 
-void MPresetManager::onNameBoxClicked()
+void PresetBrowser::onNameBoxClicked()
 {
     updatePresetNameBox();
     const auto& file = currentPresetFile;
@@ -271,7 +271,7 @@ void MPresetManager::onNameBoxClicked()
         reportUnwritableLibraryOnce();
 }
 
-void MPresetManager::buttonClicked (juce::Button* b)
+void PresetBrowser::buttonClicked (juce::Button* b)
 {
     if (b == &prevPresetButton)
         onArrow (-1);
@@ -279,7 +279,7 @@ void MPresetManager::buttonClicked (juce::Button* b)
         onArrow (+1);
 }
 
-void MPresetManager::onArrow (int offset)
+void PresetBrowser::onArrow (int offset)
 {
     const auto folder = currentPresetFile.getParentDirectory();
     rebuildTree (folder); // selecting the folder in the tree lists it
@@ -293,7 +293,7 @@ void MPresetManager::onArrow (int offset)
 }
 
 //==============================================================================
-bool MPresetManager::loadPresetBytes (const juce::File& file)
+bool PresetBrowser::loadPresetBytes (const juce::File& file)
 {
     // A file that is not a readable preset (a FIFO, a giant, damaged bytes) leaves
     // the settings and the current preset as they were, and says so.
@@ -311,7 +311,7 @@ bool MPresetManager::loadPresetBytes (const juce::File& file)
     return true;
 }
 
-void MPresetManager::loadPresetIntoProcessor (const juce::File& file)
+void PresetBrowser::loadPresetIntoProcessor (const juce::File& file)
 {
     if (! loadPresetBytes (file))
         return;
@@ -319,7 +319,7 @@ void MPresetManager::loadPresetIntoProcessor (const juce::File& file)
     repaint();
 }
 
-void MPresetManager::loadPresetWithOffset (int offset)
+void PresetBrowser::loadPresetWithOffset (int offset)
 {
     const int row = list.getSelectedRow (0);
     const int target = row + offset;
@@ -336,7 +336,7 @@ void MPresetManager::loadPresetWithOffset (int offset)
     repaint();
 }
 
-void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
+void PresetBrowser::saveToState (const juce::File& file, bool markLoaded)
 {
     if (markLoaded)
         redDotClearPending = 1;
@@ -344,9 +344,9 @@ void MPresetManager::saveToState (const juce::File& file, bool markLoaded)
     pointAtCurrentPreset (file);
 }
 
-void MPresetManager::pointAtCurrentPreset (const juce::File& file)
+void PresetBrowser::pointAtCurrentPreset (const juce::File& file)
 {
-    shownPresetKey = PMUtils::presetKeyFor (file, presetsRootFolder);
+    shownPresetKey = PresetFiles::presetKeyFor (file, presetsRootFolder);
     host.setExtraValue (Globals::pPresetName, juce::var (shownPresetKey));
     currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
@@ -357,11 +357,11 @@ void MPresetManager::pointAtCurrentPreset (const juce::File& file)
     }
 }
 
-void MPresetManager::followPresetOfState()
+void PresetBrowser::followPresetOfState()
 {
     // Point the browser at the preset the loaded state names, without a reset request.
     const auto key = host.getExtraValue (Globals::pPresetName).toString();
-    const auto file = PMUtils::fileForPresetKey (key, PlatformPaths::presetRootFolder());
+    const auto file = PresetFiles::fileForPresetKey (key, PlatformPaths::presetRootFolder());
     rebuildTree (file.getParentDirectory());
     const auto current = listModel.currentDirectory;
     listModel.setDirectory (file.getParentDirectory());
@@ -370,7 +370,7 @@ void MPresetManager::followPresetOfState()
         list.selectRow (row);
     listModel.setDirectory (current);
     list.updateContent();
-    if (PMUtils::presetNameForKey (key).isNotEmpty())
+    if (PresetFiles::presetNameForKey (key).isNotEmpty())
         pointAtCurrentPreset (file);
     // The mark is the loaded state's own; edits count again once the load has passed.
     host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
@@ -379,26 +379,26 @@ void MPresetManager::followPresetOfState()
     repaint();
 }
 
-void MPresetManager::updatePresetNameBox()
+void PresetBrowser::updatePresetNameBox()
 {
     const auto key = host.getExtraValue (Globals::pPresetName).toString();
     shownPresetKey = key;
     // A state without the entry names no preset (it reads as "InvalidTree").
-    const auto name = PMUtils::presetNameForKey (key);
+    const auto name = PresetFiles::presetNameForKey (key);
     if (name.isEmpty())
         return;
     presetNameBox.setButtonText (name);
-    currentPresetFile = PMUtils::fileForPresetKey (key, presetsRootFolder);
+    currentPresetFile = PresetFiles::fileForPresetKey (key, presetsRootFolder);
 }
 
-juce::File MPresetManager::selectedFile() const
+juce::File PresetBrowser::selectedFile() const
 {
     const int row = list.getSelectedRow (0);
     return row >= 0 && row < listModel.files.size() ? listModel.files[row] : juce::File();
 }
 
 //==============================================================================
-void MPresetManager::clearRedDot()
+void PresetBrowser::clearRedDot()
 {
     host.setExtraValue (Globals::pRedDotState, juce::var (0));
     host.setModified (false);
@@ -406,7 +406,7 @@ void MPresetManager::clearRedDot()
     startTimer (watchStartTimer, 1000);
 }
 
-void MPresetManager::timerCallback (int timerID)
+void PresetBrowser::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
     {
@@ -424,7 +424,7 @@ void MPresetManager::timerCallback (int timerID)
     }
 }
 
-juce::Rectangle<int> MPresetManager::redDotBounds() const
+juce::Rectangle<int> PresetBrowser::redDotBounds() const
 {
     // Just after the name, on its middle line, in the name strip's own font size.
     const auto box = presetNameBox.getBounds().toFloat();
@@ -438,14 +438,14 @@ juce::Rectangle<int> MPresetManager::redDotBounds() const
 }
 
 //==============================================================================
-void MPresetManager::rebuildTree (const juce::File& folder)
+void PresetBrowser::rebuildTree (const juce::File& folder)
 {
     tree.setRootItem (nullptr);
     itemCallback = [this] (const juce::File& f) { onFolderSelected (f); };
 
     auto newRoot = std::make_unique<SuperRootItem>();
     favoritesItem = new FavoritesTreeItem (favoritesFolder, itemCallback);
-    presetRootItem = new MTreeViewItem (presetsRootFolder, itemCallback);
+    presetRootItem = new FolderTreeItem (presetsRootFolder, itemCallback);
     newRoot->addSubItem (favoritesItem, 0);
     newRoot->addSubItem (presetRootItem, 1);
     tree.setRootItem (newRoot.get());
@@ -460,21 +460,21 @@ void MPresetManager::rebuildTree (const juce::File& folder)
     resized();
 }
 
-MTreeViewItem* MPresetManager::findItemForDir (MTreeViewItem* item, const juce::File& folder)
+FolderTreeItem* PresetBrowser::findItemForDir (FolderTreeItem* item, const juce::File& folder)
 {
-    return MTreeViewItem::findItemFor (item, folder);
+    return FolderTreeItem::findItemFor (item, folder);
 }
 
-void MPresetManager::forEachSubtree (MTreeViewItem& item, const std::function<void (MTreeViewItem&, int)>& fn, int depth)
+void PresetBrowser::forEachSubtree (FolderTreeItem& item, const std::function<void (FolderTreeItem&, int)>& fn, int depth)
 {
     fn (item, depth);
     for (int i = 0; i < item.getNumSubItems(); ++i)
-        if (auto* sub = dynamic_cast<MTreeViewItem*> (item.getSubItem (i)))
+        if (auto* sub = dynamic_cast<FolderTreeItem*> (item.getSubItem (i)))
             forEachSubtree (*sub, fn, depth + 1);
 }
 
 //==============================================================================
-bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool PresetBrowser::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     // In a host Ctrl+S saves the project: the browser takes it only while it is open.
     if (! isBrowserOpen())
@@ -493,7 +493,7 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key, juce::Component*)
     return false;
 }
 
-bool MPresetManager::handleListKey (const juce::KeyPress& key)
+bool PresetBrowser::handleListKey (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::returnKey)
     {
@@ -524,7 +524,7 @@ bool MPresetManager::handleListKey (const juce::KeyPress& key)
     return true;
 }
 
-bool MPresetManager::handleTreeKey (const juce::KeyPress& key)
+bool PresetBrowser::handleTreeKey (const juce::KeyPress& key)
 {
     if (tree.getRootItem() == nullptr)
         return false;
@@ -557,13 +557,13 @@ bool MPresetManager::handleTreeKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
-void MPresetManager::placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
+void PresetBrowser::placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
 {
     button.setBounds (bounds);
     look.setGeometry ((float) bounds.getWidth(), (float) bounds.getHeight());
 }
 
-void MPresetManager::resized()
+void PresetBrowser::resized()
 {
     const float W = (float) getWidth(), H = (float) getHeight();
     placeButton (presetNameBox, nameBoxLook, { (int) (W * 166.5f / 583.5f), 0, (int) (W * 250.0f / 583.5f), (int) (H * 19.0f / designHeight) });
@@ -596,14 +596,14 @@ void MPresetManager::resized()
     tree.resized();
 }
 
-void MPresetManager::paint (juce::Graphics& g)
+void PresetBrowser::paint (juce::Graphics& g)
 {
     // While open, the browser covers the panel from below the name to its bottom.
     g.setColour (Palette::panelBottom.withAlpha (backdropAlpha));
     g.fillRect (juce::Rectangle<float> (0.0f, (float) presetNameBox.getBottom(), (float) getWidth(), (float) getHeight()));
 }
 
-void MPresetManager::paintOverChildren (juce::Graphics& g)
+void PresetBrowser::paintOverChildren (juce::Graphics& g)
 {
     if (closeButton.isVisible())
     {
@@ -617,7 +617,7 @@ void MPresetManager::paintOverChildren (juce::Graphics& g)
     }
 }
 
-juce::String MPresetManager::makeLegalName (const juce::String& text)
+juce::String PresetBrowser::makeLegalName (const juce::String& text)
 {
-    return PMUtils::makeLegalName (text);
+    return PresetFiles::makeLegalName (text);
 }

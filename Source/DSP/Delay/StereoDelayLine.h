@@ -5,10 +5,10 @@
 
 // Two-channel integer delay line with an optional stepped ramp of the delay time.
 // Channel 0 is "left", channel 1 "right"; further channels pass unchanged.
-class MDelayLine2
+class StereoDelayLine
 {
 public:
-    explicit MDelayLine2 (int initialCapacity = 44101) : capacity (initialCapacity) {}
+    explicit StereoDelayLine (int initialCapacity = 44101) : capacity (initialCapacity) {}
 
     void prepare (const juce::dsp::ProcessSpec& spec);
     // With a ring of the given length instead of one second, for lines that are

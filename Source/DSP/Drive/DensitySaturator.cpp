@@ -1,17 +1,17 @@
-#include "MainSaturator.h"
+#include "DensitySaturator.h"
 
-MainSaturator::MainSaturator (stk::Stk& ctx)
+DensitySaturator::DensitySaturator (stk::Stk& ctx)
     : context (ctx), first (std::make_unique<DriveStage> (ctx)), second (std::make_unique<DriveStage> (ctx))
 {
 }
 
-MainSaturator::~MainSaturator()
+DensitySaturator::~DensitySaturator()
 {
     second.reset();
     first.reset();
 }
 
-void MainSaturator::prepare (double sampleRate)
+void DensitySaturator::prepare (double sampleRate)
 {
     for (auto* stage : { first.get(), second.get() })
     {
@@ -23,13 +23,13 @@ void MainSaturator::prepare (double sampleRate)
     }
 }
 
-void MainSaturator::update (float amount) noexcept
+void DensitySaturator::update (float amount) noexcept
 {
     first->setVolume (std::min (1.0f, amount));
     second->setVolume (amount > 1.0f ? amount - 1.0f : 0.0f);
 }
 
-void MainSaturator::setDCBlockerFreq (float fc) noexcept
+void DensitySaturator::setDCBlockerFreq (float fc) noexcept
 {
     first->setDCBlockerHpfFreq (fc);
     second->setDCBlockerHpfFreq (fc);

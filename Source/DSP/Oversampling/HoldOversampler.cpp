@@ -1,4 +1,4 @@
-#include "OverSampling.h"
+#include "HoldOversampler.h"
 
 template <typename T>
 void Decimator<T>::initialize (double sampleRate, double cutoff, unsigned int newFactor, unsigned int numTaps)
@@ -89,7 +89,7 @@ void Decimator<T>::decimate (const T* input, T* output, size_t numOutputs) noexc
 template class Decimator<double>;
 
 //==============================================================================
-void OverSampling::prepare (double sampleRate, int maxBlock, int numChannels)
+void HoldOversampler::prepare (double sampleRate, int maxBlock, int numChannels)
 {
     factor = 2.0f;
     step = 0.5f;
@@ -104,7 +104,7 @@ void OverSampling::prepare (double sampleRate, int maxBlock, int numChannels)
         decimators[1].initialize (fs, cutoff, 2, (unsigned int) taps);
 }
 
-void OverSampling::reset() noexcept
+void HoldOversampler::reset() noexcept
 {
     for (auto& h : holdStates)
         h = HoldState {};
@@ -113,7 +113,7 @@ void OverSampling::reset() noexcept
         d.clearHistory();
 }
 
-void OverSampling::upsample (const juce::AudioBuffer<float>& src, int n) noexcept
+void HoldOversampler::upsample (const juce::AudioBuffer<float>& src, int n) noexcept
 {
     if (! upsampled.hasBeenCleared())
         upsampled.clear();

@@ -5,10 +5,10 @@
 // Dry/wet blend with the constant-power sine law and a 50 ms gain ramp: the
 // framework's dry/wet mixer (no wet latency) in one pass over the block, with the
 // same arithmetic sample for sample.
-class DSPMixer
+class DryWetBlend
 {
 public:
-    DSPMixer();
+    DryWetBlend();
 
     void prepare (const juce::dsp::ProcessSpec& spec, double wetProportion);
     void setWetProportion (double proportion);

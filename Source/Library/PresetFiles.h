@@ -4,7 +4,7 @@
 
 // The preset library's primitive steps: finding Default presets, preset keys and
 // names, and the atomic write of a preset file. It knows nothing of the plug-in.
-class PMUtils
+class PresetFiles
 {
 public:
     // The "Default" preset files of a folder (any letter case), or of its whole tree.

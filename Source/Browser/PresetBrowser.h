@@ -1,8 +1,8 @@
 #pragma once
 
 #include "InlinePanels.h"
-#include "MListBox.h"
-#include "MTreeView.h"
+#include "PresetListBox.h"
+#include "FolderTreeView.h"
 #include "../Library/PresetHost.h"
 
 
@@ -10,7 +10,7 @@
 // previous/next arrows and, when opened, the folder tree, the preset list and the
 // file actions over a dimmed backdrop. Questions and name entry appear in inline
 // panels over the browser; failures in the shared alert (PresetAlert).
-class MPresetManager : public juce::Component,
+class PresetBrowser : public juce::Component,
                        public juce::DragAndDropContainer,
                        public juce::Button::Listener,
                        public juce::Slider::Listener,
@@ -19,11 +19,11 @@ class MPresetManager : public juce::Component,
 {
 public:
     using WarningInlinePanel = PresetPanels::WarningInlinePanel;
-    using SaveAsInlinePanel = PresetPanels::SaveAsInlinePanel;
+    using NameEntryPanel = PresetPanels::NameEntryPanel;
     using TreeEditorLAF = PresetPanels::TreeEditorLAF;
 
-    explicit MPresetManager (PresetHost&);
-    ~MPresetManager() override;
+    explicit PresetBrowser (PresetHost&);
+    ~PresetBrowser() override;
 
     // Shows or hides the browser (tree, list, buttons, inline panels); the name box
     // and the arrows stay.
@@ -56,8 +56,8 @@ public:
 
     // The tree, rebuilt for a folder (the flag has no effect).
     void rebuildTree (const juce::File& folder);
-    static MTreeViewItem* findItemForDir (MTreeViewItem* item, const juce::File& folder);
-    static void forEachSubtree (MTreeViewItem& item, const std::function<void (MTreeViewItem&, int depth)>& fn, int depth = 0);
+    static FolderTreeItem* findItemForDir (FolderTreeItem* item, const juce::File& folder);
+    static void forEachSubtree (FolderTreeItem& item, const std::function<void (FolderTreeItem&, int depth)>& fn, int depth = 0);
 
     static juce::String makeLegalName (const juce::String& text);
 
@@ -83,12 +83,12 @@ public:
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;
     juce::File presetsRootFolder, favoritesFolder;
-    MTreeView tree;
+    FolderTreeView tree;
     std::unique_ptr<SuperRootItem> rootItem;
     FavoritesTreeItem* favoritesItem = nullptr;
-    MTreeViewItem* presetRootItem = nullptr;
+    FolderTreeItem* presetRootItem = nullptr;
     MListBoxModel listModel;
-    MListBox list { "File List", &listModel };
+    PresetListBox list { "File List", &listModel };
 
     LAFs::ButtonLAF nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
         nextLook { ControlLooks::Look::NextArrowButton, false }, newFolderLook { ControlLooks::Look::TextButton, false },
@@ -101,7 +101,7 @@ public:
     PresetHost& host;
     WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
     TreeEditorLAF editorLook;
-    SaveAsInlinePanel saveAsPanel, renamePanel;
+    NameEntryPanel saveAsPanel, renamePanel;
     float backdropAlpha = 0.0f;
 
 private:
@@ -119,7 +119,7 @@ private:
     bool isPresetRoot (const juce::File& folder) const;
     bool writeCurrentState (const juce::File& file);
     bool loadPresetBytes (const juce::File& file);
-    bool acceptTypedName (SaveAsInlinePanel& panel, const juce::String& typed, const char* title, juce::String& name);
+    bool acceptTypedName (NameEntryPanel& panel, const juce::String& typed, const char* title, juce::String& name);
     // The preset key, the current file and the name strip point at a file; the
     // modified mark is left as it is.
     void pointAtCurrentPreset (const juce::File& file);
@@ -131,5 +131,5 @@ private:
     bool deleteForGood = false; // the trash refused the item: the next confirm deletes it
     bool libraryProblemReported = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetBrowser)
 };

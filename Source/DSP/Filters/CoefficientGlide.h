@@ -4,7 +4,7 @@
 
 // One-pole glide of a single filter coefficient towards its target, advanced once
 // per sample. The rate constant k scales with sample rate and block size.
-class MSmoother
+class CoefficientGlide
 {
 public:
     void prepare (const juce::dsp::ProcessSpec& newSpec) noexcept;

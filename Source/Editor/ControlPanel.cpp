@@ -1,4 +1,4 @@
-#include "PluginGUI.h"
+#include "ControlPanel.h"
 #include "../Look/Palette.h"
 
 namespace
@@ -12,7 +12,7 @@ bool isUpperMute (ParamIndex p)
 }
 } // namespace
 
-PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), processor (&p)
+ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), processor (&p)
 {
     auto& state = p.getParameterState();
 
@@ -113,7 +113,7 @@ PluginGUI::PluginGUI (PluginProcessor& p) : juce::AudioProcessorEditor (p), pres
     addAndMakeVisible (presetManager);
 }
 
-PluginGUI::~PluginGUI()
+ControlPanel::~ControlPanel()
 {
     for (auto* s : bandKnobs)
         if (s != nullptr)
@@ -133,7 +133,7 @@ PluginGUI::~PluginGUI()
     }
 }
 
-PluginGUI::Knob* PluginGUI::knobFor (ParamIndex p)
+ControlPanel::Knob* ControlPanel::knobFor (ParamIndex p)
 {
     for (auto& k : knobs)
         if (k.layout->parameter == p)
@@ -141,7 +141,7 @@ PluginGUI::Knob* PluginGUI::knobFor (ParamIndex p)
     return nullptr;
 }
 
-PluginGUI::Toggle* PluginGUI::toggleFor (ParamIndex p)
+ControlPanel::Toggle* ControlPanel::toggleFor (ParamIndex p)
 {
     for (auto& t : toggles)
         if (t.layout->parameter == p)
@@ -149,7 +149,7 @@ PluginGUI::Toggle* PluginGUI::toggleFor (ParamIndex p)
     return nullptr;
 }
 
-PluginGUI::Toggle* PluginGUI::toggleOfKind (K kind)
+ControlPanel::Toggle* ControlPanel::toggleOfKind (K kind)
 {
     for (auto& t : toggles)
         if (t.layout->kind == kind)
@@ -158,7 +158,7 @@ PluginGUI::Toggle* PluginGUI::toggleOfKind (K kind)
 }
 
 //==============================================================================
-void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
+void ControlPanel::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
 {
     // An action key (the copy key) does something rather than switch: its light does not change on a click.
     const auto& row = ControlLooks::of (look.type);
@@ -176,7 +176,7 @@ void PluginGUI::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look,
         button.setRelativeHitArea ({ row.hitArea.x, row.hitArea.y, row.hitArea.w, row.hitArea.h }); // the margins let clicks through
 }
 
-void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
+void ControlPanel::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
 {
     slider.setLookAndFeel (&look);
     look.attachToSlider (slider);
@@ -191,7 +191,7 @@ void PluginGUI::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce:
     }
 }
 
-void PluginGUI::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float a, float b,
+void ControlPanel::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float a, float b,
                               float c, float d)
 {
     // Positions are given in pixels of the background image, twice the base units.
@@ -210,7 +210,7 @@ void PluginGUI::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider,
     look.setGeometry (W, H, areaW, areaH, c > 0.0f ? c * sx : W / 2.0f, d > 0.0f ? d * sy : H / 2.0f);
 }
 
-void PluginGUI::resized()
+void ControlPanel::resized()
 {
     const float W = (float) getWidth(), H = (float) getHeight();
     auto scaled = [&] (float x, float y, float w, float h) {
@@ -245,7 +245,7 @@ void PluginGUI::resized()
 }
 
 //==============================================================================
-std::array<float, Globals::numFilterSlots> PluginGUI::drawRandomQTable (juce::int64 seconds)
+std::array<float, Globals::numFilterSlots> ControlPanel::drawRandomQTable (juce::int64 seconds)
 {
     // The minimal-standard generator (multiplier 48271, modulus 2^31 - 1).
     constexpr juce::int64 modulus = 2147483647;
@@ -261,7 +261,7 @@ std::array<float, Globals::numFilterSlots> PluginGUI::drawRandomQTable (juce::in
     return q;
 }
 
-void PluginGUI::buttonClicked (juce::Button* b)
+void ControlPanel::buttonClicked (juce::Button* b)
 {
     auto* t = [&]() -> Toggle* {
         for (auto& toggle : toggles)
@@ -314,7 +314,7 @@ void PluginGUI::buttonClicked (juce::Button* b)
     }
 }
 
-void PluginGUI::onCompareSlotChanged (bool bActive)
+void ControlPanel::onCompareSlotChanged (bool bActive)
 {
     processor->switchCompareSlot (bActive ? 1 : 0);
 
@@ -326,13 +326,13 @@ void PluginGUI::onCompareSlotChanged (bool bActive)
     resyncPresetManager();
 }
 
-void PluginGUI::resyncPresetManager()
+void ControlPanel::resyncPresetManager()
 {
     presetManager.followPresetOfState();
 }
 
 //==============================================================================
-void PluginGUI::toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow)
+void ControlPanel::toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow)
 {
     for (int band = upperRow ? 0 : 1; band < Globals::numBands; band += 2)
     {
@@ -353,17 +353,17 @@ void PluginGUI::toggleFilterLine (juce::Button* clicked, bool invert, bool upper
     }
 }
 
-void PluginGUI::toggleUpperFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, true); }
-void PluginGUI::toggleLowerFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, false); }
+void ControlPanel::toggleUpperFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, true); }
+void ControlPanel::toggleLowerFilterLine (juce::Button* clicked, bool invert) { toggleFilterLine (clicked, invert, false); }
 
-void PluginGUI::toggleAllFilterLines (juce::Button* clicked, bool invert)
+void ControlPanel::toggleAllFilterLines (juce::Button* clicked, bool invert)
 {
     toggleUpperFilterLine (clicked, invert);
     toggleLowerFilterLine (clicked, invert);
 }
 
 //==============================================================================
-bool PluginGUI::keyPressed (const juce::KeyPress& key, juce::Component*)
+bool ControlPanel::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     if (key.getKeyCode() != juce::KeyPress::tabKey)
         return false;
@@ -377,7 +377,7 @@ bool PluginGUI::keyPressed (const juce::KeyPress& key, juce::Component*)
     return true;
 }
 
-void PluginGUI::focusBandEditor (int index)
+void ControlPanel::focusBandEditor (int index)
 {
     index = juce::jlimit (0, Globals::numBands - 1, index);
     previousBand = currentBand;
@@ -399,7 +399,7 @@ void PluginGUI::focusBandEditor (int index)
     }
 }
 
-int PluginGUI::bandIndexOf (const juce::Component* c) const
+int ControlPanel::bandIndexOf (const juce::Component* c) const
 {
     for (int band = 0; band < Globals::numBands; ++band)
         if (bandKnobs[(size_t) band] != nullptr && c != nullptr
@@ -408,13 +408,13 @@ int PluginGUI::bandIndexOf (const juce::Component* c) const
     return -1;
 }
 
-void PluginGUI::mouseDown (const juce::MouseEvent& e)
+void ControlPanel::mouseDown (const juce::MouseEvent& e)
 {
     if (const int band = bandIndexOf (e.eventComponent); band >= 0)
         currentBand = band;
 }
 
-void PluginGUI::mouseDoubleClick (const juce::MouseEvent& e)
+void ControlPanel::mouseDoubleClick (const juce::MouseEvent& e)
 {
     const auto mods = e.mods;
     if (mods.isShiftDown())

@@ -1,4 +1,4 @@
-#include "MTreeView.h"
+#include "FolderTreeView.h"
 #include "../Base/Globals.h"
 #include "../Base/PlatformPaths.h"
 #include "../Look/TextFonts.h"
@@ -9,11 +9,11 @@
 
 #include <cctype>
 
-std::function<bool()> MTreeView::isCopyModifierDown = [] {
+std::function<bool()> FolderTreeView::isCopyModifierDown = [] {
     return juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown();
 };
 
-MTreeView::MTreeView()
+FolderTreeView::FolderTreeView()
 {
     setIndentSize (-1);
     setDefaultOpenness (false);
@@ -24,55 +24,55 @@ MTreeView::MTreeView()
     setColour (backgroundColourId, Palette::well);
 }
 
-void MTreeView::paint (juce::Graphics& g)
+void FolderTreeView::paint (juce::Graphics& g)
 {
     BrowserLook::paintBackdrop (g);
 }
 
-void MTreeView::paintOverChildren (juce::Graphics& g)
+void FolderTreeView::paintOverChildren (juce::Graphics& g)
 {
     juce::TreeView::paintOverChildren (g);
     BrowserLook::paintEdge (g, getWidth(), getHeight());
 }
 
-bool MTreeView::keyPressed (const juce::KeyPress& key)
+bool FolderTreeView::keyPressed (const juce::KeyPress& key)
 {
     // Keys the browser does not use go on to the editor and the host.
     return keyHandler != nullptr && keyHandler (key);
 }
 
 //==============================================================================
-MTreeViewItem::MTreeViewItem (const juce::File& folder, Callback callback)
+FolderTreeItem::FolderTreeItem (const juce::File& folder, Callback callback)
     : itemCallback (std::move (callback)), file (folder), hasSubfolders (! visibleSubfolders (folder).isEmpty())
 {
     setDrawsInLeftMargin (true); // the selection runs across the whole row
 }
 
-juce::Array<juce::File> MTreeViewItem::visibleSubfolders (const juce::File& folder)
+juce::Array<juce::File> FolderTreeItem::visibleSubfolders (const juce::File& folder)
 {
     // Links are not followed: one out of the library or into a loop would make the
     // tree, its searches and its copies endless.
     return FolderScan::read (folder).folders;
 }
 
-bool MTreeViewItem::mightContainSubItems()
+bool FolderTreeItem::mightContainSubItems()
 {
     // Asked on every paint: answered from what the folder held when it was loaded.
     return hasSubfolders;
 }
 
-juce::String MTreeViewItem::getUniqueName() const
+juce::String FolderTreeItem::getUniqueName() const
 {
     return file.getFullPathName();
 }
 
-void MTreeViewItem::reloadSubItems()
+void FolderTreeItem::reloadSubItems()
 {
     // Keep the favourites entry (and a real FAV folder's item); rebuild the rest.
     const auto favoritesName = PlatformPaths::presetRootFolder().getChildFile ("FAV").getFileName();
     for (int i = getNumSubItems(); --i >= 0;)
     {
-        auto* sub = dynamic_cast<MTreeViewItem*> (getSubItem (i));
+        auto* sub = dynamic_cast<FolderTreeItem*> (getSubItem (i));
         const bool keep = sub != nullptr
                           && (sub->getUniqueName() == "virtual:FAVORITES" || sub->getFile().getFileName() == favoritesName);
         if (! keep)
@@ -82,7 +82,7 @@ void MTreeViewItem::reloadSubItems()
     const auto subfolders = visibleSubfolders (file);
     hasSubfolders = ! subfolders.isEmpty();
     for (const auto& folder : subfolders)
-        addSubItem (new MTreeViewItem (folder, itemCallback));
+        addSubItem (new FolderTreeItem (folder, itemCallback));
 
     if (auto* view = getOwnerView())
     {
@@ -97,20 +97,20 @@ void MTreeViewItem::reloadSubItems()
     sortSubItems (comparator);
 }
 
-void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
+void FolderTreeItem::itemOpennessChanged (bool isNowOpen)
 {
     if (isNowOpen)
         reloadSubItems();
 }
 
-int MTreeViewItem::getItemHeight() const
+int FolderTreeItem::getItemHeight() const
 {
-    if (auto* view = dynamic_cast<const MTreeView*> (getOwnerView()))
+    if (auto* view = dynamic_cast<const FolderTreeView*> (getOwnerView()))
         return view->rowHeight;
     return 20;
 }
 
-void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
+void FolderTreeItem::paintItem (juce::Graphics& g, int width, int height)
 {
     // The tree fills the selected row; the name at the panel's text size.
     const auto name = file.getFileName();
@@ -119,7 +119,7 @@ void MTreeViewItem::paintItem (juce::Graphics& g, int width, int height)
     g.drawText (name, 4, 0, width - 8, height, juce::Justification::centredLeft, true);
 }
 
-void MTreeViewItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour background,
+void FolderTreeItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour background,
                                           bool isMouseOver)
 {
     auto* view = getOwnerView();
@@ -128,7 +128,7 @@ void MTreeViewItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectang
         view->getLookAndFeel().drawTreeviewPlusMinusBox (g, area, background, open, isMouseOver);
 }
 
-void MTreeViewItem::itemClicked (const juce::MouseEvent&)
+void FolderTreeItem::itemClicked (const juce::MouseEvent&)
 {
     // Selecting reports the folder (itemSelectionChanged); a click on the folder that
     // is already selected reports it once as well.
@@ -138,30 +138,30 @@ void MTreeViewItem::itemClicked (const juce::MouseEvent&)
         itemCallback (file);
 }
 
-void MTreeViewItem::itemDoubleClicked (const juce::MouseEvent&)
+void FolderTreeItem::itemDoubleClicked (const juce::MouseEvent&)
 {
     if (mightContainSubItems())
         setOpen (! isOpen());
 }
 
-void MTreeViewItem::itemSelectionChanged (bool isNowSelected)
+void FolderTreeItem::itemSelectionChanged (bool isNowSelected)
 {
     repaintItem();
     if (isNowSelected && itemCallback)
         itemCallback (file);
 }
 
-juce::var MTreeViewItem::getDragSourceDescription()
+juce::var FolderTreeItem::getDragSourceDescription()
 {
     return file.isDirectory() ? PresetDrops::describeFolder (file) : juce::var();
 }
 
-bool MTreeViewItem::isInterestedInFileDrag (const juce::StringArray& files)
+bool FolderTreeItem::isInterestedInFileDrag (const juce::StringArray& files)
 {
     return PresetDrops::acceptsFileImport (files, file);
 }
 
-void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
+void FolderTreeItem::filesDropped (const juce::StringArray& files, int)
 {
     if (! file.isDirectory())
         return;
@@ -171,21 +171,21 @@ void MTreeViewItem::filesDropped (const juce::StringArray& files, int)
         PresetAlert::report (outcome.alertTitle, outcome.alertMessage);
 }
 
-bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
+bool FolderTreeItem::isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details)
 {
     return PresetDrops::acceptsDrag (details.description, file);
 }
 
-void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
+void FolderTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
 {
-    const bool copy = MTreeView::isCopyModifierDown && MTreeView::isCopyModifierDown();
+    const bool copy = FolderTreeView::isCopyModifierDown && FolderTreeView::isCopyModifierDown();
     const auto outcome = PresetDrops::drop (details.description, file, copy);
-    if (auto* view = dynamic_cast<MTreeView*> (getOwnerView()); view != nullptr && view->onMoved)
+    if (auto* view = dynamic_cast<FolderTreeView*> (getOwnerView()); view != nullptr && view->onMoved)
         for (auto& [from, to] : outcome.moves)
             view->onMoved (from, to);
     if (outcome.changed || details.description["kind"].toString() == "files")
     {
-        refreshEntireTreeAsyncSelect (dynamic_cast<MTreeView*> (getOwnerView()), file);
+        refreshEntireTreeAsyncSelect (dynamic_cast<FolderTreeView*> (getOwnerView()), file);
         if (itemCallback)
             itemCallback (file);
     }
@@ -193,7 +193,7 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
         PresetAlert::report (outcome.alertTitle, outcome.alertMessage);
 }
 
-MTreeViewItem* MTreeViewItem::findItemFor (MTreeViewItem* start, const juce::File& folder)
+FolderTreeItem* FolderTreeItem::findItemFor (FolderTreeItem* start, const juce::File& folder)
 {
     if (start == nullptr)
         return nullptr;
@@ -205,12 +205,12 @@ MTreeViewItem* MTreeViewItem::findItemFor (MTreeViewItem* start, const juce::Fil
     if (! start->isOpen() && start->mightContainSubItems())
         start->setOpen (true);
     for (int i = 0; i < start->getNumSubItems(); ++i)
-        if (auto* found = findItemFor (dynamic_cast<MTreeViewItem*> (start->getSubItem (i)), folder))
+        if (auto* found = findItemFor (dynamic_cast<FolderTreeItem*> (start->getSubItem (i)), folder))
             return found;
     return nullptr;
 }
 
-void MTreeViewItem::refreshWholeTreeAndSelect (const juce::File& target)
+void FolderTreeItem::refreshWholeTreeAndSelect (const juce::File& target)
 {
     auto saved = getOpennessState();
     setOpen (true);
@@ -225,13 +225,13 @@ void MTreeViewItem::refreshWholeTreeAndSelect (const juce::File& target)
     }
 }
 
-void MTreeViewItem::refreshEntireTreeAsyncSelect (MTreeView* view, const juce::File& folder)
+void FolderTreeItem::refreshEntireTreeAsyncSelect (FolderTreeView* view, const juce::File& folder)
 {
-    juce::Component::SafePointer<MTreeView> safeView (view);
+    juce::Component::SafePointer<FolderTreeView> safeView (view);
     juce::MessageManager::callAsync ([safeView, folder] {
         if (safeView == nullptr || safeView->getRootItem() == nullptr || safeView->getRootItem()->getNumSubItems() < 2)
             return;
-        auto* presetRoot = dynamic_cast<MTreeViewItem*> (safeView->getRootItem()->getSubItem (1));
+        auto* presetRoot = dynamic_cast<FolderTreeItem*> (safeView->getRootItem()->getSubItem (1));
         if (presetRoot == nullptr)
             return;
         auto saved = presetRoot->getOpennessState();
@@ -308,8 +308,8 @@ int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, c
 
 int MTreeItemFoldersFirstNaturalComparator::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
 {
-    auto* ia = dynamic_cast<MTreeViewItem*> (a);
-    auto* ib = dynamic_cast<MTreeViewItem*> (b);
+    auto* ia = dynamic_cast<FolderTreeItem*> (a);
+    auto* ib = dynamic_cast<FolderTreeItem*> (b);
     if (ia == nullptr || ib == nullptr)
         return 0;
     return compareFiles (ia->getFile(), ib->getFile());

@@ -1,6 +1,6 @@
-#include "SMACore.h"
+#include "GlidingBiquad.h"
 
-namespace smacore
+namespace gliding
 {
 Filter::Filter()
 {
@@ -125,4 +125,4 @@ void Filter::processInternal (const double* input, double* output, int numSample
 
     snapStateToZero();
 }
-} // namespace smacore
+} // namespace gliding

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "../Common/Lanes.h"
-#include "MSmoother.h"
+#include "CoefficientGlide.h"
 #include <array>
 
-namespace smacore
+namespace gliding
 {
 // A normalised coefficient set: {b0, b1, a1}, {b0, b1, b2, a1, a2} or
 // {b0, b1, b2, b3, a1, a2, a3}; a0 is divided out. Fixed capacity, so assigning
@@ -40,7 +40,7 @@ inline void Coefficients::assignImpl<6> (const double* v) noexcept
 }
 
 // Transposed-direct-form-II IIR whose applied coefficients glide towards the
-// target set sample by sample, one MSmoother per coefficient position.
+// target set sample by sample, one CoefficientGlide per coefficient position.
 class Filter
 {
 public:
@@ -84,7 +84,7 @@ private:
     Coefficients coefficients;
     std::array<double, 3> state {};
     int stateSize = 0;
-    std::array<MSmoother, 7> smoothers;
+    std::array<CoefficientGlide, 7> smoothers;
     bool settled = false; // every applied coefficient equals its target: stepping would change nothing
 };
 
@@ -145,4 +145,4 @@ private:
     Filter& r;
     lanes::Double2 b0, b1, b2, a1, a2, s0, s1;
 };
-} // namespace smacore
+} // namespace gliding

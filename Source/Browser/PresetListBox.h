@@ -54,7 +54,7 @@ private:
     void changeFavorites (const std::function<void (juce::StringArray&)>& change);
 };
 
-class MListBox : public juce::ListBox
+class PresetListBox : public juce::ListBox
 {
 public:
     using juce::ListBox::ListBox;

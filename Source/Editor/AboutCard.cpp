@@ -1,4 +1,4 @@
-#include "VersionWindowGui.h"
+#include "AboutCard.h"
 #include "../Look/Artwork.h"
 
 namespace
@@ -6,7 +6,7 @@ namespace
 const juce::URL makerSite ("https://vantorra.com");
 } // namespace
 
-VersionWindowGui::VersionWindowGui (PluginProcessor& p) : juce::AudioProcessorEditor (p), pluginProcessor (p)
+AboutCard::AboutCard (PluginProcessor& p) : juce::AudioProcessorEditor (p), pluginProcessor (p)
 {
     link.setURL (makerSite);
     link.setButtonText (makerSite.toString (false).fromFirstOccurrenceOf ("://", false, false));
@@ -15,12 +15,12 @@ VersionWindowGui::VersionWindowGui (PluginProcessor& p) : juce::AudioProcessorEd
     setSize (baseWidth, baseHeight);
 }
 
-juce::String VersionWindowGui::buildDate()
+juce::String AboutCard::buildDate()
 {
     return __DATE__;
 }
 
-juce::String VersionWindowGui::systemNameWithoutVersion (const juce::String& systemText)
+juce::String AboutCard::systemNameWithoutVersion (const juce::String& systemText)
 {
     // "Mac OSX 14.2" -> "Mac OSX", "Linux 6.1.0" -> "Linux", "Windows 10" -> "Windows".
     auto words = juce::StringArray::fromTokens (systemText, " ", {});
@@ -29,7 +29,7 @@ juce::String VersionWindowGui::systemNameWithoutVersion (const juce::String& sys
     return words.joinIntoString (" ");
 }
 
-juce::String VersionWindowGui::formatLine (const juce::String& format, const juce::String& system)
+juce::String AboutCard::formatLine (const juce::String& format, const juce::String& system)
 {
     // "VST3 plug-in for Linux"; the Standalone is an application; outside any
     // wrapper (a test, a tool) there is no format to name.
@@ -40,13 +40,13 @@ juce::String VersionWindowGui::formatLine (const juce::String& format, const juc
     return format + " plug-in for " + system;
 }
 
-juce::String VersionWindowGui::cardText() const
+juce::String AboutCard::cardText() const
 {
     return Globals::ProjectName + " v" + Globals::VersionText + "\n\nBuild date: " + buildDate() + "\n\n"
            + formatLine (pluginProcessor.formatText, systemNameWithoutVersion (pluginProcessor.systemText));
 }
 
-void VersionWindowGui::paint (juce::Graphics& g)
+void AboutCard::paint (juce::Graphics& g)
 {
     const float W = (float) getWidth(), H = (float) getHeight();
     g.setColour (juce::Colours::black);
@@ -65,7 +65,7 @@ void VersionWindowGui::paint (juce::Graphics& g)
     g.drawFittedText (cardText(), getWidth() - textW, 0, textW, getHeight(), juce::Justification::centredLeft, 10, 1.0f);
 }
 
-void VersionWindowGui::resized()
+void AboutCard::resized()
 {
     const int w = (int) (0.6f * (float) getWidth()), h = (int) (0.1f * (float) getHeight());
     link.setBounds ((int) (0.5f * (float) getWidth()) - w / 2, (int) (0.95f * (float) getHeight()) - h / 2, w, h);

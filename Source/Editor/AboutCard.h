@@ -5,10 +5,10 @@
 // The "About" card: the maker's logo, the product and version, the build date, the
 // format and system the instance runs in, and a link to the maker's site. The editor
 // opens and closes it through the two flags (requests applied by its timer).
-class VersionWindowGui : public juce::AudioProcessorEditor
+class AboutCard : public juce::AudioProcessorEditor
 {
 public:
-    explicit VersionWindowGui (PluginProcessor&);
+    explicit AboutCard (PluginProcessor&);
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -30,7 +30,7 @@ private:
 
 // Factor-2 oversampler: zero-order hold up, windowed-sinc decimation down. Its
 // fields are driven by the processor during preparation and processing.
-class OverSampling
+class HoldOversampler
 {
 public:
     struct HoldState

@@ -1,6 +1,6 @@
-#include "MSmoother.h"
+#include "CoefficientGlide.h"
 
-void MSmoother::prepare (const juce::dsp::ProcessSpec& newSpec) noexcept
+void CoefficientGlide::prepare (const juce::dsp::ProcessSpec& newSpec) noexcept
 {
     spec = newSpec;
     const auto t = (double) (float) juce::jlimit (minimumTime, maximumTime, time);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "SMACore.h"
+#include "GlidingBiquad.h"
 
 // Two-channel biquad designed from frequency, Q and gain, whose coefficients glide
 // to each new design. Channels beyond the second pass unchanged.
-class MSIIR
+class ParametricFilter
 {
 public:
     enum FilterType
@@ -17,7 +17,7 @@ public:
         HighShelf = 8
     };
 
-    explicit MSIIR (FilterType type);
+    explicit ParametricFilter (FilterType type);
 
     void prepare (juce::dsp::ProcessSpec spec);
     void updateCoefficients() noexcept;
@@ -28,10 +28,10 @@ public:
     void setQ (float q) noexcept { Q = { q, q }; }
     void setGain (float linear) noexcept { gain = { linear, linear }; }
 
-    // True when both channels can run as one settled pair (smacore::SettledBiquadLanes).
+    // True when both channels can run as one settled pair (gliding::SettledBiquadLanes).
     bool isSettledStereo() const noexcept
     {
-        return ! bypass && smacore::SettledBiquadLanes::canRun (filters[0], filters[1]);
+        return ! bypass && gliding::SettledBiquadLanes::canRun (filters[0], filters[1]);
     }
 
     // True when no channel in use glides any more.
@@ -54,5 +54,5 @@ public:
     std::array<float, 2> Q { 0.707f, 0.707f };
     std::array<float, 2> gain { 1.0f, 1.0f };
     FilterType type;
-    std::array<smacore::Filter, 2> filters;
+    std::array<gliding::Filter, 2> filters;
 };

@@ -1,8 +1,8 @@
-#include "MSIIR.h"
+#include "ParametricFilter.h"
 
-MSIIR::MSIIR (FilterType t) : type (t) {}
+ParametricFilter::ParametricFilter (FilterType t) : type (t) {}
 
-void MSIIR::prepare (juce::dsp::ProcessSpec spec)
+void ParametricFilter::prepare (juce::dsp::ProcessSpec spec)
 {
     sampleRate = spec.sampleRate;
     maximumBlockSize = spec.maximumBlockSize;
@@ -14,13 +14,13 @@ void MSIIR::prepare (juce::dsp::ProcessSpec spec)
         f.resetState();
 }
 
-void MSIIR::reset() noexcept
+void ParametricFilter::reset() noexcept
 {
     for (auto& f : filters)
         f.resetState();
 }
 
-bool MSIIR::designChannel (int ch, double* out) const noexcept
+bool ParametricFilter::designChannel (int ch, double* out) const noexcept
 {
     const auto c = (size_t) ch;
     float f = frequency[c];
@@ -110,20 +110,20 @@ bool MSIIR::designChannel (int ch, double* out) const noexcept
     }
 }
 
-void MSIIR::updateCoefficients() noexcept
+void ParametricFilter::updateCoefficients() noexcept
 {
     for (int ch = 0; ch < 2; ++ch)
     {
         double v[6];
         if (! designChannel (ch, v))
             return;
-        smacore::Coefficients c;
+        gliding::Coefficients c;
         c.assignImpl<6> (v);
         filters[(size_t) ch].setCoefficients (c);
     }
 }
 
-void MSIIR::process (juce::AudioBuffer<double>& buffer) noexcept
+void ParametricFilter::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     buffer.setNotClear();
     if (bypass)
@@ -132,7 +132,7 @@ void MSIIR::process (juce::AudioBuffer<double>& buffer) noexcept
     const int n = buffer.getNumSamples();
     const int chans = juce::jmin (2, buffer.getNumChannels());
     if (chans == 2
-        && smacore::Filter::processSettledPair (filters[0], filters[1], buffer.getWritePointer (0), buffer.getWritePointer (1), n))
+        && gliding::Filter::processSettledPair (filters[0], filters[1], buffer.getWritePointer (0), buffer.getWritePointer (1), n))
         return;
 
     for (int ch = 0; ch < chans; ++ch)

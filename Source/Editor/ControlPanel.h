@@ -3,20 +3,20 @@
 #include "../Look/ButtonLAF.h"
 #include "../Look/SliderLAF.h"
 #include "../Look/PanelLayout.h"
-#include "../Browser/MPresetManager.h"
+#include "../Browser/PresetBrowser.h"
 #include "../Plugin/PluginProcessor.h"
 
 // The control panel: every knob and switch of the device, created from the one
 // layout table (PanelLayout) and bound to its parameter, the preset browser on
 // top, and the panel's own behaviours: A/B compare, the random Q set, whole-row
 // mute shortcuts, Tab between the band knobs and double-click resets.
-class PluginGUI : public juce::AudioProcessorEditor,
+class ControlPanel : public juce::AudioProcessorEditor,
                   public juce::Button::Listener,
                   public juce::KeyListener
 {
 public:
-    explicit PluginGUI (PluginProcessor&);
-    ~PluginGUI() override;
+    explicit ControlPanel (PluginProcessor&);
+    ~ControlPanel() override;
 
     void paint (juce::Graphics&) override {}
     void paintOverChildren (juce::Graphics&) override {}
@@ -57,7 +57,7 @@ public:
     Toggle* toggleFor (ParamIndex);
     Toggle* toggleOfKind (PanelLayout::Kind);
 
-    MPresetManager presetManager;
+    PresetBrowser presetManager;
     // Printed beside the oversampling type, shown only while the selector is.
     juce::Label osTypeCaption;
     std::vector<Knob> knobs;
@@ -73,5 +73,5 @@ private:
     void toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow);
     int bandIndexOf (const juce::Component* c) const;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginGUI)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlPanel)
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../DSP/Common/HotLoops.h"
-#include "../DSP/Filters/MSIIR.h"
+#include "../DSP/Filters/ParametricFilter.h"
 #include "../Base/Globals.h"
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <array>
@@ -31,12 +31,12 @@ std::array<double, Globals::numFilterSlots> tiltGains (float focus) noexcept;
 class ShelfBranchLanes
 {
 public:
-    static bool canRun (const MSIIR& lowShelf, const MSIIR& highShelf, int numChannels) noexcept
+    static bool canRun (const ParametricFilter& lowShelf, const ParametricFilter& highShelf, int numChannels) noexcept
     {
         return numChannels == 2 && lowShelf.isSettledStereo() && highShelf.isSettledStereo();
     }
 
-    ShelfBranchLanes (MSIIR& lowShelf, MSIIR& highShelf, double lowTilt, double highTilt) noexcept
+    ShelfBranchLanes (ParametricFilter& lowShelf, ParametricFilter& highShelf, double lowTilt, double highTilt) noexcept
         : low (lowShelf.filters[0], lowShelf.filters[1]),
           high (highShelf.filters[0], highShelf.filters[1]),
           lowGain (lanes::Double2::broadcast (lowTilt)),
@@ -55,7 +55,7 @@ public:
     }
 
 private:
-    smacore::SettledBiquadLanes low, high;
+    gliding::SettledBiquadLanes low, high;
     lanes::Double2 lowGain, highGain;
 };
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 // The "Density" saturation: two clip stages, the second only for amounts above 1.
-class MainSaturator
+class DensitySaturator
 {
 public:
-    explicit MainSaturator (stk::Stk& ctx);
-    ~MainSaturator();
+    explicit DensitySaturator (stk::Stk& ctx);
+    ~DensitySaturator();
 
     void prepare (double sampleRate);
     void update (float amount) noexcept;

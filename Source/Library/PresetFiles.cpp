@@ -1,11 +1,11 @@
-#include "PMUtils.h"
+#include "PresetFiles.h"
 #include "../Base/Globals.h"
 #include "../Base/FolderLock.h"
 #include "../Base/StateDocument.h"
 
-std::function<bool (const juce::File&, const juce::File&)> PMUtils::replaceHookForTests;
+std::function<bool (const juce::File&, const juce::File&)> PresetFiles::replaceHookForTests;
 
-juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, bool searchSubfolders)
+juce::Array<juce::File> PresetFiles::findDefaultPresets (const juce::File& folder, bool searchSubfolders)
 {
     const auto defaultName = "Default" + Globals::PresetExtention;
     juce::Array<juce::File> found;
@@ -18,19 +18,19 @@ juce::Array<juce::File> PMUtils::findDefaultPresets (const juce::File& folder, b
     return found;
 }
 
-juce::String PMUtils::presetKeyFor (const juce::File& presetFile, const juce::File& root)
+juce::String PresetFiles::presetKeyFor (const juce::File& presetFile, const juce::File& root)
 {
     auto relative = presetFile.getRelativePathFrom (root).replaceCharacter ('\\', '/');
     const int cut = Globals::PresetExtention.length();
     return relative.substring (0, juce::jmax (0, relative.length() - cut));
 }
 
-juce::File PMUtils::fileForPresetKey (const juce::String& key, const juce::File& root)
+juce::File PresetFiles::fileForPresetKey (const juce::String& key, const juce::File& root)
 {
     return root.getChildFile (key + Globals::PresetExtention);
 }
 
-juce::String PMUtils::presetNameForKey (const juce::String& key)
+juce::String PresetFiles::presetNameForKey (const juce::String& key)
 {
     // A state without the entry reads as the "InvalidTree" marker: that names no preset.
     if (key.isEmpty() || key == Globals::pInValidTree)
@@ -38,22 +38,22 @@ juce::String PMUtils::presetNameForKey (const juce::String& key)
     return key.fromLastOccurrenceOf ("/", false, false);
 }
 
-bool PMUtils::isDefaultPresetName (const juce::String& nameWithoutExtension)
+bool PresetFiles::isDefaultPresetName (const juce::String& nameWithoutExtension)
 {
     return nameWithoutExtension.equalsIgnoreCase ("Default");
 }
 
-bool PMUtils::isPresetFile (const juce::File& f)
+bool PresetFiles::isPresetFile (const juce::File& f)
 {
     return f.hasFileExtension (Globals::PresetExtention) && ! f.getFileName().startsWith (".");
 }
 
-bool PMUtils::isSameOrInside (const juce::File& candidate, const juce::File& folder)
+bool PresetFiles::isSameOrInside (const juce::File& candidate, const juce::File& folder)
 {
     return candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder);
 }
 
-juce::String PMUtils::makeLegalName (const juce::String& text)
+juce::String PresetFiles::makeLegalName (const juce::String& text)
 {
     auto name = juce::File::createLegalFileName (text.trim());
     while (name.isNotEmpty() && (name.endsWithChar ('.') || name.endsWithChar (' ')))
@@ -61,12 +61,12 @@ juce::String PMUtils::makeLegalName (const juce::String& text)
     return name;
 }
 
-juce::File PMUtils::saveAsTarget (const juce::File& folder, const juce::String& name)
+juce::File PresetFiles::saveAsTarget (const juce::File& folder, const juce::String& name)
 {
     return folder.getNonexistentChildFile (name, Globals::PresetExtention, true);
 }
 
-bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)
+bool PresetFiles::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)
 {
     // The framework's replace deletes the file when given nothing to write.
     if (bytes.isEmpty())
@@ -81,7 +81,7 @@ bool PMUtils::writePresetFile (const juce::File& target, const juce::MemoryBlock
     return replaceHookForTests (temp.getFile(), target);
 }
 
-void PMUtils::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
+void PresetFiles::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
 {
     // Read, changed and written back under the library's lock: a save another
     // instance makes meanwhile is not written over with the older settings.

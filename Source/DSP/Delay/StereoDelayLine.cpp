@@ -1,16 +1,16 @@
-#include "MDelayLine2.h"
+#include "StereoDelayLine.h"
 #include "../Mix/Crossfade.h"
 #include "../Common/HotLoops.h"
 
 #include <algorithm>
 #include <cstring>
 
-void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec)
+void StereoDelayLine::prepare (const juce::dsp::ProcessSpec& spec)
 {
     prepare (spec, (int) spec.sampleRate);
 }
 
-void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
+void StereoDelayLine::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
 {
     capacity = juce::jmax (1, ringCapacity);
     ring.setSize ((int) spec.numChannels, capacity, false, false, true);
@@ -36,7 +36,7 @@ void MDelayLine2::prepare (const juce::dsp::ProcessSpec& spec, int ringCapacity)
     started = false;
 }
 
-void MDelayLine2::restartFromSilence() noexcept
+void StereoDelayLine::restartFromSilence() noexcept
 {
     ring.clear();
     for (int side = 0; side < 2; ++side)
@@ -47,7 +47,7 @@ void MDelayLine2::restartFromSilence() noexcept
         }
 }
 
-void MDelayLine2::setSideOn (int side, bool on) noexcept
+void StereoDelayLine::setSideOn (int side, bool on) noexcept
 {
     auto& mix = sideMix[(size_t) side];
     if (! started)
@@ -73,19 +73,19 @@ void MDelayLine2::setSideOn (int side, bool on) noexcept
     mix.setTargetValue (1.0);
 }
 
-void MDelayLine2::clear() noexcept
+void StereoDelayLine::clear() noexcept
 {
     ring.clear();
 }
 
-void MDelayLine2::setDelayTimeMs (int side, double ms) noexcept
+void StereoDelayLine::setDelayTimeMs (int side, double ms) noexcept
 {
     const double d = juce::jlimit (0.0, (double) (capacity - 1), ms / 1000.0 * sampleRate);
     delayLength[side] = d;
     rampTarget[side] = std::floor (d);
 }
 
-void MDelayLine2::setDelaySamples (int samples) noexcept
+void StereoDelayLine::setDelaySamples (int samples) noexcept
 {
     const int d = juce::jmin (samples, capacity - 1);
     for (int side = 0; side < 2; ++side)
@@ -128,7 +128,7 @@ void readForwards (const double* store, int size, int at, double* data, int n) n
 }
 } // namespace
 
-void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
+void StereoDelayLine::delayChannel (int ch, double* data, int n) noexcept
 {
     // Sample i is written at w_i and read back at w_i - D: the sample D earlier.
     const int K = capacity;
@@ -196,7 +196,7 @@ void MDelayLine2::delayChannel (int ch, double* data, int n) noexcept
 
 // The usual block, inline in process: a settled delay and runs that do not wrap, one
 // copy in and one out (none out without delay). False, with nothing done, otherwise.
-inline bool MDelayLine2::delaySettledRun (int ch, double* data, int n) noexcept
+inline bool StereoDelayLine::delaySettledRun (int ch, double* data, int n) noexcept
 {
     if (! rampSettled (ch))
         return false;
@@ -220,7 +220,7 @@ inline bool MDelayLine2::delaySettledRun (int ch, double* data, int n) noexcept
     return true;
 }
 
-FB12_BLOCK_CODE void MDelayLine2::process (juce::AudioBuffer<double>& buffer) noexcept
+FB12_BLOCK_CODE void StereoDelayLine::process (juce::AudioBuffer<double>& buffer) noexcept
 {
     buffer.setNotClear();
     started = true;
@@ -249,7 +249,7 @@ FB12_BLOCK_CODE void MDelayLine2::process (juce::AudioBuffer<double>& buffer) no
 
 // A side switching in or out: its input fades in after a restart, and its output
 // crossfades between the undelayed and the delayed signal.
-void MDelayLine2::switchSide (int ch, double* data, int n) noexcept
+void StereoDelayLine::switchSide (int ch, double* data, int n) noexcept
 {
     auto& mix = sideMix[(size_t) ch];
     auto& fade = inputFade[(size_t) ch];
