@@ -52,9 +52,9 @@ void BM_HighShelf (benchmark::State& s) { shelf (s, ParametricFilter::HighShelf,
 
 void BM_AirFilter (benchmark::State& state)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (sampleRate);
-    MultiModeVCF air (ctx);
+    AirLowPass air (ctx);
     air.setCutoffTarget (9000.0f);
     air.setResonanceTarget (0.6f);
     auto b = noiseBlock (1);
@@ -70,7 +70,7 @@ void BM_AirFilter (benchmark::State& state)
 
 void driveStage (benchmark::State& state, int cascade, float volume)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (sampleRate);
     DriveStage stage (ctx);
     stage.prepare (sampleRate);

@@ -175,7 +175,7 @@ juce::String parameterTooltip (ParamIndex p, float v)
         return "Mute of the " + juce::String (info.name).fromFirstOccurrenceOf ("M ", false, false) + " Hz band: " + onOff();
     switch (p)
     {
-        case P::InfoDump: return {};
+        case P::HostNotify: return {};
         case P::Bypass: return "Bypass: " + onOff();
         case P::AirRes: return "Edge Air (resonance): " + percent (0);
         case P::AirFreq: return "Air (low-pass cutoff): " + plain();

@@ -8,7 +8,7 @@
 // text functions; everything else indexes it with ParamIndex.
 enum class ParamIndex : int
 {
-    InfoDump, Bypass, AirRes, AirFreq, DepthRes, DepthFreq, Foundation, HighBloom,
+    HostNotify, Bypass, AirRes, AirFreq, DepthRes, DepthFreq, Foundation, HighBloom,
     Band125, Band175, Band250, Band350, Band500, Band700, Band1000, Band1400, Band2000, Band2800, Band4000, Band5600,
     Split, Blend, QA, QB, QC, QRnd, DeltaVol, MainOut, TimeL, TimeR, FloorNoise, Focus,
     Mute125, Mute175, Mute250, Mute350, Mute500, Mute700, Mute1000, Mute1400, Mute2000, Mute2800, Mute4000, Mute5600,

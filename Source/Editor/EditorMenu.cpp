@@ -111,7 +111,7 @@ void PluginEditor::setDefaultSize()
 
     PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 
-    processor->setEXTRAState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
-    processor->setEXTRAState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->setExtraState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setExtraState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
     processor->hostNotifyPending = true;
 }

@@ -24,7 +24,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), processor (&p)
 {
     hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        p.getParameterState(), PluginProcessor::pInfoDump, hiddenToggle);
+        p.getParameterState(), PluginProcessor::pHostNotify, hiddenToggle);
 
     // 2. Under AAX the Default preset is loaded on the first opening.
     if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
@@ -48,8 +48,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     smallBackground = Artwork::image ("background_small");
 
     // 6. The size stored in the state, or the default size.
-    const auto storedWidth = (float) (double) p.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree);
-    const auto storedHeight = (float) (double) p.getEXTRAState (Globals::pWindowHeight, Globals::pEXTRATree);
+    const auto storedWidth = (float) (double) p.getExtraState (Globals::pWindowWidth, Globals::pEXTRATree);
+    const auto storedHeight = (float) (double) p.getExtraState (Globals::pWindowHeight, Globals::pEXTRATree);
     // Clamped to the limits before anything is laid out: a state may hold 1e9.
     const auto largest = maximumSize();
     if (storedWidth > 0.0f && storedHeight > 0.0f)
@@ -89,8 +89,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     // 9.-11. Timer, version entry, and every click anywhere in the window.
     startTimer (shellTimer, 100);
-    processor->storedVersion = p.getEXTRAState ("ver", Globals::pVersionTree).toString();
-    p.setEXTRAState (Globals::VersionText, "ver", Globals::pVersionTree);
+    processor->storedVersion = p.getExtraState ("ver", Globals::pVersionTree).toString();
+    p.setExtraState (Globals::VersionText, "ver", Globals::pVersionTree);
     addMouseListener (this, true);
     sizeInState = { getWidth(), getHeight() };
 
@@ -128,8 +128,8 @@ void PluginEditor::setScaleFactor (float newScale)
 
 void PluginEditor::storeSize()
 {
-    processor->setEXTRAState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
-    processor->setEXTRAState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->setExtraState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
+    processor->setExtraState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
     sizeInState = { getWidth(), getHeight() };
 }
 

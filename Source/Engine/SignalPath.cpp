@@ -423,7 +423,7 @@ FB12_BLOCK_CODE void SignalPath::runAirAndDepth (int numChannels, int n) noexcep
             airMix, [this] { airFilterL->clearState(); airFilterR->clearState(); },
             [&] {
                 if (numChannels >= 2)
-                    MultiModeVCF::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
+                    AirLowPass::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
                 else
                     airFilterL->processBlock (wetSum.getWritePointer (0), n);
             });

@@ -106,7 +106,7 @@ public:
 
     //==============================================================================
     // The DSP objects, open for inspection by tests and tools.
-    stk::Stk dspContext;
+    analog::SampleRateContext dspContext;
     ParametricFilter lowShelf { ParametricFilter::LowShelf };
     BandBank bandChains;
     ParametricFilter highShelf { ParametricFilter::HighShelf };
@@ -117,7 +117,7 @@ public:
     int oversamplerIndex = 0;
     std::unique_ptr<HoldOversampler> customOversampler;
     std::unique_ptr<WhiteNoise> noiseSource;
-    std::unique_ptr<MultiModeVCF> airFilterL, airFilterR;
+    std::unique_ptr<AirLowPass> airFilterL, airFilterR;
     std::unique_ptr<ParametricFilter> depthFilter;
     StereoDelayLine dryDelay { 4 }; // the input at the oversampling path's latency
     std::unique_ptr<DryWetBlend> dryWetMixer;

@@ -27,8 +27,8 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
     }
     customOversampler = std::make_unique<HoldOversampler>();
     noiseSource = std::make_unique<WhiteNoise>();
-    airFilterL = std::make_unique<MultiModeVCF> (dspContext);
-    airFilterR = std::make_unique<MultiModeVCF> (dspContext);
+    airFilterL = std::make_unique<AirLowPass> (dspContext);
+    airFilterR = std::make_unique<AirLowPass> (dspContext);
     depthFilter = std::make_unique<ParametricFilter> (ParametricFilter::HighPass);
     dryWetMixer = std::make_unique<DryWetBlend>();
 }

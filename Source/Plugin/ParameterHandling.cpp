@@ -14,10 +14,10 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         return;
     const auto p = (ParamIndex) index;
 
-    if (modificationWatch.load() && p != ParamIndex::Bypass && p != ParamIndex::InfoDump)
+    if (modificationWatch.load() && p != ParamIndex::Bypass && p != ParamIndex::HostNotify)
         redDotPending = true;
 
-    if (p == ParamIndex::InfoDump)
+    if (p == ParamIndex::HostNotify)
         return;
 
     signalPath->setValue (p, newValue);
@@ -37,7 +37,7 @@ void PluginProcessor::setRandomQTable (const std::array<float, Globals::numFilte
 {
     signalPath->setRandomQTable (values);
     for (int i = 0; i < Globals::numFilterSlots; ++i)
-        setEXTRAState ((double) values[(size_t) i], Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
+        setExtraState ((double) values[(size_t) i], Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
 }
 
 std::array<float, Globals::numFilterSlots> PluginProcessor::getRandomQTable() const noexcept
@@ -55,7 +55,7 @@ void PluginProcessor::restoreRandomQTableFromState()
     bool complete = true;
     for (int i = 0; i < Globals::numFilterSlots && complete; ++i)
     {
-        const auto entry = getEXTRAState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
+        const auto entry = getExtraState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
         const auto v = StateDocument::finiteNumber (entry);
         if (v.has_value() && ! Globals::isDrawableRandomQ (*v))
             return;

@@ -1,7 +1,7 @@
 #include "PluginProcessor.h"
 
 // The processor's names for the parameter IDs, taken from the table.
-const juce::String PluginProcessor::pInfoDump (parameterInfo (ParamIndex::InfoDump).id);
+const juce::String PluginProcessor::pHostNotify (parameterInfo (ParamIndex::HostNotify).id);
 const juce::String PluginProcessor::pBypassBtn (parameterInfo (ParamIndex::Bypass).id);
 const juce::String PluginProcessor::pLpfResSldr (parameterInfo (ParamIndex::AirRes).id);
 const juce::String PluginProcessor::pLpfFreqSldr (parameterInfo (ParamIndex::AirFreq).id);

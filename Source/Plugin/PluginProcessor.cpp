@@ -305,7 +305,7 @@ FactoryPresets::StateMaker PluginProcessor::factoryPresetStates()
         for (const auto& [id, value] : preset.settings)
             if (auto* parameter = state.getParameter (id))
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        p.setEXTRAState (juce::var (preset.key()), Globals::pPresetName, Globals::pEXTRATree);
+        p.setExtraState (juce::var (preset.key()), Globals::pPresetName, Globals::pEXTRATree);
         juce::MemoryBlock bytes;
         p.getStateInformation (bytes);
         return bytes;

@@ -65,7 +65,7 @@ public:
 
     //==============================================================================
     // Parameter IDs, in table order.
-    static const juce::String pInfoDump, pBypassBtn, pLpfResSldr, pLpfFreqSldr, pHpfResSldr, pHpfFreqSldr,
+    static const juce::String pHostNotify, pBypassBtn, pLpfResSldr, pLpfFreqSldr, pHpfResSldr, pHpfFreqSldr,
         pLSGainSldr, pHSGainSldr, p125HzGainSldr, p175HzGainSldr, p250HzGainSldr, p350HzGainSldr, p500HzGainSldr,
         p750HzGainSldr, p1000HzGainSldr, p1400HzGainSldr, p2000HzGainSldr, p2800HzGainSldr, p4000HzGainSldr,
         p5600HzGainSldr, pSplitBtn, pMixSldr, pABtn, pBBtn, pCBtn, pRandBtn, pWetVolSldr, pMainOutSldr,
@@ -76,8 +76,8 @@ public:
 
     //==============================================================================
     // Keyed extra values of the state tree.
-    void setEXTRAState (juce::var value, juce::String key, juce::String treeType);
-    juce::var getEXTRAState (juce::String key, juce::String treeType);
+    void setExtraState (juce::var value, juce::String key, juce::String treeType);
+    juce::var getExtraState (juce::String key, juce::String treeType);
     static bool valueTreeHasExtra (const juce::ValueTree& tree);
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
@@ -101,8 +101,8 @@ public:
     // watch behind the preset-modified mark runs on timer 0.
     void writeState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void readState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
-    juce::var getExtraValue (const juce::String& key) override { return getEXTRAState (key, Globals::pEXTRATree); }
-    void setExtraValue (const juce::String& key, const juce::var& value) override { setEXTRAState (value, key, Globals::pEXTRATree); }
+    juce::var getExtraValue (const juce::String& key) override { return getExtraState (key, Globals::pEXTRATree); }
+    void setExtraValue (const juce::String& key, const juce::var& value) override { setExtraState (value, key, Globals::pEXTRATree); }
     bool isModified() const override { return redDotState; }
     void setModified (bool on) override { redDotState = on; }
     void startModificationWatch() override;

@@ -67,7 +67,7 @@ void PluginProcessor::reportEveryValueToTheHost()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
-void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::String treeType)
+void PluginProcessor::setExtraState (juce::var value, juce::String key, juce::String treeType)
 {
     const juce::ScopedLock sl (stateLock);
     auto& state = parameterState.state;
@@ -90,7 +90,7 @@ void PluginProcessor::setEXTRAState (juce::var value, juce::String key, juce::St
     }
 }
 
-juce::var PluginProcessor::getEXTRAState (juce::String key, juce::String treeType)
+juce::var PluginProcessor::getExtraState (juce::String key, juce::String treeType)
 {
     const juce::ScopedLock sl (stateLock);
     auto& state = parameterState.state;
@@ -115,9 +115,9 @@ void PluginProcessor::loadDefaultPreset()
 
     if (defaults.isEmpty() && presetFolder.createDirectory().wasOk())
     {
-        setEXTRAState (juce::var ("Default"), Globals::pPresetName, Globals::pEXTRATree);
-        setEXTRAState (juce::var (1167.0), Globals::pWindowWidth, Globals::pEXTRATree);
-        setEXTRAState (juce::var (332.5), Globals::pWindowHeight, Globals::pEXTRATree);
+        setExtraState (juce::var ("Default"), Globals::pPresetName, Globals::pEXTRATree);
+        setExtraState (juce::var (1167.0), Globals::pWindowWidth, Globals::pEXTRATree);
+        setExtraState (juce::var (332.5), Globals::pWindowHeight, Globals::pEXTRATree);
 
         // Only ever through the atomic write: a failed write leaves no empty Default
         // behind, so the next instance tries again.
@@ -142,7 +142,7 @@ void PluginProcessor::markPendingModification()
     // An edit made less than a tick ago belongs to the settings it was made in.
     if (redDotPending.exchange (false))
     {
-        setEXTRAState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+        setExtraState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
         redDotState = true;
     }
 }
@@ -155,7 +155,7 @@ void PluginProcessor::switchCompareSlot (int to)
     compareSlots.setActive (to);
     if (const auto& from = compareSlots.slot (to); ! from.isEmpty())
         setStateInformation (from.getData(), (int) from.getSize());
-    redDotState = getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
+    redDotState = getExtraState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
     if (compareSlots.file() != juce::File())
         compareSlots.store();
 }

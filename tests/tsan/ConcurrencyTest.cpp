@@ -130,10 +130,10 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
     std::array<float, Globals::numFilterSlots> random {};
     for (int i = 0; i < 300; ++i)
     {
-        p.setEXTRAState (i, Globals::pWindowWidth, Globals::pEXTRATree);
-        p.setEXTRAState ("Preset " + juce::String (i), Globals::pPresetName, Globals::pEXTRATree);
-        p.setEXTRAState (i % 2, Globals::pRedDotState, Globals::pEXTRATree);
-        juce::ignoreUnused (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree));
+        p.setExtraState (i, Globals::pWindowWidth, Globals::pEXTRATree);
+        p.setExtraState ("Preset " + juce::String (i), Globals::pPresetName, Globals::pEXTRATree);
+        p.setExtraState (i % 2, Globals::pRedDotState, Globals::pEXTRATree);
+        juce::ignoreUnused (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree));
         if (i % 50 == 0)
         {
             random.fill (2.0f + 0.01f * (float) i);

@@ -7,7 +7,7 @@ TEST (SallenKey, ClampsCutoffToTheModelRange)
     struct Case { double rate, requested, used; };
     for (const auto& c : { Case { 44100.0, 20000.0, 20000.0 }, Case { 32000.0, 20000.0, 15680.0 }, Case { 48000.0, 5.0, 20.0 } })
     {
-        stk::Stk ctx;
+        analog::SampleRateContext ctx;
         ctx.setSampleRate (c.rate);
         SallenKeyFilter f (ctx);
         f.setParameters (c.requested, 0.0);
@@ -18,7 +18,7 @@ TEST (SallenKey, ClampsCutoffToTheModelRange)
 
 TEST (SallenKey, UnityAtDcAndRollOffAboveCutoff)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
     for (double resonance : { 0.0, 0.45, 0.9 })
     {
@@ -43,11 +43,11 @@ TEST (SallenKey, UnityAtDcAndRollOffAboveCutoff)
     }
 }
 
-TEST (MultiModeVCF, SmoothsTargetsWithTenHertzAndBlocksDc)
+TEST (AirLowPass, SmoothsTargetsWithTenHertzAndBlocksDc)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (44100.0);
-    MultiModeVCF air (ctx);
+    AirLowPass air (ctx);
     const float p = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 10.0 / 44100.0);
     EXPECT_EQ (air.block.cutoffSmoother.p, p);
     EXPECT_EQ (air.block.dcBlocker.p, p);
@@ -73,8 +73,8 @@ TEST (MultiModeVCF, SmoothsTargetsWithTenHertzAndBlocksDc)
 
 TEST (StkContext, IgnoresNonPositiveRatesAndRegistersOnce)
 {
-    stk::Stk ctx;
-    struct Counter : stk::DSPClient
+    analog::SampleRateContext ctx;
+    struct Counter : analog::SampleRateClient
     {
         int calls = 0;
         void sampleRateChanged (double, double) override { ++calls; }
@@ -139,16 +139,16 @@ struct LiteralAirStep
 };
 } // namespace
 
-TEST (MultiModeVCF, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
+TEST (AirLowPass, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
 {
     // Long enough for the smoothers to settle, so the settled stereo loop runs too;
     // then a new cutoff on the left: the settled state it had is no longer valid.
     // The right filter has other targets: the lanes must not mix.
     constexpr int total = 96000, change = 48000, block = 480;
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
-    MultiModeVCF perSample (ctx), single (ctx), left (ctx), right (ctx);
-    const std::array<MultiModeVCF*, 3> leftFilters { &perSample, &single, &left };
+    AirLowPass perSample (ctx), single (ctx), left (ctx), right (ctx);
+    const std::array<AirLowPass*, 3> leftFilters { &perSample, &single, &left };
     for (auto* f : leftFilters)
     {
         f->setCutoffTarget (7000.0f);
@@ -169,7 +169,7 @@ TEST (MultiModeVCF, EveryRunFollowsTheWrittenArithmeticThroughTheGlideAndAfter)
             EXPECT_FALSE (SettledAirLanes::canRun (left, right));
         }
         single.processBlock (blockwise.getWritePointer (0, start), block);
-        MultiModeVCF::processPair (left, right, paired.getWritePointer (0, start), paired.getWritePointer (1, start), block);
+        AirLowPass::processPair (left, right, paired.getWritePointer (0, start), paired.getWritePointer (1, start), block);
     }
     EXPECT_TRUE (SettledAirLanes::canRun (left, right));
 

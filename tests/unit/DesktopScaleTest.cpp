@@ -55,8 +55,8 @@ TEST (DesktopScale, TheFirstOpenFollowsTheDesktopUntilTheHostGivesAScale)
             EXPECT_FLOAT_EQ (editor.getTransform().mat00, 1.5f);
         }
         // A size the user chose stays as it is.
-        processor.setEXTRAState (1600, Globals::pWindowWidth, Globals::pEXTRATree);
-        processor.setEXTRAState (456, Globals::pWindowHeight, Globals::pEXTRATree);
+        processor.setExtraState (1600, Globals::pWindowWidth, Globals::pEXTRATree);
+        processor.setExtraState (456, Globals::pWindowHeight, Globals::pEXTRATree);
         PluginEditor editor (processor);
         EXPECT_EQ (editor.getWidth(), 1600);
     }

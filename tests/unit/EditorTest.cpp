@@ -112,9 +112,9 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
             if (tree.getChild (i)["id"].toString().startsWith (Globals::pWindowWidth) || tree.getChild (i)["id"].toString().startsWith (Globals::pWindowHeight))
                 tree.removeChild (i, nullptr);
         if (! c.width.isVoid())
-            rig.processor->setEXTRAState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
+            rig.processor->setExtraState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
         if (! c.height.isVoid())
-            rig.processor->setEXTRAState (c.height, Globals::pWindowHeight, Globals::pEXTRATree);
+            rig.processor->setExtraState (c.height, Globals::pWindowHeight, Globals::pEXTRATree);
         auto& e = rig.open();
         EXPECT_EQ (e.getWidth(), c.expectW);
         EXPECT_EQ (e.getHeight(), c.expectH);
@@ -124,7 +124,7 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
     EditorRig rig;
     rig.open().setSize (1400, 399);
     rig.close();
-    EXPECT_EQ ((int) rig.processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((int) rig.processor->getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
     auto& again = rig.open();
     EXPECT_EQ (again.getBounds().getWidth(), 1400);
     EXPECT_EQ (again.getBounds().getHeight(), 399);
@@ -159,7 +159,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
         defaultFile.loadFileAsData (bytes);
         return testsupport::stateText (bytes);
     };
-    const float dumpBefore = rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue();
+    const float dumpBefore = rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue();
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
@@ -167,7 +167,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     EXPECT_EQ (dotted.loadFileAsString(), "junk");
     EXPECT_EQ (deepDotted.loadFileAsString(), "junk");
     EXPECT_EQ (outside.loadFileAsString(), "not ours");
-    EXPECT_EQ ((int) rig.processor->getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((int) rig.processor->getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1400.0\"/>"));
@@ -176,11 +176,11 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     // The host hears of it through one flip of the hidden switch per request.
     e.timerCallback (0);
     pumpMessages();
-    const float dumpAfter = rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue();
+    const float dumpAfter = rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue();
     EXPECT_NE (dumpAfter, dumpBefore);
     e.timerCallback (0);
     pumpMessages();
-    EXPECT_EQ (rig.processor->getParameterState().getParameter (PluginProcessor::pInfoDump)->getValue(), dumpAfter);
+    EXPECT_EQ (rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue(), dumpAfter);
     EXPECT_TRUE (e.hiddenToggle.getBounds().isEmpty());
     EXPECT_FALSE (e.hiddenToggle.isShowing() && ! e.hiddenToggle.getBounds().isEmpty());
 
@@ -346,7 +346,7 @@ TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
     PluginProcessor other (PluginProcessor::DefaultPreset::skip);
     other.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (other.getRandomQTable(), drawn);
-    EXPECT_EQ ((float) (double) rig.processor->getEXTRAState (Globals::pQValuePrefix + "13", Globals::pEXTRATree), drawn[13]);
+    EXPECT_EQ ((float) (double) rig.processor->getExtraState (Globals::pQValuePrefix + "13", Globals::pEXTRATree), drawn[13]);
 }
 
 TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
@@ -576,7 +576,7 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     e.timerCallback (0);
     EXPECT_FALSE (e.versionWindow.isVisible());
     EXPECT_TRUE (rig.gui().isVisible());
-    EXPECT_EQ (rig.processor->getEXTRAState ("ver", Globals::pVersionTree).toString(), "2.0.2");
+    EXPECT_EQ (rig.processor->getExtraState ("ver", Globals::pVersionTree).toString(), "2.0.2");
 }
 
 TEST (Install, PutsEveryPieceForTheUserAndAValidGuideBehindEveryManualsMenuItem)

@@ -209,14 +209,14 @@ TEST (ParameterHandling, InfoDumpAndBypassNeverMarkThePresetModified)
 {
     PluginProcessor p;
     p.startModificationWatch();
-    setParameter (p, PluginProcessor::pInfoDump, 1.0f);
+    setParameter (p, PluginProcessor::pHostNotify, 1.0f);
     setParameter (p, PluginProcessor::pBypassBtn, 1.0f);
     EXPECT_FALSE (p.redDotPending.load());
-    EXPECT_EQ (p.getMirror (ParamIndex::InfoDump), 0.0f); // keeps its start value
+    EXPECT_EQ (p.getMirror (ParamIndex::HostNotify), 0.0f); // keeps its start value
     setParameter (p, PluginProcessor::pTiltSldr, 10.0f);
     EXPECT_TRUE (p.redDotPending.load());
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
-    EXPECT_EQ ((int) p.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree), 1);
+    EXPECT_EQ ((int) p.getExtraState (Globals::pRedDotState, Globals::pEXTRATree), 1);
     p.stopModificationWatch();
 }

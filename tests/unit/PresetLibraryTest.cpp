@@ -51,7 +51,7 @@ TEST_F (LibraryFixture, FirstStartCreatesAndLoadsTheDefaultPreset)
     EXPECT_EQ (readExtra (bytes, "vt_fb12_presetname"), "Default");
     EXPECT_EQ (readExtra (bytes, "vt_fb12_width").getDoubleValue(), 1167.0);
     EXPECT_EQ (readExtra (bytes, "vt_fb12_height").getDoubleValue(), 332.5);
-    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
     EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f); // the initial state
 }
 

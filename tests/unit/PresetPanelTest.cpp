@@ -97,7 +97,7 @@ struct PanelRig
     }
 
     float focus() const { return processor->getMirror (ParamIndex::Focus); }
-    juce::String storedKey() const { return processor->getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(); }
+    juce::String storedKey() const { return processor->getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(); }
     juce::StringArray rowNames() const
     {
         juce::StringArray names;
@@ -592,7 +592,7 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     setParameter (p, PluginProcessor::pTiltSldr, 13.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
-    EXPECT_EQ ((int) p.getEXTRAState (Globals::pRedDotState, Globals::pEXTRATree), 1);
+    EXPECT_EQ ((int) p.getExtraState (Globals::pRedDotState, Globals::pEXTRATree), 1);
 
     // The mark comes back from the plug-in state with a new panel.
     rig.open();
@@ -684,7 +684,7 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     giant.create();
     ASSERT_EQ (::truncate (giant.getFullPathName().toRawUTF8(), 1 << 30), 0);
     PluginProcessor another;
-    EXPECT_EQ (another.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_EQ (another.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
 
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (root);

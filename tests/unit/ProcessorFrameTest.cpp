@@ -144,7 +144,7 @@ TEST (ProcessorFrame, AProgramLoadsItsPresetAsTheBrowserDoes)
         {
             const auto bytes = makeState (presets[(size_t) program - 1]);
             loaded.setStateInformation (bytes.getData(), (int) bytes.getSize());
-            EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), presets[(size_t) program - 1].key());
+            EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), presets[(size_t) program - 1].key());
         }
         EXPECT_EQ (valuesOf (p), valuesOf (loaded)) << "program " << program;
         EXPECT_FALSE (p.redDotState);

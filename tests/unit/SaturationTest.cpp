@@ -7,7 +7,7 @@
 
 TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     DriveStage s (ctx);
     for (double x : { 1.0, 1.5, 10.0 })
     {
@@ -19,7 +19,7 @@ TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
 
 TEST (DriveStage, SineCascadeStartsSilentAndBlocksDc)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
     DriveStage s (ctx);
     s.setDCBlockerHpfFreq (10.0f);
@@ -34,7 +34,7 @@ TEST (DriveStage, SineCascadeStartsSilentAndBlocksDc)
 
 TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
     DriveStage s (ctx);
     s.prepare (48000.0);
@@ -83,7 +83,7 @@ TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
 
 TEST (DriveStage, DcBlockerCoefficientForEachTxCorner)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (44100.0);
     DriveStage s (ctx);
     for (float fc : { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f })
@@ -96,7 +96,7 @@ TEST (DriveStage, DcBlockerCoefficientForEachTxCorner)
 
 TEST (DensitySaturator, UpdateSplitsTheAmountAcrossItsStages)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     DensitySaturator m (ctx);
     m.prepare (48000.0);
     struct Case { float amount; double first, second; };
@@ -124,7 +124,7 @@ TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
         s = sinf (x2);
         return (s * s + s - 0.1f) * DriveStage::kAltGainCompensate;
     };
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     DriveStage stage (ctx);
     juce::Random r (5);
     int equal = 0;
@@ -141,7 +141,7 @@ TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
 
 TEST (DriveStage, SteadyClipRunMatchesTheSampleBySampleRender)
 {
-    stk::Stk ctx;
+    analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
     DriveStage block (ctx), single (ctx);
     for (auto* s : { &block, &single })

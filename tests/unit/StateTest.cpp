@@ -47,10 +47,10 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         const float v = info.isSwitch ? (float) r.nextInt (2) : info.minimum + r.nextFloat() * (info.maximum - info.minimum);
         testsupport::setParameter (source, juce::String (info.id), v);
     }
-    source.setEXTRAState (juce::var ("Drums/Punchy"), Globals::pPresetName, Globals::pEXTRATree);
-    source.setEXTRAState (juce::var (1400), Globals::pWindowWidth, Globals::pEXTRATree);
-    source.setEXTRAState (juce::var (3.25), Globals::pQValuePrefix + "7", Globals::pEXTRATree);
-    source.setEXTRAState (juce::var ("2.0.2"), "ver", "VERSION");
+    source.setExtraState (juce::var ("Drums/Punchy"), Globals::pPresetName, Globals::pEXTRATree);
+    source.setExtraState (juce::var (1400), Globals::pWindowWidth, Globals::pEXTRATree);
+    source.setExtraState (juce::var (3.25), Globals::pQValuePrefix + "7", Globals::pEXTRATree);
+    source.setExtraState (juce::var ("2.0.2"), "ver", "VERSION");
     const auto bytes = saveState (source);
 
     PluginProcessor restored;
@@ -61,13 +61,13 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         SCOPED_TRACE (id);
         EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(),
                    source.getParameterState().getParameter (id)->getValue());
-        if (i != (int) ParamIndex::InfoDump)
+        if (i != (int) ParamIndex::HostNotify)
             EXPECT_EQ (restored.getMirror ((ParamIndex) i), source.getMirror ((ParamIndex) i));
     }
-    EXPECT_EQ (restored.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Drums/Punchy");
-    EXPECT_EQ ((int) restored.getEXTRAState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
-    EXPECT_EQ ((double) restored.getEXTRAState (Globals::pQValuePrefix + "7", Globals::pEXTRATree), 3.25);
-    EXPECT_EQ (restored.getEXTRAState ("ver", "VERSION").toString(), "2.0.2");
+    EXPECT_EQ (restored.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Drums/Punchy");
+    EXPECT_EQ ((int) restored.getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((double) restored.getExtraState (Globals::pQValuePrefix + "7", Globals::pEXTRATree), 3.25);
+    EXPECT_EQ (restored.getExtraState ("ver", "VERSION").toString(), "2.0.2");
     EXPECT_EQ (saveState (restored), bytes);
 }
 
@@ -151,12 +151,12 @@ TEST (PluginState, ExtraValuesAreKeyedCaseInsensitivelyOneChildPerKey)
         return n;
     };
 
-    EXPECT_EQ (p.getEXTRAState ("never_written", Globals::pEXTRATree).toString(), "InvalidTree");
-    p.setEXTRAState (juce::var ("First"), Globals::pPresetName, Globals::pEXTRATree);
-    p.setEXTRAState (juce::var ("Second"), Globals::pPresetName, Globals::pEXTRATree);
-    p.setEXTRAState (juce::var ("Third"), Globals::pPresetName.toUpperCase(), Globals::pEXTRATree);
+    EXPECT_EQ (p.getExtraState ("never_written", Globals::pEXTRATree).toString(), "InvalidTree");
+    p.setExtraState (juce::var ("First"), Globals::pPresetName, Globals::pEXTRATree);
+    p.setExtraState (juce::var ("Second"), Globals::pPresetName, Globals::pEXTRATree);
+    p.setExtraState (juce::var ("Third"), Globals::pPresetName.toUpperCase(), Globals::pEXTRATree);
     EXPECT_EQ (countExtra (Globals::pPresetName), 1);
-    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Third");
+    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Third");
     EXPECT_TRUE (PluginProcessor::valueTreeHasExtra (tree));
 
     // A state with no EXTRA child at all answers InvalidTree for any key.
@@ -165,7 +165,7 @@ TEST (PluginState, ExtraValuesAreKeyedCaseInsensitivelyOneChildPerKey)
     juce::MemoryBlock m;
     juce::AudioProcessor::copyXmlToBinary (*bare.createXml(), m);
     p.setStateInformation (m.getData(), (int) m.getSize());
-    EXPECT_EQ (p.getEXTRAState (Globals::pPresetName, Globals::pEXTRATree).toString(), "InvalidTree");
+    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "InvalidTree");
 }
 
 TEST (PluginState, LoadReportsEveryStoredValueExactlyWhateverTheHostWrote)

@@ -1,6 +1,6 @@
 #include "DensitySaturator.h"
 
-DensitySaturator::DensitySaturator (stk::Stk& ctx)
+DensitySaturator::DensitySaturator (analog::SampleRateContext& ctx)
     : context (ctx), first (std::make_unique<DriveStage> (ctx)), second (std::make_unique<DriveStage> (ctx))
 {
 }

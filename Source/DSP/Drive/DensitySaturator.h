@@ -7,14 +7,14 @@
 class DensitySaturator
 {
 public:
-    explicit DensitySaturator (stk::Stk& ctx);
+    explicit DensitySaturator (analog::SampleRateContext& ctx);
     ~DensitySaturator();
 
     void prepare (double sampleRate);
     void update (float amount) noexcept;
     void setDCBlockerFreq (float fc) noexcept;
 
-    stk::Stk& context;
+    analog::SampleRateContext& context;
     float preparationFrequency = 15.0f;
     std::unique_ptr<DriveStage> first;
     std::unique_ptr<DriveStage> second;

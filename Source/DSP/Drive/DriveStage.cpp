@@ -5,7 +5,7 @@
 #include <algorithm>
 
 //==============================================================================
-void stk::Stk::setSampleRate (double newRate)
+void analog::SampleRateContext::setSampleRate (double newRate)
 {
     if (newRate > 0.0 && newRate != sampleRate)
     {
@@ -16,13 +16,13 @@ void stk::Stk::setSampleRate (double newRate)
     }
 }
 
-void stk::Stk::registerClient (DSPClient* c)
+void analog::SampleRateContext::registerClient (SampleRateClient* c)
 {
     if (std::find (clients.begin(), clients.end(), c) == clients.end())
         clients.push_back (c);
 }
 
-void stk::Stk::unregisterClient (DSPClient* c)
+void analog::SampleRateContext::unregisterClient (SampleRateClient* c)
 {
     auto it = std::find (clients.begin(), clients.end(), c);
     if (it != clients.end())
@@ -30,7 +30,7 @@ void stk::Stk::unregisterClient (DSPClient* c)
 }
 
 //==============================================================================
-SallenKeyFilter::SallenKeyFilter (stk::Stk& ctx) : VCFilter (ctx)
+SallenKeyFilter::SallenKeyFilter (analog::SampleRateContext& ctx) : AirFilterModel (ctx)
 {
     cutoff = 0.49f * (float) context.getSampleRate();
 }
@@ -42,7 +42,7 @@ void SallenKeyFilter::reset()
 }
 
 //==============================================================================
-MultiModeVCF::FilterBlock::FilterBlock (stk::Stk& ctx)
+AirLowPass::FilterBlock::FilterBlock (analog::SampleRateContext& ctx)
     : context (ctx),
       inputGain (std::pow (10.0f, -0.6f)),
       dcBlocker (ctx),
@@ -53,7 +53,7 @@ MultiModeVCF::FilterBlock::FilterBlock (stk::Stk& ctx)
     updateCoefficients();
 }
 
-void MultiModeVCF::FilterBlock::updateCoefficients()
+void AirLowPass::FilterBlock::updateCoefficients()
 {
     const float p = OnePoleLP::coefficientFor (10.0, context.getSampleRate());
     dcBlocker.p = p;
@@ -62,22 +62,22 @@ void MultiModeVCF::FilterBlock::updateCoefficients()
     smoothersSettled = false;
 }
 
-void MultiModeVCF::FilterBlock::sampleRateChanged (double, double)
+void AirLowPass::FilterBlock::sampleRateChanged (double, double)
 {
     updateCoefficients();
 }
 
-MultiModeVCF::MultiModeVCF (stk::Stk& ctx) : block (ctx), context (ctx)
+AirLowPass::AirLowPass (analog::SampleRateContext& ctx) : block (ctx), context (ctx)
 {
     context.registerClient (&block);
 }
 
-MultiModeVCF::~MultiModeVCF()
+AirLowPass::~AirLowPass()
 {
     context.unregisterClient (&block);
 }
 
-void MultiModeVCF::reset()
+void AirLowPass::reset()
 {
     block.cutoffSmoother.y = block.cutoffTarget;
     block.resonanceSmoother.y = block.resonanceTarget;
@@ -90,7 +90,7 @@ namespace
 // registers instead of going through memory every sample.
 struct AirLane
 {
-    explicit AirLane (MultiModeVCF::FilterBlock& fb)
+    explicit AirLane (AirLowPass::FilterBlock& fb)
         : b (fb), sk (fb.sallenKey), cut (fb.cutoffSmoother.y), res (fb.resonanceSmoother.y), dc (fb.dcBlocker.y),
           s1 (fb.sallenKey.s1), s2 (fb.sallenKey.s2)
     {
@@ -125,13 +125,13 @@ struct AirLane
         sk.lastInput = in;
     }
 
-    MultiModeVCF::FilterBlock& b;
+    AirLowPass::FilterBlock& b;
     SallenKeyFilter& sk;
     float cut, res, dc, s1, s2, y1 = 0.0f, y2 = 0.0f, in = 0.0f;
 };
 } // namespace
 
-double MultiModeVCF::process (double s) noexcept
+double AirLowPass::process (double s) noexcept
 {
     AirLane lane (block);
     const double y = lane.step (s);
@@ -139,7 +139,7 @@ double MultiModeVCF::process (double s) noexcept
     return y;
 }
 
-void MultiModeVCF::processBlock (double* samples, int numSamples) noexcept
+void AirLowPass::processBlock (double* samples, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -149,7 +149,7 @@ void MultiModeVCF::processBlock (double* samples, int numSamples) noexcept
     lane.store();
 }
 
-void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept
+void AirLowPass::processPair (AirLowPass& left, AirLowPass& right, double* l, double* r, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -173,7 +173,7 @@ void MultiModeVCF::processPair (MultiModeVCF& left, MultiModeVCF& right, double*
 
 namespace
 {
-bool smoothersAtRest (const MultiModeVCF::FilterBlock& b) noexcept
+bool smoothersAtRest (const AirLowPass::FilterBlock& b) noexcept
 {
     // Compared as values: a NaN never counts as settled.
     auto settled = [] (const OnePoleLP& smoother, float target) {
@@ -184,19 +184,19 @@ bool smoothersAtRest (const MultiModeVCF::FilterBlock& b) noexcept
 }
 } // namespace
 
-FB12_BLOCK_CODE bool MultiModeVCF::areSmoothersSettled() const noexcept
+FB12_BLOCK_CODE bool AirLowPass::areSmoothersSettled() const noexcept
 {
     if (! block.smoothersSettled)
         block.smoothersSettled = smoothersAtRest (block);
     return block.smoothersSettled;
 }
 
-FB12_BLOCK_CODE bool SettledAirLanes::canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept
+FB12_BLOCK_CODE bool SettledAirLanes::canRun (const AirLowPass& left, const AirLowPass& right) noexcept
 {
     return left.areSmoothersSettled() && right.areSmoothersSettled();
 }
 
-FB12_BLOCK_CODE SettledAirLanes::SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept
+FB12_BLOCK_CODE SettledAirLanes::SettledAirLanes (AirLowPass& left, AirLowPass& right) noexcept
     : l (left.block), r (right.block), dcBlocker (l.dcBlocker, r.dcBlocker)
 {
     using namespace lanes;
@@ -233,7 +233,7 @@ FB12_BLOCK_CODE void SettledAirLanes::store() noexcept
     storeModel (r.sallenKey, in.right(), y1.right(), y2.right(), s1.right(), s2.right());
 }
 
-void MultiModeVCF::clearState() noexcept
+void AirLowPass::clearState() noexcept
 {
     block.sallenKey.s1 = block.sallenKey.s2 = 0.0f;
     block.dcBlocker.y = 0.0f;
@@ -243,7 +243,7 @@ void MultiModeVCF::clearState() noexcept
 const float DriveStage::kGainCompensate = std::pow (10.0f, -0.2f);
 const float DriveStage::kAltGainCompensate = std::pow (10.0f, 0.2f);
 
-DriveStage::DriveStage (stk::Stk& ctx) : context (ctx), dcBlockers { OnePoleLP (ctx), OnePoleLP (ctx) }
+DriveStage::DriveStage (analog::SampleRateContext& ctx) : context (ctx), dcBlockers { OnePoleLP (ctx), OnePoleLP (ctx) }
 {
     for (auto& b : dcBlockers)
     {

@@ -8,16 +8,16 @@
 //==============================================================================
 // Shared DSP context of the analog models: the sample rate and the clients that
 // must follow it.
-namespace stk
+namespace analog
 {
-class DSPClient
+class SampleRateClient
 {
 public:
-    virtual ~DSPClient() = default;
+    virtual ~SampleRateClient() = default;
     virtual void sampleRateChanged (double newRate, double oldRate) { juce::ignoreUnused (newRate, oldRate); }
 };
 
-class Stk
+class SampleRateContext
 {
 public:
     double getSampleRate() const noexcept { return sampleRate; }
@@ -25,24 +25,24 @@ public:
     unsigned int getOversampleRatio() const noexcept { return oversampleRatio; }
     void setOversampleRatio (unsigned int r) noexcept { oversampleRatio = r; }
 
-    void registerClient (DSPClient* c);
-    void unregisterClient (DSPClient* c);
-    const std::vector<DSPClient*>& getClients() const noexcept { return clients; }
+    void registerClient (SampleRateClient* c);
+    void unregisterClient (SampleRateClient* c);
+    const std::vector<SampleRateClient*>& getClients() const noexcept { return clients; }
 
 private:
     double sampleRate = 44100.0;
     unsigned int oversampleRatio = 1;
-    std::vector<DSPClient*> clients;
+    std::vector<SampleRateClient*> clients;
 };
-} // namespace stk
+} // namespace analog
 
 //==============================================================================
 // One-pole low-pass: y = p*y + (1-p)*x with the product (1-p)*x in double and the
 // state in single precision. Used as smoother and as DC blocker.
-class OnePoleLP : public stk::DSPClient
+class OnePoleLP : public analog::SampleRateClient
 {
 public:
-    explicit OnePoleLP (stk::Stk& ctx) : context (ctx) {}
+    explicit OnePoleLP (analog::SampleRateContext& ctx) : context (ctx) {}
 
     inline float step (double x) noexcept
     {
@@ -54,7 +54,7 @@ public:
         return (float) std::exp (-2.0 * juce::MathConstants<double>::pi * cornerHz / rate);
     }
 
-    stk::Stk& context;
+    analog::SampleRateContext& context;
     float p = 0.0f;
     float y = 0.0f;
 };
@@ -104,23 +104,23 @@ private:
 
 //==============================================================================
 // Filter-model interface of the Air module.
-class VCFilter : public stk::DSPClient
+class AirFilterModel : public analog::SampleRateClient
 {
 public:
-    explicit VCFilter (stk::Stk& ctx) : context (ctx) {}
+    explicit AirFilterModel (analog::SampleRateContext& ctx) : context (ctx) {}
     virtual void reset() = 0;
     virtual void setParameters (double cutoff, double resonance) = 0;
     virtual float tick (float input) = 0;
 
-    stk::Stk& context;
+    analog::SampleRateContext& context;
     float cutoff = 0.0f;
 };
 
 // Trapezoidal (zero-delay-feedback) two-pole Sallen-Key low-pass.
-class SallenKeyFilter : public VCFilter
+class SallenKeyFilter : public AirFilterModel
 {
 public:
-    explicit SallenKeyFilter (stk::Stk& ctx);
+    explicit SallenKeyFilter (analog::SampleRateContext& ctx);
     void reset() override;
 
     void setParameters (double newCutoff, double resonance) override
@@ -171,7 +171,7 @@ private:
 };
 
 // Base of a graph module; this plug-in uses none of the port interface.
-class AbsModule : public stk::DSPClient
+class AirLowPassBase : public analog::SampleRateClient
 {
 public:
     virtual void reset() = 0;
@@ -180,11 +180,11 @@ public:
 
 // The Air filter module: input attenuation, 10 Hz DC blocker, 10 Hz smoothing of
 // cutoff and resonance, and the Sallen-Key model.
-class MultiModeVCF : public AbsModule
+class AirLowPass : public AirLowPassBase
 {
 public:
-    explicit MultiModeVCF (stk::Stk& ctx);
-    ~MultiModeVCF() override;
+    explicit AirLowPass (analog::SampleRateContext& ctx);
+    ~AirLowPass() override;
 
     void reset() override;
 
@@ -194,7 +194,7 @@ public:
     // The per-sample step over a run of samples, and over two filters at once (two
     // independent recursions overlap). Same arithmetic as process().
     void processBlock (double* samples, int numSamples) noexcept;
-    static void processPair (MultiModeVCF& left, MultiModeVCF& right, double* l, double* r, int numSamples) noexcept;
+    static void processPair (AirLowPass& left, AirLowPass& right, double* l, double* r, int numSamples) noexcept;
 
     void setCutoffTarget (float hz) noexcept
     {
@@ -210,18 +210,18 @@ public:
     // One more step of the cutoff and resonance smoothers would change nothing.
     bool areSmoothersSettled() const noexcept;
 
-    class FilterBlock : public stk::DSPClient
+    class FilterBlock : public analog::SampleRateClient
     {
     public:
-        explicit FilterBlock (stk::Stk& ctx);
+        explicit FilterBlock (analog::SampleRateContext& ctx);
         void sampleRateChanged (double newRate, double oldRate) override;
         void updateCoefficients();
 
-        stk::Stk& context;
+        analog::SampleRateContext& context;
         float inputGain;
         OnePoleHP dcBlocker;
         SallenKeyFilter sallenKey;
-        VCFilter* model = &sallenKey;
+        AirFilterModel* model = &sallenKey;
         float cutoffTarget = 0.0f;
         float resonanceTarget = 0.0f;
         OnePoleLP cutoffSmoother;
@@ -234,7 +234,7 @@ public:
     FilterBlock block;
 
 private:
-    stk::Stk& context;
+    analog::SampleRateContext& context;
 };
 
 // The left and right Air filters stepped in the two lanes of a vector once their
@@ -246,9 +246,9 @@ class SettledAirLanes
 public:
     // True when one more smoother step would leave both smoothers of both filters
     // unchanged (the targets are fixed for the block).
-    static bool canRun (const MultiModeVCF& left, const MultiModeVCF& right) noexcept;
+    static bool canRun (const AirLowPass& left, const AirLowPass& right) noexcept;
 
-    SettledAirLanes (MultiModeVCF& left, MultiModeVCF& right) noexcept;
+    SettledAirLanes (AirLowPass& left, AirLowPass& right) noexcept;
 
     inline lanes::Double2 step (lanes::Double2 sample) noexcept
     {
@@ -265,8 +265,8 @@ public:
     void store() noexcept;
 
 private:
-    MultiModeVCF::FilterBlock& l;
-    MultiModeVCF::FilterBlock& r;
+    AirLowPass::FilterBlock& l;
+    AirLowPass::FilterBlock& r;
     OnePoleLanes dcBlocker;
     lanes::Double2 inputGain, two = lanes::Double2::broadcast (2.0);
     lanes::Float2 inputGainDivisor, opghg, opgh, kh, hg2, hg, k;
@@ -280,7 +280,7 @@ class DriveStage
 public:
     enum CascadeMode { ClipCascade = 0, SineCascade = 1 };
 
-    explicit DriveStage (stk::Stk& ctx);
+    explicit DriveStage (analog::SampleRateContext& ctx);
     virtual ~DriveStage() = default;
 
     void prepare (double sampleRate);
@@ -319,7 +319,7 @@ private:
     // The sine cascade over runs of channels firstChannel .. firstChannel + numChannels - 1.
     void renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept;
 
-    stk::Stk& context;
+    analog::SampleRateContext& context;
     std::array<OnePoleLP, 2> dcBlockers;
     int integerSampleRate = 44100;
     float dcBlockerFrequency = 10.0f;
