@@ -1,4 +1,5 @@
 // Cost of each DSP block in nanoseconds per sample (one channel unless noted).
+#include "DSP/Air/AirLowPass.h"
 #include "DSP/Drive/DriveStage.h"
 #include "DSP/Delay/StereoDelayLine.h"
 #include "DSP/Filters/ParametricFilter.h"

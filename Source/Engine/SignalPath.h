@@ -2,6 +2,7 @@
 
 #include <juce_dsp/juce_dsp.h>
 
+#include "../DSP/Air/AirLowPass.h"
 #include "../DSP/Drive/DriveStage.h"
 #include "../DSP/Oversampling/HalfBandOversampler.h"
 #include "../DSP/Delay/StereoDelayLine.h"

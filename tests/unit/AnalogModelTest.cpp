@@ -1,5 +1,6 @@
 // The Air module: Sallen-Key model, smoothing and the shared context.
 #include "TestSupport.h"
+#include "DSP/Air/AirLowPass.h"
 #include "DSP/Drive/DriveStage.h"
 
 TEST (SallenKey, ClampsCutoffToTheModelRange)
