@@ -5,15 +5,26 @@
 # JUCE 7.0.5's VST3 wrapper copies a channel-mapping vector on every process call
 # (`const auto mapping = map[busIndex];`), one allocation and one free per block on
 # the audio thread; newer versions take a reference.
+# Reads a framework file into `content` and sets `needed` when it still holds the
+# faulty text (false when the file is missing or already fixed).
+function(fb12_framework_file_holds file text)
+  set(needed FALSE PARENT_SCOPE)
+  if(NOT EXISTS "${file}")
+    return()
+  endif()
+  file(READ "${file}" content)
+  string(FIND "${content}" "${text}" at)
+  if(NOT at EQUAL -1)
+    set(needed TRUE PARENT_SCOPE)
+    set(content "${content}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(fb12_patch_vst3_channel_mapping target)
   set(relative "juce_audio_processors/format_types/juce_VST3Common.h")
   set(original "${JUCE_MODULES_DIR}/${relative}")
-  if(NOT EXISTS "${original}")
-    return()
-  endif()
-  file(READ "${original}" content)
-  string(FIND "${content}" "const auto mapping = map[busIndex];" at)
-  if(at EQUAL -1)
+  fb12_framework_file_holds("${original}" "const auto mapping = map[busIndex];")
+  if(NOT needed)
     return()
   endif()
 
@@ -41,12 +52,8 @@ function(fb12_patch_vst3_program_parameter)
   set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
   set(wrapper "${module}/VST3/juce_VST3_Wrapper.cpp")
   set(automatable "info.flags = Vst::ParameterInfo::kIsProgramChange | Vst::ParameterInfo::kCanAutomate;")
-  if(NOT EXISTS "${wrapper}")
-    return()
-  endif()
-  file(READ "${wrapper}" content)
-  string(FIND "${content}" "${automatable}" at)
-  if(at EQUAL -1)
+  fb12_framework_file_holds("${wrapper}" "${automatable}")
+  if(NOT needed)
     return()
   endif()
 

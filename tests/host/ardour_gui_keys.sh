@@ -14,6 +14,8 @@
 # on the plug-in in the strip opens its editor; the transport clock's pixels tell
 # whether the transport rolls. Exit 77 (skipped) where Ardour's GUI cannot start.
 set -euo pipefail
+here="$(dirname "$(realpath "$0")")"
+. "$here/own_display.sh"
 VST3_DIR="$(realpath "$1")" # the folder holding the .vst3 bundle
 LV2_DIR="$(realpath "$2")"  # the folder holding the .lv2 bundle
 
@@ -73,11 +75,7 @@ close_session ()
 print ("created")
 LUA
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+own_display 1920x1080
 
 # The plug-in's editor at its smallest size: 1.2 pixels per base unit of the panel's
 # layout, 399 pixels high at the bottom of its window. Places below are in base units.

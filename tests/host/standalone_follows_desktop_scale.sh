@@ -5,6 +5,8 @@
 # 96-dpi screen at the smallest size. The X resources live on the server: Xvfb runs
 # with -noreset, or it forgets them when the last client (xrdb) leaves.
 set -euo pipefail
+here="$(dirname "$(realpath "$0")")"
+. "$here/own_display.sh"
 APP="$1" # the Standalone executable
 
 work=$(mktemp -d)
@@ -16,11 +18,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 3840x2160x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+own_display 3840x2160
 
 # The editor's width in a fresh Standalone (a new user: no settings, no presets);
 # the window adds a 4-pixel border on each side.

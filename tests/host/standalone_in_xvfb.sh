@@ -12,6 +12,7 @@ set -euo pipefail
 APP="$1"    # the Standalone executable
 LABELS="$2" # the artwork's table of the texts the panel prints
 here="$(dirname "$(realpath "$0")")"
+. "$here/own_display.sh"
 
 work=$(mktemp -d)
 cleanup() {
@@ -26,11 +27,7 @@ mkdir -p "$HOME"
 fail() { echo "FAIL: $*"; exit 1; }
 
 # A display of our own, on a number the server picks.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 2700x1500x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+own_display 2700x1500
 
 start() {
   "$APP" >"$work/app.log" 2>&1 &
