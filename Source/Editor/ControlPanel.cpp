@@ -191,8 +191,8 @@ void ControlPanel::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, ju
     }
 }
 
-void ControlPanel::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float a, float b,
-                              float c, float d)
+void ControlPanel::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float areaW,
+                                 float areaH, float centreX, float centreY)
 {
     // Positions are given in pixels of the background image, twice the base units.
     const float sx = 0.5f * (float) getWidth() / PanelLayout::baseWidth;
@@ -206,8 +206,10 @@ void ControlPanel::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slid
         look.setGeometry (W, H, W, H, W / 2.0f, 0.4f * H);
         return;
     }
-    const float areaW = a > 0.0f ? a * sx : W, areaH = a > 0.0f ? b * sy : H;
-    look.setGeometry (W, H, areaW, areaH, c > 0.0f ? c * sx : W / 2.0f, d > 0.0f ? d * sy : H / 2.0f);
+    // A strip's image area (in artwork pixels), or the whole control.
+    const bool area = areaW > 0.0f;
+    look.setGeometry (W, H, area ? areaW * sx : W, area ? areaH * sy : H, centreX > 0.0f ? centreX * sx : W / 2.0f,
+                      centreY > 0.0f ? centreY * sy : H / 2.0f);
 }
 
 void ControlPanel::resized()
@@ -227,12 +229,9 @@ void ControlPanel::resized()
     for (auto& k : knobs)
     {
         const auto& r = *k.layout;
-        float a = -1.0f, b = -1.0f, c = -1.0f, d = -1.0f;
-        if (r.kind == K::FocusStrip)
-            a = 57.0f, b = 0.0f, c = 28.5f, d = 189.5f;
-        else if (r.kind == K::BlendStrip)
-            a = 57.0f, b = 0.0f, c = 54.72f, d = 189.5f;
-        setSliderPos ((int) (2.0f * r.x), (int) (2.0f * r.y), (int) (2.0f * r.w), (int) (2.0f * r.h), *k.slider, *k.look, a, b, c, d);
+        const auto area = PanelLayout::imageAreaOf (r.kind);
+        setSliderPos ((int) (2.0f * r.x), (int) (2.0f * r.y), (int) (2.0f * r.w), (int) (2.0f * r.h), *k.slider, *k.look,
+                      area.w, area.h, area.centreX, area.centreY);
     }
     presetManager.setBounds (scaled (PanelLayout::presetX, PanelLayout::presetY, PanelLayout::presetW, PanelLayout::presetH));
 

@@ -29,7 +29,8 @@ public:
 
     void setupButton (LAFs::MToggleButton&, LAFs::ButtonLAF&, juce::NotificationType);
     void setupSlider (LAFs::MSlider&, LAFs::SliderLAF&, juce::NotificationType);
-    void setSliderPos (int x, int y, int w, int h, LAFs::MSlider&, LAFs::SliderLAF&, float a, float b, float c, float d);
+    // Places a knob or strip; x, y, w, h and the image area in artwork pixels (twice the base units).
+    void setSliderPos (int x, int y, int w, int h, LAFs::MSlider&, LAFs::SliderLAF&, float areaW, float areaH, float centreX, float centreY);
     void focusBandEditor (int index);
     void toggleUpperFilterLine (juce::Button* clicked, bool invert);
     void toggleLowerFilterLine (juce::Button* clicked, bool invert);

@@ -104,6 +104,21 @@ constexpr Caption topBarCaption (const Control& c)
                                         : Caption { c.x - 52.5f, c.y, 50.0f, c.h, false };
 }
 
+// Where a fader strip's image sits inside its control, in pixels of the artwork
+// (twice the base units): its width, its height (0: from the image's shape) and its
+// centre. Every other control's image fills the control.
+struct ImageArea
+{
+    float w, h, centreX, centreY;
+};
+constexpr ImageArea noImageArea { -1.0f, -1.0f, -1.0f, -1.0f };
+constexpr ImageArea imageAreaOf (Kind kind)
+{
+    return kind == Kind::FocusStrip ? ImageArea { 57.0f, 0.0f, 28.5f, 189.5f }
+         : kind == Kind::BlendStrip ? ImageArea { 57.0f, 0.0f, 54.72f, 189.5f }
+                                    : noImageArea;
+}
+
 // The preset browser strip.
 constexpr float presetX = 291.5f, presetY = 2.5f, presetW = 583.5f, presetH = 249.0f;
 } // namespace PanelLayout
