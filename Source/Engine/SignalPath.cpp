@@ -164,24 +164,51 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
     if (numChannels == 0)
         return;
 
-    // Routing of the twelve bands: split mode sends alternate bands to one side each.
     if (routingStale)
-    {
-        const bool split = inputChannels.load (std::memory_order_relaxed) == 2 && block.on (ParamIndex::Split);
-        BandBank::Routing route {};
-        for (int k = 0; k < Globals::numBands; ++k)
-        {
-            const bool unmuted = ! block.on (bandMuteParam (k));
-            route[(size_t) k][0] = unmuted && (! split || k % 2 == 0) ? 1.0 : 0.0;
-            route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
-        }
-        bandChains.setRouting (route);
-        routingStale = false;
-    }
+        updateBandRouting();
+    std::array<const double*, Globals::numFilterSlots> tiltRowPointers; // filled when the tilt ramps
+    const auto tilt = tiltForBlock (n, tiltRowPointers);
+    sumBranches (buffer, numChannels, n, tilt);
+    if (branchSumTap)
+        branchSumTap (wetSum, n);
 
-    // The tilt of each branch: steady for the block, or per sample while it ramps.
-    // Once the ramps have arrived they stay until new targets are set.
-    std::array<const double*, Globals::numFilterSlots> tiltRowPointers; // filled below when used
+    wetDelay->process (wetSum);
+    saturate (numChannels, n);
+    if (ChangeRamps::isActive (ramps.noiseLevel))
+        addNoiseFloor (buffer, n);
+    runAirAndDepth (numChannels, n);
+    applyWetGain (numChannels, n);
+
+    // The dry signal at the wet path's latency: the dry line already holds it.
+    if (! dryIsInput)
+        copyChannels (buffer, dryBuffer);
+    mixDryAndWet (buffer, numChannels, n);
+
+    if (ramps.mainOut.isSmoothing())
+        applyRamp (buffer, buffer.getNumChannels(), n, ramps.mainOut);
+    else
+        buffer.applyGain (ramps.mainOut.getTargetValue());
+}
+
+// Routing of the twelve bands: split mode sends alternate bands to one side each.
+FB12_BLOCK_CODE void SignalPath::updateBandRouting() noexcept
+{
+    const bool split = inputChannels.load (std::memory_order_relaxed) == 2 && block.on (ParamIndex::Split);
+    BandBank::Routing route {};
+    for (int k = 0; k < Globals::numBands; ++k)
+    {
+        const bool unmuted = ! block.on (bandMuteParam (k));
+        route[(size_t) k][0] = unmuted && (! split || k % 2 == 0) ? 1.0 : 0.0;
+        route[(size_t) k][1] = unmuted && (! split || k % 2 == 1) ? 1.0 : 0.0;
+    }
+    bandChains.setRouting (route);
+    routingStale = false;
+}
+
+// The tilt of each branch: steady for the block, or per sample while it ramps (into
+// rows). Once the ramps have arrived they stay until new targets are set.
+FB12_BLOCK_CODE BranchTilt SignalPath::tiltForBlock (int n, std::array<const double*, Globals::numFilterSlots>& rows) noexcept
+{
     BranchTilt tilt;
     if (! tiltSteady && std::none_of (ramps.tilt.begin(), ramps.tilt.end(), [] (const auto& r) { return r.isSmoothing(); }))
     {
@@ -192,21 +219,23 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
     if (tiltSteady)
     {
         tilt.steady = steadyTilt.data();
+        return tilt;
     }
-    else
+    for (int k = 0; k < Globals::numFilterSlots; ++k)
     {
-        for (int k = 0; k < Globals::numFilterSlots; ++k)
-        {
-            double* row = tiltRows.getWritePointer (k);
-            for (int i = 0; i < n; ++i)
-                row[i] = ramps.tilt[(size_t) k].getNextValue();
-            tiltRowPointers[(size_t) k] = row;
-        }
-        tilt.rows = tiltRowPointers.data();
+        double* row = tiltRows.getWritePointer (k);
+        for (int i = 0; i < n; ++i)
+            row[i] = ramps.tilt[(size_t) k].getNextValue();
+        rows[(size_t) k] = row;
     }
+    tilt.rows = rows.data();
+    return tilt;
+}
 
-    // The sum of the fourteen branches: the tilted shelf branches carry only their
-    // difference from the input.
+// The sum of the fourteen branches into wetSum: the tilted shelf branches carry only
+// their difference from the input.
+FB12_BLOCK_CODE void SignalPath::sumBranches (const juce::AudioBuffer<double>& buffer, int numChannels, int n, const BranchTilt& tilt) noexcept
+{
     if (bandChains.canCarryShelves (numChannels, tilt) && ShelfBranchLanes::canRun (lowShelf, highShelf, numChannels))
     {
         // The usual case: the shelves run inside the bank's loop, where their
@@ -216,21 +245,17 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
         bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n,
                                   tilt, &shelves);
         shelves.store();
+        return;
     }
-    else
-    {
-        splitShelfBranches (buffer, numChannels, n, tilt);
-        bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n, tilt);
-        for (int ch = 0; ch < numChannels; ++ch)
-            wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
-    }
+    splitShelfBranches (buffer, numChannels, n, tilt);
+    bandChains.processAndSum (buffer.getArrayOfReadPointers(), wetSum.getArrayOfWritePointers(), numChannels, n, tilt);
+    for (int ch = 0; ch < numChannels; ++ch)
+        wetSum.addFrom (ch, 0, highShelfBranch, ch, 0, n);
+}
 
-    if (branchSumTap)
-        branchSumTap (wetSum, n);
-
-    wetDelay->process (wetSum);
-
-    // Saturation, plain or oversampled, on the path this block runs with.
+// Saturation of wetSum, plain or oversampled, on the path this block runs with.
+FB12_BLOCK_CODE void SignalPath::saturate (int numChannels, int n) noexcept
+{
     if (appliedPath == pathPlain)
     {
         runSaturationStages (juce::dsp::AudioBlock<double> (wetSum));
@@ -249,22 +274,6 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
     }
     for (auto* stage : { mainSaturator.first.get(), mainSaturator.second.get() })
         stage->finishFadeOut (numChannels);
-
-    if (ChangeRamps::isActive (ramps.noiseLevel))
-        addNoiseFloor (buffer, n);
-
-    runAirAndDepth (numChannels, n);
-    applyWetGain (numChannels, n);
-
-    // The dry signal at the wet path's latency: the dry line already holds it.
-    if (! dryIsInput)
-        copyChannels (buffer, dryBuffer);
-    mixDryAndWet (buffer, numChannels, n);
-
-    if (ramps.mainOut.isSmoothing())
-        applyRamp (buffer, buffer.getNumChannels(), n, ramps.mainOut);
-    else
-        buffer.applyGain (ramps.mainOut.getTargetValue());
 }
 
 FB12_BLOCK_CODE void SignalPath::applyWetGain (int numChannels, int n) noexcept

@@ -190,6 +190,11 @@ private:
     // Rests after this block when it may: see isResting.
     void restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept;
     void restInSilence() noexcept;
+    // The wet path's sections, in the order a block runs them.
+    void updateBandRouting() noexcept;
+    BranchTilt tiltForBlock (int n, std::array<const double*, Globals::numFilterSlots>& rows) noexcept;
+    void sumBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
+    void saturate (int numChannels, int n) noexcept;
     // Fills wetSum with the low-shelf difference and highShelfBranch with the high one.
     void splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n, const BranchTilt& tilt) noexcept;
     void runAirAndDepth (int numChannels, int n) noexcept;
