@@ -8,7 +8,7 @@ namespace
 const juce::String tick = juce::String::fromUTF8 ("\xe2\x9c\x94");  // "✔"
 const juce::String cross = juce::String::fromUTF8 ("\xe2\x9c\x98"); // "✘"
 
-void setUpKey (juce::Component& owner, juce::ToggleButton& key, LAFs::ButtonLAF& look, const juce::String& text)
+void setUpKey (juce::Component& owner, juce::ToggleButton& key, PanelControls::ImageKey& look, const juce::String& text)
 {
     key.setButtonText (text);
     key.setClickingTogglesState (true);
@@ -30,7 +30,7 @@ void paintPanelBackground (juce::Graphics& g, const juce::Component& c)
     g.drawRect (c.getLocalBounds(), 1);
 }
 
-void placeKey (juce::ToggleButton& key, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
+void placeKey (juce::ToggleButton& key, PanelControls::ImageKey& look, juce::Rectangle<int> bounds)
 {
     key.setBounds (bounds);
     look.setGeometry ((float) bounds.getWidth(), (float) bounds.getHeight());

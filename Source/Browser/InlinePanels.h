@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Look/ButtonLAF.h"
+#include "../Look/ImageKey.h"
 #include "../Look/BrowserLook.h"
 
 // The small panels the preset browser draws over itself for questions, refusals
@@ -29,7 +29,7 @@ public:
     juce::String message;
     bool infoOnly = false;
 
-    LAFs::ButtonLAF confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
+    PanelControls::ImageKey confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
     juce::ToggleButton confirmButton, cancelButton;
 };
 
@@ -52,7 +52,7 @@ public:
     void textEditorTextChanged (juce::TextEditor&) override { applyFont(); }
 
     juce::TextEditor editor;
-    LAFs::ButtonLAF confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
+    PanelControls::ImageKey confirmLook { ControlLooks::Look::TextButton, false }, cancelLook { ControlLooks::Look::TextButton, false };
     juce::ToggleButton confirmButton, cancelButton;
 
 private:
@@ -64,5 +64,5 @@ private:
 
 // Both panels: the section colour, framed.
 void paintPanelBackground (juce::Graphics&, const juce::Component&);
-void placeKey (juce::ToggleButton&, LAFs::ButtonLAF&, juce::Rectangle<int> bounds);
+void placeKey (juce::ToggleButton&, PanelControls::ImageKey&, juce::Rectangle<int> bounds);
 } // namespace PresetPanels

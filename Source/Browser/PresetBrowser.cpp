@@ -157,7 +157,7 @@ PresetBrowser::~PresetBrowser()
         b->setLookAndFeel (nullptr);
 }
 
-void PresetBrowser::setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text)
+void PresetBrowser::setUpButton (juce::ToggleButton& button, PanelControls::ImageKey& look, const juce::String& text)
 {
     button.setClickingTogglesState (true);
     button.setButtonText (text);
@@ -557,7 +557,7 @@ bool PresetBrowser::handleTreeKey (const juce::KeyPress& key)
 }
 
 //==============================================================================
-void PresetBrowser::placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds)
+void PresetBrowser::placeButton (juce::ToggleButton& button, PanelControls::ImageKey& look, juce::Rectangle<int> bounds)
 {
     button.setBounds (bounds);
     look.setGeometry ((float) bounds.getWidth(), (float) bounds.getHeight());
@@ -582,7 +582,7 @@ void PresetBrowser::resized()
     list.setBounds ((int) (W * 0.5f), (int) nameH, (int) (W * 0.5f), (int) (H - nameH * 2.5f));
 
     juce::ToggleButton* buttons[] { &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton };
-    LAFs::ButtonLAF* looks[] { &newFolderLook, &saveLook, &saveAsLook, &renameLook, &deleteLook, &closeLook };
+    PanelControls::ImageKey* looks[] { &newFolderLook, &saveLook, &saveAsLook, &renameLook, &deleteLook, &closeLook };
     for (int k = 0; k < 6; ++k)
         placeButton (*buttons[k], *looks[k], { (int) ((double) W / 6.0 * k), (int) (H - nameH * 1.3f), getWidth() / 6, (int) (nameH * 1.3f) });
 

@@ -90,7 +90,7 @@ public:
     MListBoxModel listModel;
     PresetListBox list { "File List", &listModel };
 
-    LAFs::ButtonLAF nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
+    PanelControls::ImageKey nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
         nextLook { ControlLooks::Look::NextArrowButton, false }, newFolderLook { ControlLooks::Look::TextButton, false },
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
@@ -113,8 +113,8 @@ private:
     void selectListRowFor (const juce::File& file, bool scroll);
     void showInTree (const juce::File& folder);
     void hideInlinePanels();
-    void setUpButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, const juce::String& text);
-    void placeButton (juce::ToggleButton& button, LAFs::ButtonLAF& look, juce::Rectangle<int> bounds);
+    void setUpButton (juce::ToggleButton& button, PanelControls::ImageKey& look, const juce::String& text);
+    void placeButton (juce::ToggleButton& button, PanelControls::ImageKey& look, juce::Rectangle<int> bounds);
     void relistCurrentFolder();
     bool isPresetRoot (const juce::File& folder) const;
     bool writeCurrentState (const juce::File& file);

@@ -26,8 +26,8 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
         const auto& look = ControlLooks::of (row.kind);
         if (look.slider)
         {
-            Knob k { &row, std::make_unique<LAFs::SliderLAF> (row.kind),
-                     std::make_unique<LAFs::MSlider> (id), nullptr };
+            Knob k { &row, std::make_unique<PanelControls::FilmstripKnob> (row.kind),
+                     std::make_unique<PanelControls::PanelSlider> (id), nullptr };
             k.slider->setTitle (title);
             if (! k.look->stepped)
                 k.slider->tooltipHint = juce::translate (" (drag; Shift, Ctrl or right button: fine)");
@@ -42,7 +42,7 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
         }
         else
         {
-            Toggle t { &row, std::make_unique<LAFs::ButtonLAF> (row.kind, false), std::make_unique<LAFs::MToggleButton> (id), nullptr };
+            Toggle t { &row, std::make_unique<PanelControls::ImageKey> (row.kind, false), std::make_unique<PanelControls::PanelToggle> (id), nullptr };
             t.button->setTitle (title);
             if (bound)
                 t.button->tooltipForState = [p = row.parameter] (bool on) { return parameterTooltip (p, on ? 1.0f : 0.0f); };
@@ -95,7 +95,7 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
     if (auto* blend = knobFor (ParamIndex::Blend))
     {
         blend->look->parallelMode = p.getMirror (ParamIndex::ParDelta) == 0.0f;
-        blend->look->setupLAF (K::BlendStrip);
+        blend->look->setLook (K::BlendStrip);
         setupSlider (*blend->slider, *blend->look, juce::dontSendNotification);
     }
 
@@ -158,7 +158,7 @@ ControlPanel::Toggle* ControlPanel::toggleOfKind (K kind)
 }
 
 //==============================================================================
-void ControlPanel::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& look, juce::NotificationType notification)
+void ControlPanel::setupButton (PanelControls::PanelToggle& button, PanelControls::ImageKey& look, juce::NotificationType notification)
 {
     // An action key (the copy key) does something rather than switch: its light does not change on a click.
     const auto& row = ControlLooks::of (look.type);
@@ -176,7 +176,7 @@ void ControlPanel::setupButton (LAFs::MToggleButton& button, LAFs::ButtonLAF& lo
         button.setRelativeHitArea ({ row.hitArea.x, row.hitArea.y, row.hitArea.w, row.hitArea.h }); // the margins let clicks through
 }
 
-void ControlPanel::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, juce::NotificationType)
+void ControlPanel::setupSlider (PanelControls::PanelSlider& slider, PanelControls::FilmstripKnob& look, juce::NotificationType)
 {
     slider.setLookAndFeel (&look);
     look.attachToSlider (slider);
@@ -191,7 +191,7 @@ void ControlPanel::setupSlider (LAFs::MSlider& slider, LAFs::SliderLAF& look, ju
     }
 }
 
-void ControlPanel::setSliderPos (int x, int y, int w, int h, LAFs::MSlider& slider, LAFs::SliderLAF& look, float areaW,
+void ControlPanel::setSliderPos (int x, int y, int w, int h, PanelControls::PanelSlider& slider, PanelControls::FilmstripKnob& look, float areaW,
                                  float areaH, float centreX, float centreY)
 {
     // Positions are given in pixels of the background image, twice the base units.
@@ -293,7 +293,7 @@ void ControlPanel::buttonClicked (juce::Button* b)
             if (auto* blend = knobFor (ParamIndex::Blend))
             {
                 blend->look->parallelMode = ! b->getToggleState();
-                blend->look->setupLAF (K::BlendStrip);
+                blend->look->setLook (K::BlendStrip);
                 blend->slider->repaint();
             }
             break;
@@ -389,7 +389,7 @@ void ControlPanel::focusBandEditor (int index)
     // Move the typing to the next band: the text typed so far is taken.
     auto* nextBox = bandLooks[(size_t) currentBand]->getValueBox();
     previousBox->hideEditor (false);
-    bandLooks[(size_t) previousBand]->startTimer (LAFs::SliderLAF::fadeOutTimer, 50);
+    bandLooks[(size_t) previousBand]->startTimer (PanelControls::FilmstripKnob::fadeOutTimer, 50);
     if (nextBox != nullptr)
     {
         nextBox->setAlpha (1.0f);

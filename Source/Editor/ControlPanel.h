@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../Look/ButtonLAF.h"
-#include "../Look/SliderLAF.h"
+#include "../Look/ImageKey.h"
+#include "../Look/FilmstripKnob.h"
 #include "../Look/PanelLayout.h"
 #include "../Browser/PresetBrowser.h"
 #include "../Plugin/PluginProcessor.h"
@@ -27,10 +27,10 @@ public:
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
 
-    void setupButton (LAFs::MToggleButton&, LAFs::ButtonLAF&, juce::NotificationType);
-    void setupSlider (LAFs::MSlider&, LAFs::SliderLAF&, juce::NotificationType);
+    void setupButton (PanelControls::PanelToggle&, PanelControls::ImageKey&, juce::NotificationType);
+    void setupSlider (PanelControls::PanelSlider&, PanelControls::FilmstripKnob&, juce::NotificationType);
     // Places a knob or strip; x, y, w, h and the image area in artwork pixels (twice the base units).
-    void setSliderPos (int x, int y, int w, int h, LAFs::MSlider&, LAFs::SliderLAF&, float areaW, float areaH, float centreX, float centreY);
+    void setSliderPos (int x, int y, int w, int h, PanelControls::PanelSlider&, PanelControls::FilmstripKnob&, float areaW, float areaH, float centreX, float centreY);
     void focusBandEditor (int index);
     void toggleUpperFilterLine (juce::Button* clicked, bool invert);
     void toggleLowerFilterLine (juce::Button* clicked, bool invert);
@@ -42,15 +42,15 @@ public:
     struct Knob
     {
         const PanelLayout::Control* layout;
-        std::unique_ptr<LAFs::SliderLAF> look;
-        std::unique_ptr<LAFs::MSlider> slider;
+        std::unique_ptr<PanelControls::FilmstripKnob> look;
+        std::unique_ptr<PanelControls::PanelSlider> slider;
         std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
     };
     struct Toggle
     {
         const PanelLayout::Control* layout;
-        std::unique_ptr<LAFs::ButtonLAF> look;
-        std::unique_ptr<LAFs::MToggleButton> button;
+        std::unique_ptr<PanelControls::ImageKey> look;
+        std::unique_ptr<PanelControls::PanelToggle> button;
         std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> attachment;
     };
 
@@ -63,8 +63,8 @@ public:
     juce::Label osTypeCaption;
     std::vector<Knob> knobs;
     std::vector<Toggle> toggles;
-    std::array<LAFs::MSlider*, Globals::numBands> bandKnobs {};
-    std::array<LAFs::SliderLAF*, Globals::numBands> bandLooks {};
+    std::array<PanelControls::PanelSlider*, Globals::numBands> bandKnobs {};
+    std::array<PanelControls::FilmstripKnob*, Globals::numBands> bandLooks {};
     int currentBand = 0, previousBand = -1;
     PluginProcessor* processor;
 

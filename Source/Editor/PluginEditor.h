@@ -69,7 +69,7 @@ public:
     const juce::Colour dimColour { 0xff232323 };
     AboutCard versionWindow;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
-    LAFs::ButtonLAF menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
+    PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, hiddenToggle;
     PluginProcessor* processor;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;

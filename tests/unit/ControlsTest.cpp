@@ -1,11 +1,11 @@
 // The filmstrip knob and the image buttons.
 #include "Look/Palette.h"
 #include "TestSupport.h"
-#include "Look/ButtonLAF.h"
-#include "Look/SliderLAF.h"
+#include "Look/ImageKey.h"
+#include "Look/FilmstripKnob.h"
 
-using LAFs::ButtonLAF;
-using LAFs::SliderLAF;
+using PanelControls::ImageKey;
+using PanelControls::FilmstripKnob;
 
 namespace
 {
@@ -38,8 +38,8 @@ struct Knob
         return slider.createComponentSnapshot (slider.getLocalBounds(), true, 1.0f);
     }
 
-    SliderLAF laf;
-    LAFs::MSlider slider;
+    FilmstripKnob laf;
+    PanelControls::PanelSlider slider;
 };
 
 // Keeps a rendered control in the temporary folder fb12-control-snapshots for a look.
@@ -67,19 +67,19 @@ double imageBrightness (const juce::Image& image)
 
 TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 {
-    SliderLAF knob (ControlLooks::Look::BandTopKnob);
+    FilmstripKnob knob (ControlLooks::Look::BandTopKnob);
     ASSERT_EQ (knob.frameCount, 151);
     struct Case { float proportion; int frame; };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 75 }, Case { 0.503f, 75 }, Case { 0.504f, 76 }, Case { 1.0f, 150 } })
         EXPECT_EQ (knob.frameIndexFor (0.0, c.proportion), c.frame) << c.proportion;
 
-    SliderLAF tx (ControlLooks::Look::TxSelect);
+    FilmstripKnob tx (ControlLooks::Look::TxSelect);
     EXPECT_EQ (tx.frameCount, 5);
     EXPECT_EQ (tx.frameIndexFor (4.0, 1.0f), 4);
     EXPECT_EQ (tx.frameIndexFor (2.0, 0.5f), 2);
 
-    EXPECT_EQ (SliderLAF::delayTimeText (0.04), "0.0");
-    EXPECT_EQ (SliderLAF::delayTimeText (12.5), "12.5");
+    EXPECT_EQ (FilmstripKnob::delayTimeText (0.04), "0.0");
+    EXPECT_EQ (FilmstripKnob::delayTimeText (12.5), "12.5");
 }
 
 TEST (FilmstripKnob, SteppedSelectorsStepByClicksWrapAndIgnoreDrags)
@@ -106,7 +106,7 @@ TEST (FilmstripKnob, SteppedSelectorsStepByClicksWrapAndIgnoreDrags)
 
 TEST (FilmstripKnob, HitAreaIsTheCircleAndTheValueBoxBand)
 {
-    LAFs::MSlider s;
+    PanelControls::PanelSlider s;
     s.setBounds (0, 0, 129, 159);
     s.setCircularHitArea (1.0f, 0.8f, 1.0f);
     EXPECT_TRUE (s.hitTest (64, 63));   // centre at (W/2, 0.4 H)
@@ -131,7 +131,7 @@ TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
     };
     for (const auto& c : cases)
     {
-        SliderLAF laf (c.type);
+        FilmstripKnob laf (c.type);
         EXPECT_EQ (laf.valueBoxBounds (c.w, c.h), c.box) << (int) c.type;
         EXPECT_FLOAT_EQ (laf.valueBoxFontHeight ((float) c.w, (float) c.h), c.fontHeight) << (int) c.type;
     }
@@ -145,14 +145,14 @@ TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getAlpha(), 0.0f);
     for (int tick = 0; tick < 5; ++tick)
-        knob.laf.timerCallback (SliderLAF::fadeInTimer);
+        knob.laf.timerCallback (FilmstripKnob::fadeInTimer);
     EXPECT_EQ (box->getAlpha(), 1.0f);
     EXPECT_TRUE (box->isEditableOnSingleClick());
 
     for (int tick = 0; tick < 10; ++tick)
-        knob.laf.timerCallback (SliderLAF::fadeOutTimer);
+        knob.laf.timerCallback (FilmstripKnob::fadeOutTimer);
     EXPECT_EQ (box->getAlpha(), 0.0f);
-    knob.laf.timerCallback (SliderLAF::fadeOutTimer);
+    knob.laf.timerCallback (FilmstripKnob::fadeOutTimer);
     EXPECT_FALSE (box->isEditableOnSingleClick());
 }
 
@@ -205,8 +205,8 @@ struct Key
     ~Key() { button.setLookAndFeel (nullptr); }
     juce::Image snapshot() { return button.createComponentSnapshot (button.getLocalBounds(), true, 1.0f); }
 
-    ButtonLAF laf;
-    LAFs::MToggleButton button;
+    ImageKey laf;
+    PanelControls::PanelToggle button;
 };
 } // namespace
 
@@ -230,7 +230,7 @@ TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
 
 TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
 {
-    ButtonLAF arrow (ControlLooks::Look::NextArrowButton, false);
+    ImageKey arrow (ControlLooks::Look::NextArrowButton, false);
     arrow.pressDisplay = 1;
     EXPECT_TRUE (arrow.imageFor (true, false).getPixelAt (11, 19) == arrow.frames[0].getPixelAt (11, 19));
     EXPECT_TRUE (arrow.imageFor (false, true).getPixelAt (11, 19) == arrow.frames[1].getPixelAt (11, 19));
@@ -238,7 +238,7 @@ TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
 
 TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
 {
-    ButtonLAF copy (ControlLooks::Look::AbCopyButton, false);
+    ImageKey copy (ControlLooks::Look::AbCopyButton, false);
     ASSERT_EQ (copy.frames.size(), 4);
     copy.showFramePair (1);
     EXPECT_TRUE (copy.offImage.getPixelAt (32, 19) == copy.frames[2].getPixelAt (32, 19));
@@ -255,11 +255,11 @@ TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
     menu.button.onClick = [&] { ++notifications; };
     menu.button.setToggleState (true, juce::dontSendNotification);
     menu.laf.mouseUp (pressAt (menu.button, 5, 5, leftButton));
-    EXPECT_TRUE (menu.laf.isTimerRunning (ButtonLAF::releaseTimer));
-    EXPECT_EQ (menu.laf.getTimerInterval (ButtonLAF::releaseTimer), 100);
-    menu.laf.timerCallback (ButtonLAF::releaseTimer);
+    EXPECT_TRUE (menu.laf.isTimerRunning (ImageKey::releaseTimer));
+    EXPECT_EQ (menu.laf.getTimerInterval (ImageKey::releaseTimer), 100);
+    menu.laf.timerCallback (ImageKey::releaseTimer);
     EXPECT_FALSE (menu.button.getToggleState());
-    EXPECT_FALSE (menu.laf.isTimerRunning (ButtonLAF::releaseTimer));
+    EXPECT_FALSE (menu.laf.isTimerRunning (ImageKey::releaseTimer));
     EXPECT_EQ (notifications, 0);
 }
 
@@ -278,11 +278,11 @@ TEST (ImageButton, ClickZonesAndHitAreas)
     split.laf.buttonClicked (&split.button);
     EXPECT_TRUE (split.button.getToggleState());
 
-    ButtonLAF mute (ControlLooks::Look::MuteButton, false);
+    ImageKey mute (ControlLooks::Look::MuteButton, false);
     mute.setGeometry (93.0f, 93.0f);
     EXPECT_EQ (mute.clickZone(), juce::Rectangle<float> (0.225f * 93, 0.225f * 93, 0.55f * 93, 0.55f * 93));
 
-    LAFs::MToggleButton b;
+    PanelControls::PanelToggle b;
     b.setBounds (0, 0, 100, 100);
     EXPECT_TRUE (b.hitTest (1, 1));
     b.setRelativeHitArea ({ 0.2f, 0.2f, 0.6f, 0.6f });
@@ -296,7 +296,7 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
 {
     // A key's lettering is ink; on a disabled key (or in a disabled panel) it fades.
     auto brightestPixel = [] (bool enabled) {
-        ButtonLAF laf (ControlLooks::Look::TextButton, false);
+        ImageKey laf (ControlLooks::Look::TextButton, false);
         juce::ToggleButton b ("Save");
         b.setLookAndFeel (&laf);
         b.setBounds (0, 0, 120, 30);

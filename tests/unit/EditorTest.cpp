@@ -483,12 +483,12 @@ TEST (Editor, OneValueBoxShowsAtATime)
     auto& b = *rig.gui().knobFor (ParamIndex::Band1000)->look;
     a.showValueBox();
     for (int tick = 0; tick < 6; ++tick)
-        a.timerCallback (LAFs::SliderLAF::fadeInTimer);
+        a.timerCallback (PanelControls::FilmstripKnob::fadeInTimer);
     ASSERT_EQ (a.getValueBoxAlpha(), 1.0f);
     // The pointer moves on to the next knob: the first box goes at once.
     b.showValueBox();
     EXPECT_EQ (a.getValueBoxAlpha(), 0.0f);
-    b.timerCallback (LAFs::SliderLAF::fadeInTimer);
+    b.timerCallback (PanelControls::FilmstripKnob::fadeInTimer);
     EXPECT_GT (b.getValueBoxAlpha(), 0.0f);
 }
 

@@ -1,10 +1,10 @@
-#include "ButtonLAF.h"
+#include "ImageKey.h"
 #include "Palette.h"
 #include "KeyFace.h"
 #include "TextFonts.h"
 #include "Artwork.h"
 
-namespace LAFs
+namespace PanelControls
 {
 namespace
 {
@@ -37,14 +37,14 @@ bool drawMarkGlyph (juce::Graphics& g, const juce::String& text, juce::Rectangle
 }
 } // namespace
 
-ButtonLAF::ButtonLAF (ControlLooks::Look t, bool isMomentary) : type (t), momentary (isMomentary)
+ImageKey::ImageKey (ControlLooks::Look t, bool isMomentary) : type (t), momentary (isMomentary)
 {
     frameCount = ControlLooks::of (type).frames;
     loadFrames();
     chooseImages();
 }
 
-ButtonLAF::~ButtonLAF()
+ImageKey::~ImageKey()
 {
     stopTimer (releaseTimer);
     if (button != nullptr)
@@ -54,13 +54,13 @@ ButtonLAF::~ButtonLAF()
     }
 }
 
-void ButtonLAF::loadFrames()
+void ImageKey::loadFrames()
 {
     if (auto* name = ControlLooks::of (type).image)
         frames = Artwork::cutFrames (Artwork::image (name), frameCount);
 }
 
-void ButtonLAF::showFramePair (int pairIndex)
+void ImageKey::showFramePair (int pairIndex)
 {
     if (type != ControlLooks::Look::AbCopyButton)
         return;
@@ -72,13 +72,13 @@ void ButtonLAF::showFramePair (int pairIndex)
     }
 }
 
-void ButtonLAF::suppressLitFrame (bool suppress)
+void ImageKey::suppressLitFrame (bool suppress)
 {
     litFrameSuppression = suppress ? 1 : 0;
     chooseImages();
 }
 
-void ButtonLAF::chooseImages()
+void ImageKey::chooseImages()
 {
     offImage = frames.isEmpty() ? juce::Image() : frames[0];
     if (litFrameSuppression != 0)
@@ -87,7 +87,7 @@ void ButtonLAF::chooseImages()
         onImage = frames.size() > 1 ? frames[1] : juce::Image();
 }
 
-void ButtonLAF::setGeometry (float w, float h)
+void ImageKey::setGeometry (float w, float h)
 {
     buttonWidth = imageAreaW = w;
     buttonHeight = imageAreaH = h;
@@ -96,14 +96,14 @@ void ButtonLAF::setGeometry (float w, float h)
     attachPending = true;
 }
 
-juce::Image ButtonLAF::imageFor (bool toggledOn, bool mouseHeld) const
+juce::Image ImageKey::imageFor (bool toggledOn, bool mouseHeld) const
 {
     if (pressDisplay != 0)
         return mouseHeld ? onImage : offImage;
     return toggledOn ? onImage : offImage;
 }
 
-void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool, bool)
+void ImageKey::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool, bool)
 {
     if (attachPending)
     {
@@ -149,19 +149,19 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
     }
 }
 
-void ButtonLAF::mouseDown (const juce::MouseEvent& e)
+void ImageKey::mouseDown (const juce::MouseEvent& e)
 {
     pressPosition = e.getEventRelativeTo (button != nullptr ? (juce::Component*) button.getComponent() : e.eventComponent).getPosition();
     pressFlag = true;
 }
 
-void ButtonLAF::mouseUp (const juce::MouseEvent&)
+void ImageKey::mouseUp (const juce::MouseEvent&)
 {
     if (momentary)
         startTimer (releaseTimer, releaseDelayMs);
 }
 
-void ButtonLAF::timerCallback (int timerID)
+void ImageKey::timerCallback (int timerID)
 {
     if (timerID != releaseTimer)
         return;
@@ -170,7 +170,7 @@ void ButtonLAF::timerCallback (int timerID)
     stopTimer (releaseTimer);
 }
 
-juce::Rectangle<float> ButtonLAF::clickZone() const
+juce::Rectangle<float> ImageKey::clickZone() const
 {
     const auto& zone = ControlLooks::of (type).clickZone;
     if (zone.isEmpty())
@@ -178,7 +178,7 @@ juce::Rectangle<float> ButtonLAF::clickZone() const
     return { zone.x * buttonWidth, zone.y * buttonHeight, zone.w * buttonWidth, zone.h * buttonHeight };
 }
 
-void ButtonLAF::buttonClicked (juce::Button* b)
+void ImageKey::buttonClicked (juce::Button* b)
 {
     if (! pressFlag)
         return;
@@ -194,7 +194,7 @@ void ButtonLAF::buttonClicked (juce::Button* b)
 }
 
 //==============================================================================
-juce::String MToggleButton::getTooltip()
+juce::String PanelToggle::getTooltip()
 {
     if (! tooltipShowsState)
         return juce::ToggleButton::getTooltip();
@@ -203,7 +203,7 @@ juce::String MToggleButton::getTooltip()
     return getTitle() + ": " + juce::translate (getToggleState() ? "On" : "Off");
 }
 
-bool MToggleButton::hitTest (int x, int y)
+bool PanelToggle::hitTest (int x, int y)
 {
     if (hitMode != 1)
         return true;
@@ -211,4 +211,4 @@ bool MToggleButton::hitTest (int x, int y)
     return (float) x >= relativeHitRect.getX() * W && (float) y >= relativeHitRect.getY() * H
            && (float) x < relativeHitRect.getRight() * W && (float) y < relativeHitRect.getBottom() * H;
 }
-} // namespace LAFs
+} // namespace PanelControls

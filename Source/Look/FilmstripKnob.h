@@ -4,11 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace LAFs
+namespace PanelControls
 {
 // Draws a slider as one frame of a vertical filmstrip, chosen by its value, with a
 // value box that fades in on hover; stepped selectors step by clicks instead.
-class SliderLAF : public juce::Component,
+class FilmstripKnob : public juce::Component,
                   public juce::LookAndFeel_V4,
                   public juce::MultiTimer,
                   public juce::Label::Listener,
@@ -18,11 +18,11 @@ class SliderLAF : public juce::Component,
 public:
     enum TimerIDs { fadeInTimer = 0, fadeOutTimer = 1, lingerTimer = 2 };
 
-    explicit SliderLAF (ControlLooks::Look type);
-    ~SliderLAF() override;
+    explicit FilmstripKnob (ControlLooks::Look type);
+    ~FilmstripKnob() override;
 
     // Loads the type's filmstrip and cuts it into frames.
-    void setupLAF (ControlLooks::Look newType);
+    void setLook (ControlLooks::Look newType);
 
     // Geometry, set by the panel after each placement.
     void setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY);
@@ -87,11 +87,11 @@ public:
 private:
     void changeBoxAlpha (float delta);
 
-    JUCE_DECLARE_NON_COPYABLE (SliderLAF)
+    JUCE_DECLARE_NON_COPYABLE (FilmstripKnob)
 };
 
 // The panel's slider: the framework slider with an optional reduced hit area.
-class MSlider : public juce::Slider
+class PanelSlider : public juce::Slider
 {
 public:
     using juce::Slider::Slider;
@@ -121,4 +121,4 @@ public:
     float circleCentreX = 1.0f, circleCentreY = 1.0f, circleRadius = 1.0f;
     juce::Rectangle<float> valueBoxBand { 0.1f, 0.8f, 0.8f, 0.2f };
 };
-} // namespace LAFs
+} // namespace PanelControls

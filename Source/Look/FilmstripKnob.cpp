@@ -1,7 +1,7 @@
-#include "SliderLAF.h"
+#include "FilmstripKnob.h"
 #include "Artwork.h"
 
-namespace LAFs
+namespace PanelControls
 {
 namespace
 {
@@ -28,12 +28,12 @@ void drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
 } // namespace
 
 
-SliderLAF::SliderLAF (ControlLooks::Look t) : type (t), stepped (ControlLooks::of (t).stepped)
+FilmstripKnob::FilmstripKnob (ControlLooks::Look t) : type (t), stepped (ControlLooks::of (t).stepped)
 {
-    setupLAF (t);
+    setLook (t);
 }
 
-SliderLAF::~SliderLAF()
+FilmstripKnob::~FilmstripKnob()
 {
     stopTimer (fadeInTimer);
     stopTimer (fadeOutTimer);
@@ -46,7 +46,7 @@ SliderLAF::~SliderLAF()
     }
 }
 
-void SliderLAF::setupLAF (ControlLooks::Look newType)
+void FilmstripKnob::setLook (ControlLooks::Look newType)
 {
     type = newType;
     const auto& look = ControlLooks::of (type);
@@ -60,7 +60,7 @@ void SliderLAF::setupLAF (ControlLooks::Look newType)
     frames = Artwork::cutFrames (Artwork::image (image), frameCount);
 }
 
-void SliderLAF::setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY)
+void FilmstripKnob::setGeometry (float sliderW, float sliderH, float areaW, float areaH, float centreX, float centreY)
 {
     sliderWidth = sliderW;
     sliderHeight = sliderH;
@@ -72,14 +72,14 @@ void SliderLAF::setGeometry (float sliderW, float sliderH, float areaW, float ar
         attachToSlider (*slider); // the value box's size follows the geometry
 }
 
-int SliderLAF::frameIndexFor (double value, float proportion) const
+int FilmstripKnob::frameIndexFor (double value, float proportion) const
 {
     if (stepped)
         return (int) value;
     return (int) std::lround ((float) (frameCount - 1) * proportion);
 }
 
-juce::Rectangle<float> SliderLAF::getDrawRectangle() const
+juce::Rectangle<float> FilmstripKnob::getDrawRectangle() const
 {
     float w = imageAreaW, h = 0.0f;
     if (! frames.isEmpty() && frames.getReference (0).getWidth() > 0)
@@ -89,7 +89,7 @@ juce::Rectangle<float> SliderLAF::getDrawRectangle() const
     return { 0.0f, 0.0f, w, h };
 }
 
-void SliderLAF::attachToSlider (juce::Slider& s)
+void FilmstripKnob::attachToSlider (juce::Slider& s)
 {
     slider = &s;
     s.addListener (this);
@@ -127,7 +127,7 @@ void SliderLAF::attachToSlider (juce::Slider& s)
     }
 }
 
-void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float sliderPos, float, float,
+void FilmstripKnob::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float sliderPos, float, float,
                                   juce::Slider& s)
 {
     if (textMode)
@@ -151,13 +151,13 @@ void SliderLAF::drawRotarySlider (juce::Graphics& g, int, int, int width, int he
     g.drawImage (image, r, juce::RectanglePlacement::stretchToFit);
 }
 
-float SliderLAF::valueBoxFontHeight (float w, float h) const
+float FilmstripKnob::valueBoxFontHeight (float w, float h) const
 {
     const auto& box = ControlLooks::of (type).valueBox;
     return box.fontFactor * (box.fontFromHeight ? h : w);
 }
 
-juce::Rectangle<int> SliderLAF::valueBoxBounds (int sliderW, int sliderH) const
+juce::Rectangle<int> FilmstripKnob::valueBoxBounds (int sliderW, int sliderH) const
 {
     const float w = (float) sliderW, h = (float) sliderH;
     const auto& box = ControlLooks::of (type).valueBox;
@@ -165,7 +165,7 @@ juce::Rectangle<int> SliderLAF::valueBoxBounds (int sliderW, int sliderH) const
     return { (int) (box.centreX * w) - boxW / 2, (int) (box.centreY * h) - boxH / 2, boxW, boxH };
 }
 
-juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
+juce::Label* FilmstripKnob::createSliderTextBox (juce::Slider& s)
 {
     auto* box = juce::LookAndFeel_V4::createSliderTextBox (s);
     box->setJustificationType (juce::Justification::centred);
@@ -193,7 +193,7 @@ juce::Label* SliderLAF::createSliderTextBox (juce::Slider& s)
     return box;
 }
 
-juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
+juce::Slider::SliderLayout FilmstripKnob::getSliderLayout (juce::Slider&)
 {
     juce::Slider::SliderLayout layout;
     layout.sliderBounds = { 0, 0, (int) sliderWidth, (int) sliderHeight };
@@ -201,7 +201,7 @@ juce::Slider::SliderLayout SliderLAF::getSliderLayout (juce::Slider&)
     return layout;
 }
 
-void SliderLAF::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& editor)
+void FilmstripKnob::fillTextEditorBackground (juce::Graphics&, int, int, juce::TextEditor& editor)
 {
     editor.setJustification (juce::Justification::centred);
     // The editor's text follows the control's size, as its value box does.
@@ -217,14 +217,14 @@ namespace
 {
 // The knob whose value box shows: one at a time, so a box fading out never stands
 // beside the next one.
-juce::Component::SafePointer<SliderLAF>& showingValueBox()
+juce::Component::SafePointer<FilmstripKnob>& showingValueBox()
 {
-    static juce::Component::SafePointer<SliderLAF> showing;
+    static juce::Component::SafePointer<FilmstripKnob> showing;
     return showing;
 }
 } // namespace
 
-void SliderLAF::showValueBox()
+void FilmstripKnob::showValueBox()
 {
     if (auto* other = showingValueBox().getComponent(); other != nullptr && other != this)
         other->hideValueBoxNow();
@@ -234,7 +234,7 @@ void SliderLAF::showValueBox()
     startTimer (fadeInTimer, 25);
 }
 
-void SliderLAF::hideValueBoxNow()
+void FilmstripKnob::hideValueBoxNow()
 {
     for (auto id : { fadeInTimer, fadeOutTimer, lingerTimer })
         stopTimer (id);
@@ -242,14 +242,14 @@ void SliderLAF::hideValueBoxNow()
         valueBox->setAlpha (0.0f);
 }
 
-void SliderLAF::mouseMove (const juce::MouseEvent& e)
+void FilmstripKnob::mouseMove (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     if (! isTimerRunning (fadeInTimer) && ! textMode && getValueBoxAlpha() < 1.0f)
         showValueBox();
 }
 
-void SliderLAF::mouseEnter (const juce::MouseEvent& e)
+void FilmstripKnob::mouseEnter (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     mouseActivity = true;
@@ -258,7 +258,7 @@ void SliderLAF::mouseEnter (const juce::MouseEvent& e)
     showValueBox();
 }
 
-void SliderLAF::mouseExit (const juce::MouseEvent& e)
+void FilmstripKnob::mouseExit (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     mouseActivity = true;
@@ -267,13 +267,13 @@ void SliderLAF::mouseExit (const juce::MouseEvent& e)
         startTimer (lingerTimer, 300);
 }
 
-void SliderLAF::mouseDrag (const juce::MouseEvent& e)
+void FilmstripKnob::mouseDrag (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     mouseActivity = true;
 }
 
-void SliderLAF::mouseDown (const juce::MouseEvent& e)
+void FilmstripKnob::mouseDown (const juce::MouseEvent& e)
 {
     lastMousePosition = e.getPosition();
     mouseActivity = true;
@@ -288,7 +288,7 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
     slider->setVelocityModeParameters (0.01, 0, 0.1, false);
     slider->setMouseDragSensitivity (fine ? normalDragPixels * 10 : normalDragPixels);
     fineDragActive = fine;
-    if (auto* m = dynamic_cast<MSlider*> (slider.getComponent()))
+    if (auto* m = dynamic_cast<PanelSlider*> (slider.getComponent()))
         m->setFineDragging (fine);
 
     if (stepped)
@@ -303,16 +303,16 @@ void SliderLAF::mouseDown (const juce::MouseEvent& e)
     }
 }
 
-void SliderLAF::mouseUp (const juce::MouseEvent&)
+void FilmstripKnob::mouseUp (const juce::MouseEvent&)
 {
     if (fineDragActive && slider != nullptr)
         slider->setMouseDragSensitivity (normalDragPixels);
     fineDragActive = false;
-    if (auto* m = dynamic_cast<MSlider*> (slider.getComponent()))
+    if (auto* m = dynamic_cast<PanelSlider*> (slider.getComponent()))
         m->setFineDragging (false);
 }
 
-void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
+void FilmstripKnob::mouseDoubleClick (const juce::MouseEvent&)
 {
     if (! textMode || valueBox == nullptr)
         return;
@@ -321,26 +321,26 @@ void SliderLAF::mouseDoubleClick (const juce::MouseEvent&)
     valueBox->showEditor();
 }
 
-void SliderLAF::editorHidden (juce::Label*, juce::TextEditor&)
+void FilmstripKnob::editorHidden (juce::Label*, juce::TextEditor&)
 {
     if (textMode && valueBox != nullptr)
         valueBox->setVisible (false);
     startTimer (lingerTimer, 1000);
 }
 
-bool SliderLAF::keyPressed (const juce::KeyPress&, juce::Component*)
+bool FilmstripKnob::keyPressed (const juce::KeyPress&, juce::Component*)
 {
     juce::ModifierKeys::getCurrentModifiersRealtime(); // refreshes the framework's current modifiers
     return false;
 }
 
-void SliderLAF::changeBoxAlpha (float delta)
+void FilmstripKnob::changeBoxAlpha (float delta)
 {
     if (valueBox != nullptr)
         valueBox->setAlpha (juce::jlimit (0.0f, 1.0f, valueBox->getAlpha() + delta));
 }
 
-void SliderLAF::timerCallback (int timerID)
+void FilmstripKnob::timerCallback (int timerID)
 {
     if (valueBox == nullptr || textMode)
     {
@@ -377,14 +377,14 @@ void SliderLAF::timerCallback (int timerID)
 }
 
 //==============================================================================
-juce::String MSlider::getTextFromValue (double value)
+juce::String PanelSlider::getTextFromValue (double value)
 {
     if (fineDragging && fineTextFromValue)
         return fineTextFromValue (value);
     return juce::Slider::getTextFromValue (value);
 }
 
-void MSlider::setFineDragging (bool on)
+void PanelSlider::setFineDragging (bool on)
 {
     if (fineDragging == on)
         return;
@@ -392,14 +392,14 @@ void MSlider::setFineDragging (bool on)
     updateText();
 }
 
-juce::String MSlider::getTooltip()
+juce::String PanelSlider::getTooltip()
 {
     if (tooltipForValue)
         return tooltipForValue (getValue()) + tooltipHint;
     return getTitle() + ": " + getTextFromValue (getValue()) + tooltipHint;
 }
 
-void MSlider::setCircularHitArea (float cx, float cy, float radius)
+void PanelSlider::setCircularHitArea (float cx, float cy, float radius)
 {
     hitMode = 2;
     circleCentreX = cx;
@@ -407,7 +407,7 @@ void MSlider::setCircularHitArea (float cx, float cy, float radius)
     circleRadius = radius;
 }
 
-bool MSlider::hitTest (int x, int y)
+bool PanelSlider::hitTest (int x, int y)
 {
     const float W = (float) getWidth(), H = (float) getHeight();
     const float fx = (float) x, fy = (float) y;
@@ -425,9 +425,9 @@ bool MSlider::hitTest (int x, int y)
     return true;
 }
 
-void MSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+void PanelSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     if (wheelEnabled)
         juce::Slider::mouseWheelMove (e, wheel);
 }
-} // namespace LAFs
+} // namespace PanelControls

@@ -4,11 +4,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace LAFs
+namespace PanelControls
 {
 // Draws a toggle as the off or on frame of a small image strip; can make the
 // button momentary and restrict where a click counts. A text key draws its text.
-class ButtonLAF : public juce::Component,
+class ImageKey : public juce::Component,
                   public juce::LookAndFeel_V4,
                   public juce::Button::Listener,
                   public juce::MultiTimer
@@ -16,8 +16,8 @@ class ButtonLAF : public juce::Component,
 public:
     enum TimerIDs { releaseTimer = 3 };
 
-    ButtonLAF (ControlLooks::Look type, bool momentary);
-    ~ButtonLAF() override;
+    ImageKey (ControlLooks::Look type, bool momentary);
+    ~ImageKey() override;
 
     // The copy key's frames: pair 0 (the arrow to B) or pair 1 (the arrow to A).
     void showFramePair (int pairIndex);
@@ -62,11 +62,11 @@ private:
     void loadFrames();
     void chooseImages();
 
-    JUCE_DECLARE_NON_COPYABLE (ButtonLAF)
+    JUCE_DECLARE_NON_COPYABLE (ImageKey)
 };
 
 // The panel's toggle: the framework toggle with an optional reduced hit area.
-class MToggleButton : public juce::ToggleButton
+class PanelToggle : public juce::ToggleButton
 {
 public:
     using juce::ToggleButton::ToggleButton;
@@ -87,4 +87,4 @@ public:
     // The tooltip for a state, when the owner gave one.
     std::function<juce::String (bool)> tooltipForState;
 };
-} // namespace LAFs
+} // namespace PanelControls
