@@ -57,15 +57,17 @@ void setUserSettingsOverride (const juce::File& folder)
 
 juce::File userSettingsFile (const juce::String& name)
 {
-    if (const auto redirected = userSettingsFolder(); redirected != juce::File())
-        return redirected.getChildFile (name);
-   #if JUCE_LINUX || JUCE_BSD
-    const auto base = userConfigFolder();
-   #elif JUCE_MAC
-    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-   #else
-    const auto base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-   #endif
+    auto base = userSettingsFolder();
+    if (base == juce::File())
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        base = userConfigFolder();
+       #elif JUCE_MAC
+        base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
+       #else
+        base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+       #endif
+    }
     return base == juce::File() ? juce::File() : base.getChildFile (Globals::MakerFolderName).getChildFile (name);
 }
 

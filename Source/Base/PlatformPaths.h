@@ -33,9 +33,10 @@ juce::File userDataFolder();
 // The user's settings folder: $XDG_CONFIG_HOME when absolute, else ~/.config.
 juce::File userConfigFolder();
 
-// A settings file of this user's own, by name: in the redirected settings folder
-// when one is set; on Linux in the settings folder + "Vantorra"; elsewhere in the
-// framework's per-user application data + "Vantorra". Nothing when no home is known.
+// A settings file of this user's own, by name, in a folder "Vantorra": below the
+// redirected settings folder when one is set; on Linux below the settings folder;
+// elsewhere below the framework's per-user application data (on macOS its
+// "Application Support"). Nothing when no home is known.
 juce::File userSettingsFile (const juce::String& name);
 
 // Where a guide file may be, in the order to look: with FB12_COMMON_DOCUMENTS set

@@ -20,30 +20,17 @@ juce::PropertiesFile::Options settingsOptions()
     return o;
 }
 
-namespace
-{
-juce::String fileName()
-{
-    const auto o = settingsOptions();
-    return o.folderName + "/" + o.applicationName + "." + o.filenameSuffix;
-}
-} // namespace
-
 juce::File settingsFile()
 {
-    if (const auto redirected = PlatformPaths::userSettingsFolder(); redirected != juce::File())
-        return redirected.getChildFile (fileName());
+    const auto o = settingsOptions();
+    const auto current = PlatformPaths::userSettingsFile (o.applicationName + "." + o.filenameSuffix);
    #if JUCE_LINUX || JUCE_BSD
-    const auto config = PlatformPaths::userConfigFolder();
-    if (config == juce::File())
-        return {};
-    const auto current = config.getChildFile (fileName());
-    if (const auto home = PlatformPaths::homeFolder(); home != juce::File())
-        takeOverEarlierFile (home.getChildFile (fileName()), current);
-    return current;
-   #else
-    return settingsOptions().getDefaultFile();
+    // Where the framework's default put it on Linux, in a folder in the home's root.
+    const auto home = PlatformPaths::homeFolder();
+    if (PlatformPaths::userSettingsFolder() == juce::File() && current != juce::File() && home != juce::File())
+        takeOverEarlierFile (home.getChildFile (Globals::MakerFolderName).getChildFile (current.getFileName()), current);
    #endif
+    return current;
 }
 
 void takeOverEarlierFile (const juce::File& earlier, const juce::File& current)

@@ -130,9 +130,10 @@ private:
     // where the framework's wrapper passes no change on.
     struct AfterProgramChange : juce::AsyncUpdater
     {
-        std::function<void()> report;
-        void handleAsyncUpdate() override { report(); }
-    } afterProgramChange;
+        explicit AfterProgramChange (PluginProcessor& p) : processor (p) {}
+        void handleAsyncUpdate() override { processor.reportEveryValueToTheHost(); }
+        PluginProcessor& processor;
+    } afterProgramChange { *this };
 
 public:
     // The preset library's root folder.
@@ -149,7 +150,7 @@ public:
     juce::String systemText;
     // The A/B compare. A switch stores the settings in use, with an edit not yet
     // marked as modified, in the slot it leaves, and loads the other slot when that
-    // holds anything; the modified mark then follows the loaded state.
+    // holds anything (the browser then shows the loaded state's preset and mark).
     CompareSlots compareSlots;
     void switchCompareSlot (int to);
     // Stores the settings in use in the slot not in use.

@@ -52,7 +52,5 @@ void PluginProcessor::setCurrentProgram (int index)
     const auto bytes = programStates (programPresets()[(size_t) index]);
     setStateInformation (bytes.getData(), (int) bytes.getSize());
     redDotState = false;
-    if (afterProgramChange.report == nullptr)
-        afterProgramChange.report = [this] { reportEveryValueToTheHost(); };
     afterProgramChange.triggerAsyncUpdate();
 }

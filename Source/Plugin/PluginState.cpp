@@ -155,15 +155,12 @@ void PluginProcessor::switchCompareSlot (int to)
     compareSlots.setActive (to);
     if (const auto& from = compareSlots.slot (to); ! from.isEmpty())
         setStateInformation (from.getData(), (int) from.getSize());
-    redDotState = getExtraState (Globals::pRedDotState, Globals::pEXTRATree).toString().getIntValue() != 0;
-    if (compareSlots.file() != juce::File())
-        compareSlots.store();
+    compareSlots.store(); // the browser then shows the loaded state's preset and mark
 }
 
 void PluginProcessor::copyToInactiveCompareSlot()
 {
     markPendingModification();
     getStateInformation (compareSlots.slot (1 - compareSlots.active()));
-    if (compareSlots.file() != juce::File())
-        compareSlots.store();
+    compareSlots.store();
 }

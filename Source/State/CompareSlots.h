@@ -22,7 +22,7 @@ public:
     // nothing and says why (nothing when there was no file).
     juce::String restore();
     // Writes the slots over the file, atomically; false when that failed (the old
-    // file is then as it was).
+    // file is then as it was) or there is no file to keep them in.
     bool store() const;
 
 private:

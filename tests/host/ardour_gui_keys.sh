@@ -84,8 +84,21 @@ u() { echo $(( ($1 * 6 + 2) / 5 )); }
 
 # The transport clock (timecode) at the top of Ardour's main window, as pixels.
 clock() { import -window root -crop "160x24+660+32" +repage "$work/clock-$1.png"; }
-rolled() { # whether the clock changed between two pictures
-  [ "$(compare -metric AE "$work/clock-$1.png" "$work/clock-$2.png" null: 2>&1 || true)" != 0 ]
+# Space, and whether the transport clock moves within two seconds; Space again stops it.
+space_rolls() {
+  clock before; xdotool key space; sleep 2; clock after
+  local changed; changed=$(compare -metric AE "$work/clock-before.png" "$work/clock-after.png" null: 2>&1 || true)
+  xdotool key space; sleep 1
+  [ "$changed" != 0 ]
+}
+# The id of the first visible window whose name matches, waiting up to TRIES x PAUSE s.
+window_named() {
+  local pattern="$1" tries="$2" pause="$3" id=""
+  for _ in $(seq "$tries"); do
+    id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1) || true
+    [ -n "$id" ] && break; sleep "$pause"
+  done
+  echo "$id"
 }
 
 # Starts JACK and Ardour on the session; prints the plug-in window's id, or nothing.
@@ -96,21 +109,14 @@ start_ardour() {
   sleep 2
   ardour -n -a -c fb12keys "$session/keys.ardour" >"$work/ardour.log" 2>&1 &
   started $!
-  local main=""
-  for _ in $(seq 90); do
-    main=$(xdotool search --onlyvisible --name "^keys - Ardour" 2>/dev/null | head -n1) || true
-    [ -n "$main" ] && break; sleep 1
-  done
+  local main editor
+  main=$(window_named "^keys - Ardour" 90 1)
   [ -n "$main" ] || return 0
   sleep 3
   xdotool windowfocus "$main"; sleep 0.5
   xdotool key alt+m; sleep 2
   xdotool mousemove 336 207 click --repeat 2 --delay 80 1   # the plug-in in the track's strip
-  local editor=""
-  for _ in $(seq 20); do
-    editor=$(xdotool search --onlyvisible --name "FB12 Tesselon.*\[$kind\]" 2>/dev/null | head -n1) || true
-    [ -n "$editor" ] && break; sleep 0.5
-  done
+  editor=$(window_named "FB12 Tesselon.*\[$kind\]" 20 0.5)
   [ -n "$editor" ] || return 0
   sleep 2
   xdotool windowmove "$editor" 300 560; sleep 1   # clear of the clock
@@ -133,16 +139,12 @@ check_format() {
 
   # The control: Ardour's own window focused, Space rolls the transport.
   xdotool windowfocus "$main"; sleep 0.5
-  clock a; xdotool key space; sleep 2; clock b
-  rolled a b || fail "$kind: Space with Ardour's window focused does not start the transport (the control)"
-  xdotool key space; sleep 1   # and stops it
+  space_rolls || fail "$kind: Space with Ardour's window focused does not start the transport (the control)"
 
   # A click on a knob of the plug-in (the 125 Hz band), then Space.
   eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Height:/{print "h="$2}')"
   xdotool mousemove $((x + $(u 337))) $((y + h - EH + $(u 110))) click 1; sleep 1
-  clock c; xdotool key space; sleep 2; clock d
-  rolled c d || fail "$kind: after a click on the plug-in's knob, Space no longer reaches Ardour"
-  xdotool key space; sleep 1
+  space_rolls || fail "$kind: after a click on the plug-in's knob, Space no longer reaches Ardour"
   echo "$kind: Space starts Ardour's transport before and after a click on a knob"
 
   # The preset browser takes the keyboard once clicked into, while it is open: a
@@ -161,9 +163,7 @@ check_format() {
   xdotool key Escape; sleep 1
   area 300 30 280 180 knobs-after
   changed knobs-closed knobs-after && fail "$kind: Escape does not close the browser"
-  clock e; xdotool key space; sleep 2; clock f
-  rolled e f || fail "$kind: after the browser closed, Space does not reach Ardour"
-  xdotool key space; sleep 1
+  space_rolls || fail "$kind: after the browser closed, Space does not reach Ardour"
   echo "$kind: the browser's keys work once clicked into; Escape closes it and Ardour has its keys back"
   stop_all
 }

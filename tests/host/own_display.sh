@@ -9,3 +9,10 @@ own_display() {
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   export DISPLAY=":$(head -n1 "$work/display")"
 }
+
+# For a test that runs one program ($app) on its own display: a work folder, and at
+# exit the program and the display stopped and the folder removed.
+work_folder_for_one_app() {
+  work=$(mktemp -d)
+  trap 'if [ -n "${app:-}" ]; then kill "$app" 2>/dev/null; fi; if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null; fi; rm -rf "$work"' EXIT
+}

@@ -9,13 +9,7 @@ here="$(dirname "$(realpath "$0")")"
 . "$here/own_display.sh"
 APP="$1" # the Standalone executable
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+work_folder_for_one_app
 fail() { echo "FAIL: $*"; exit 1; }
 
 own_display 3840x2160

@@ -14,13 +14,7 @@ LABELS="$2" # the artwork's table of the texts the panel prints
 here="$(dirname "$(realpath "$0")")"
 . "$here/own_display.sh"
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+work_folder_for_one_app
 export HOME="$work/home" FB12_COMMON_DOCUMENTS="$work/docs" FB12_USER_SETTINGS="$work/settings"
 mkdir -p "$HOME"
 
