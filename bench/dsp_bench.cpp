@@ -1,6 +1,6 @@
 // Cost of each DSP block in nanoseconds per sample (one channel unless noted).
 #include "DSP/Air/AirLowPass.h"
-#include "DSP/Drive/DriveStage.h"
+#include "DSP/Drive/CascadeShaper.h"
 #include "DSP/Delay/StereoDelayLine.h"
 #include "DSP/Filters/ParametricFilter.h"
 #include "DSP/Drive/DensitySaturator.h"
@@ -69,11 +69,11 @@ void BM_AirFilter (benchmark::State& state)
     reportPerSample (state, blockSize);
 }
 
-void driveStage (benchmark::State& state, int cascade, float volume)
+void shaperRun (benchmark::State& state, int cascade, float volume)
 {
     analog::SampleRateContext ctx;
     ctx.setSampleRate (sampleRate);
-    DriveStage stage (ctx);
+    CascadeShaper stage (ctx);
     stage.prepare (sampleRate);
     stage.selectCascade (cascade);
     stage.setVolume (volume);
@@ -96,8 +96,8 @@ void hostBlockSizes (benchmark::internal::Benchmark* b)
     b->ArgName ("block");
 }
 
-void BM_ClipStage (benchmark::State& s) { driveStage (s, DriveStage::ClipCascade, 0.7f); }
-void BM_SineStage (benchmark::State& s) { driveStage (s, DriveStage::SineCascade, 0.0085f); }
+void BM_ClipStage (benchmark::State& s) { shaperRun (s, CascadeShaper::ClipCascade, 0.7f); }
+void BM_SineStage (benchmark::State& s) { shaperRun (s, CascadeShaper::SineCascade, 0.0085f); }
 
 void BM_Delay (benchmark::State& state)
 {

@@ -3,7 +3,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include "../DSP/Air/AirLowPass.h"
-#include "../DSP/Drive/DriveStage.h"
+#include "../DSP/Drive/CascadeShaper.h"
 #include "../DSP/Oversampling/HalfBandOversampler.h"
 #include "../DSP/Delay/StereoDelayLine.h"
 #include "../DSP/Filters/ParametricFilter.h"
@@ -112,7 +112,7 @@ public:
     BandBank bandChains;
     ParametricFilter highShelf { ParametricFilter::HighShelf };
     std::unique_ptr<StereoDelayLine> wetDelay;
-    std::unique_ptr<DriveStage> sineColourStage, clipColourStage;
+    std::unique_ptr<CascadeShaper> sineColourStage, clipColourStage;
     DensitySaturator mainSaturator { dspContext };
     std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 0;

@@ -16,8 +16,8 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
         liveValues[i] = table[i].defaultValue;
 
     wetDelay = std::make_unique<StereoDelayLine> (44101);
-    sineColourStage = std::make_unique<DriveStage> (dspContext);
-    clipColourStage = std::make_unique<DriveStage> (dspContext);
+    sineColourStage = std::make_unique<CascadeShaper> (dspContext);
+    clipColourStage = std::make_unique<CascadeShaper> (dspContext);
     for (size_t i = 0; i < oversamplers.size(); ++i)
     {
         // The wet path must arrive exactly at the latency the dry path is delayed by,
@@ -55,9 +55,9 @@ void SignalPath::prepare (double sampleRate, int maxBlock)
     dspContext.setOversampleRatio (1);
 
     sineColourStage->prepare (sampleRate);
-    sineColourStage->selectCascade (DriveStage::SineCascade);
+    sineColourStage->selectCascade (CascadeShaper::SineCascade);
     clipColourStage->prepare (sampleRate);
-    clipColourStage->selectCascade (DriveStage::ClipCascade);
+    clipColourStage->selectCascade (CascadeShaper::ClipCascade);
     sineColourStage->setVolume (sineColourAmount);
     clipColourStage->setVolume (clipColourAmount);
 

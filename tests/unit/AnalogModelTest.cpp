@@ -1,7 +1,7 @@
 // The Air module: Sallen-Key model, smoothing and the shared context.
 #include "TestSupport.h"
 #include "DSP/Air/AirLowPass.h"
-#include "DSP/Drive/DriveStage.h"
+#include "DSP/Drive/CascadeShaper.h"
 
 TEST (SallenKey, ClampsCutoffToTheModelRange)
 {

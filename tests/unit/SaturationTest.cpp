@@ -5,10 +5,10 @@
 
 #include <cstring>
 
-TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
+TEST (CascadeShaper, ClipCascadeLimitsAtUnityAndHasSlope2p13)
 {
     analog::SampleRateContext ctx;
-    DriveStage s (ctx);
+    CascadeShaper s (ctx);
     for (double x : { 1.0, 1.5, 10.0 })
     {
         EXPECT_FLOAT_EQ ((float) s.satClipCascade (x, 0), 0.630957365f);
@@ -17,11 +17,11 @@ TEST (DriveStage, ClipCascadeLimitsAtUnityAndHasSlope2p13)
     EXPECT_NEAR (s.satClipCascade (1.0e-4, 0) / 1.0e-4, 3.375 * 0.630957365, 1.0e-3);
 }
 
-TEST (DriveStage, SineCascadeStartsSilentAndBlocksDc)
+TEST (CascadeShaper, SineCascadeStartsSilentAndBlocksDc)
 {
     analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
-    DriveStage s (ctx);
+    CascadeShaper s (ctx);
     s.setDCBlockerHpfFreq (10.0f);
     EXPECT_NEAR (s.satStageCascade (0.0, 0), 0.0, 1.0e-6);
 
@@ -32,11 +32,11 @@ TEST (DriveStage, SineCascadeStartsSilentAndBlocksDc)
     EXPECT_NEAR (y, 0.0, 1.0e-4);
 }
 
-TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
+TEST (CascadeShaper, VolumeSwitchesRendersAndRampsOver50ms)
 {
     analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
-    DriveStage s (ctx);
+    CascadeShaper s (ctx);
     s.prepare (48000.0);
     s.setVolume (0.5f);
     EXPECT_TRUE (s.isRendering());
@@ -81,11 +81,11 @@ TEST (DriveStage, VolumeSwitchesRendersAndRampsOver50ms)
     EXPECT_EQ (third[0], 0.4);
 }
 
-TEST (DriveStage, DcBlockerCoefficientForEachTxCorner)
+TEST (CascadeShaper, DcBlockerCoefficientForEachTxCorner)
 {
     analog::SampleRateContext ctx;
     ctx.setSampleRate (44100.0);
-    DriveStage s (ctx);
+    CascadeShaper s (ctx);
     for (float fc : { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f })
     {
         s.setDCBlockerHpfFreq (fc);
@@ -110,7 +110,7 @@ TEST (DensitySaturator, UpdateSplitsTheAmountAcrossItsStages)
     }
 }
 
-TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
+TEST (CascadeShaper, SineCascadeUsesTheCorrectlyRoundedSingleSine)
 {
     // The reference: each sine the exact value rounded to single precision.
     auto reference = [] (float a) {
@@ -122,10 +122,10 @@ TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
         s2 = s * s;
         const float x2 = s + s2 * s2 - 0.1f;
         s = sinf (x2);
-        return (s * s + s - 0.1f) * DriveStage::kAltGainCompensate;
+        return (s * s + s - 0.1f) * CascadeShaper::kAltGainCompensate;
     };
     analog::SampleRateContext ctx;
-    DriveStage stage (ctx);
+    CascadeShaper stage (ctx);
     juce::Random r (5);
     int equal = 0;
     for (int i = 0; i < 20000; ++i)
@@ -139,11 +139,11 @@ TEST (DriveStage, SineCascadeUsesTheCorrectlyRoundedSingleSine)
     EXPECT_GT (equal, 19990);
 }
 
-TEST (DriveStage, SteadyClipRunMatchesTheSampleBySampleRender)
+TEST (CascadeShaper, SteadyClipRunMatchesTheSampleBySampleRender)
 {
     analog::SampleRateContext ctx;
     ctx.setSampleRate (48000.0);
-    DriveStage block (ctx), single (ctx);
+    CascadeShaper block (ctx), single (ctx);
     for (auto* s : { &block, &single })
     {
         s->prepare (48000.0);
@@ -183,7 +183,7 @@ std::uint64_t thirdsDifferingFromTheDivision()
 }
 } // namespace
 
-TEST (DriveStage, ThirdsWithoutTheDividerHaveTheDivisionsBitsForEverySquare)
+TEST (CascadeShaper, ThirdsWithoutTheDividerHaveTheDivisionsBitsForEverySquare)
 {
     if (! thirds::fusedInHardware)
         GTEST_SKIP() << "no fused multiply-add on this processor: the clip stage divides";

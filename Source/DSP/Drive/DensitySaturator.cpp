@@ -1,7 +1,7 @@
 #include "DensitySaturator.h"
 
 DensitySaturator::DensitySaturator (analog::SampleRateContext& ctx)
-    : context (ctx), first (std::make_unique<DriveStage> (ctx)), second (std::make_unique<DriveStage> (ctx))
+    : context (ctx), first (std::make_unique<CascadeShaper> (ctx)), second (std::make_unique<CascadeShaper> (ctx))
 {
 }
 
@@ -15,7 +15,7 @@ void DensitySaturator::prepare (double sampleRate)
 {
     for (auto* stage : { first.get(), second.get() })
     {
-        stage->selectCascade (DriveStage::ClipCascade);
+        stage->selectCascade (CascadeShaper::ClipCascade);
         stage->prepare (sampleRate);
         stage->setDCBlockerHpfFreq (preparationFrequency);
         stage->setVolume (0.0f);

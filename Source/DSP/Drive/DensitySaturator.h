@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DriveStage.h"
+#include "CascadeShaper.h"
 #include <memory>
 
 // The "Density" saturation: two clip stages, the second only for amounts above 1.
@@ -16,6 +16,6 @@ public:
 
     analog::SampleRateContext& context;
     float preparationFrequency = 15.0f;
-    std::unique_ptr<DriveStage> first;
-    std::unique_ptr<DriveStage> second;
+    std::unique_ptr<CascadeShaper> first;
+    std::unique_ptr<CascadeShaper> second;
 };

@@ -1,14 +1,14 @@
-#include "DriveStage.h"
+#include "CascadeShaper.h"
 #include "../Common/HotLoops.h"
 #include "../Filters/ThirdOf.h"
 
 #include <algorithm>
 
 //==============================================================================
-const float DriveStage::kGainCompensate = std::pow (10.0f, -0.2f);
-const float DriveStage::kAltGainCompensate = std::pow (10.0f, 0.2f);
+const float CascadeShaper::kGainCompensate = std::pow (10.0f, -0.2f);
+const float CascadeShaper::kAltGainCompensate = std::pow (10.0f, 0.2f);
 
-DriveStage::DriveStage (analog::SampleRateContext& ctx) : context (ctx), dcBlockers { OnePoleLP (ctx), OnePoleLP (ctx) }
+CascadeShaper::CascadeShaper (analog::SampleRateContext& ctx) : context (ctx), dcBlockers { OnePoleLP (ctx), OnePoleLP (ctx) }
 {
     for (auto& b : dcBlockers)
     {
@@ -17,7 +17,7 @@ DriveStage::DriveStage (analog::SampleRateContext& ctx) : context (ctx), dcBlock
     }
 }
 
-void DriveStage::prepare (double sampleRate)
+void CascadeShaper::prepare (double sampleRate)
 {
     integerSampleRate = (int) sampleRate;
     setDCBlockerHpfFreq (dcBlockerFrequency);
@@ -29,12 +29,12 @@ void DriveStage::prepare (double sampleRate)
     }
 }
 
-void DriveStage::setVolume (float v) noexcept
+void CascadeShaper::setVolume (float v) noexcept
 {
     if (v > 0.0001f)
     {
         v = std::min (v, 1.0f);
-        render = &DriveStage::satRender;
+        render = &CascadeShaper::satRender;
     }
     else
     {
@@ -46,7 +46,7 @@ void DriveStage::setVolume (float v) noexcept
         s.setTargetValue (v);
 }
 
-FB12_BLOCK_CODE void DriveStage::finishFadeOut (int numChannels) noexcept
+FB12_BLOCK_CODE void CascadeShaper::finishFadeOut (int numChannels) noexcept
 {
     for (int ch = 0; ch < juce::jmin (2, numChannels); ++ch)
     {
@@ -54,10 +54,10 @@ FB12_BLOCK_CODE void DriveStage::finishFadeOut (int numChannels) noexcept
         if (s.getTargetValue() != 0.0 || s.isSmoothing())
             return;
     }
-    render = &DriveStage::cleanRender;
+    render = &CascadeShaper::cleanRender;
 }
 
-void DriveStage::setDCBlockerHpfFreq (float fc) noexcept
+void CascadeShaper::setDCBlockerHpfFreq (float fc) noexcept
 {
     dcBlockerFrequency = fc;
     // The blocker's corner follows the base rate even when it runs oversampled.
@@ -67,21 +67,21 @@ void DriveStage::setDCBlockerHpfFreq (float fc) noexcept
         b.p = p;
 }
 
-void DriveStage::selectCascade (int mode) noexcept
+void CascadeShaper::selectCascade (int mode) noexcept
 {
     if (mode == cascadeMode)
         return;
     cascadeMode = mode;
-    cascade = mode == SineCascade ? &DriveStage::satStageCascade : &DriveStage::satClipCascade;
+    cascade = mode == SineCascade ? &CascadeShaper::satStageCascade : &CascadeShaper::satClipCascade;
 }
 
-void DriveStage::resetState() noexcept
+void CascadeShaper::resetState() noexcept
 {
     for (auto& b : dcBlockers)
         b.y = dcBlockerStartState;
 }
 
-void DriveStage::satRender (double& sample, int channel) noexcept
+void CascadeShaper::satRender (double& sample, int channel) noexcept
 {
     if (channel < 0 || channel > 1)
         return;
@@ -176,12 +176,12 @@ FB12_BLOCK_CODE void sineShapeBlock (const float* in, float* out, int n) noexcep
 }
 } // namespace
 
-double DriveStage::satClipCascade (double input, int) noexcept
+double CascadeShaper::satClipCascade (double input, int) noexcept
 {
     return (double) (clipShape (input) * kGainCompensate);
 }
 
-double DriveStage::satStageCascade (double input, int channel) noexcept
+double CascadeShaper::satStageCascade (double input, int channel) noexcept
 {
     float x3 = sineShape (input);
     if (channel == 0 || channel == 1)
@@ -245,9 +245,9 @@ FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int nu
 }
 } // namespace
 
-FB12_BLOCK_CODE void DriveStage::processStereo (double* left, double* right, int numSamples) noexcept
+FB12_BLOCK_CODE void CascadeShaper::processStereo (double* left, double* right, int numSamples) noexcept
 {
-    if (render == &DriveStage::cleanRender)
+    if (render == &CascadeShaper::cleanRender)
         return;
     if (cascadeMode == ClipCascade)
     {
@@ -266,7 +266,7 @@ FB12_BLOCK_CODE void DriveStage::processStereo (double* left, double* right, int
     renderSineCascade (channels, 0, 2, numSamples);
 }
 
-FB12_BLOCK_CODE void DriveStage::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
+FB12_BLOCK_CODE void CascadeShaper::renderSineCascade (double* const* channels, int firstChannel, int numChannels, int numSamples) noexcept
 {
     // The shaping has no state: run it as vector code over chunks (both channels in
     // one run), then the DC blockers of the channels in one loop, where their chains
@@ -322,9 +322,9 @@ FB12_BLOCK_CODE void DriveStage::renderSineCascade (double* const* channels, int
     }
 }
 
-void DriveStage::processChannel (double* samples, int numSamples, int channel) noexcept
+void CascadeShaper::processChannel (double* samples, int numSamples, int channel) noexcept
 {
-    if (render == &DriveStage::cleanRender || channel < 0 || channel > 1)
+    if (render == &CascadeShaper::cleanRender || channel < 0 || channel > 1)
         return;
 
     // The same arithmetic as satRender, with the cascade chosen once per run.

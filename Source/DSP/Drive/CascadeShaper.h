@@ -3,14 +3,15 @@
 #include "../Common/AnalogContext.h"
 
 //==============================================================================
-// Per-sample waveshaper blending the dry sample with a shaped copy of itself.
-class DriveStage
+// A waveshaper of one of two cascades (clip or sine) with a DC blocker and a
+// gliding volume: blends the dry sample with a shaped copy of itself.
+class CascadeShaper
 {
 public:
     enum CascadeMode { ClipCascade = 0, SineCascade = 1 };
 
-    explicit DriveStage (analog::SampleRateContext& ctx);
-    virtual ~DriveStage() = default;
+    explicit CascadeShaper (analog::SampleRateContext& ctx);
+    virtual ~CascadeShaper() = default;
 
     void prepare (double sampleRate);
     void setVolume (float v) noexcept;
@@ -30,14 +31,14 @@ public:
     void processChannel (double* samples, int numSamples, int channel) noexcept;
     void processStereo (double* left, double* right, int numSamples) noexcept;
 
-    bool isRendering() const noexcept { return render == &DriveStage::satRender; }
+    bool isRendering() const noexcept { return render == &CascadeShaper::satRender; }
     // No volume is gliding: a block changes only the DC blockers' states.
     bool isSettled() const noexcept { return ! volume[0].isSmoothing() && ! volume[1].isSmoothing(); }
     float getDCBlockerCoefficient (int ch) const noexcept { return dcBlockers[(size_t) ch].p; }
     const juce::SmoothedValue<double>& getVolumeSmoother (int ch) const noexcept { return volume[(size_t) ch]; }
 
-    void (DriveStage::*render) (double&, int) = &DriveStage::cleanRender;
-    double (DriveStage::*cascade) (double, int) = &DriveStage::satClipCascade;
+    void (CascadeShaper::*render) (double&, int) = &CascadeShaper::cleanRender;
+    double (CascadeShaper::*cascade) (double, int) = &CascadeShaper::satClipCascade;
     int cascadeMode = ClipCascade;
 
     static const float kGainCompensate;
