@@ -20,21 +20,21 @@ void makeBusy (PluginProcessor& p, bool noiseFloor)
 {
     for (int k = 0; k < 12; ++k)
         set (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
-    set (p, PluginProcessor::pLSGainSldr, 0.8f);
-    set (p, PluginProcessor::pHSGainSldr, 0.6f);
-    set (p, PluginProcessor::pTiltSldr, 50.0f);
-    set (p, PluginProcessor::pLpfActBtn, 1.0f);
-    set (p, PluginProcessor::pLpfFreqSldr, 9000.0f);
-    set (p, PluginProcessor::pLpfResSldr, 0.6f);
-    set (p, PluginProcessor::pHpfActBtn, 1.0f);
-    set (p, PluginProcessor::pHpfFreqSldr, 60.0f);
-    set (p, PluginProcessor::pHpfResSldr, 0.5f);
-    set (p, PluginProcessor::pLeftDelayActBtn, 1.0f);
-    set (p, PluginProcessor::pRightDelayActBtn, 1.0f);
-    set (p, PluginProcessor::pLeftDelaySldr, 12.0f);
-    set (p, PluginProcessor::pRightDelaySldr, 30.0f);
-    set (p, PluginProcessor::pDriveSldr, 0.7f);
-    set (p, PluginProcessor::pFloorNoiseBtn, noiseFloor ? 1.0f : 0.0f);
+    set (p, parameterIdOf (ParamIndex::Foundation), 0.8f);
+    set (p, parameterIdOf (ParamIndex::HighBloom), 0.6f);
+    set (p, parameterIdOf (ParamIndex::Focus), 50.0f);
+    set (p, parameterIdOf (ParamIndex::AirOn), 1.0f);
+    set (p, parameterIdOf (ParamIndex::AirFreq), 9000.0f);
+    set (p, parameterIdOf (ParamIndex::AirRes), 0.6f);
+    set (p, parameterIdOf (ParamIndex::DepthOn), 1.0f);
+    set (p, parameterIdOf (ParamIndex::DepthFreq), 60.0f);
+    set (p, parameterIdOf (ParamIndex::DepthRes), 0.5f);
+    set (p, parameterIdOf (ParamIndex::TimeLOn), 1.0f);
+    set (p, parameterIdOf (ParamIndex::TimeROn), 1.0f);
+    set (p, parameterIdOf (ParamIndex::TimeL), 12.0f);
+    set (p, parameterIdOf (ParamIndex::TimeR), 30.0f);
+    set (p, parameterIdOf (ParamIndex::Density), 0.7f);
+    set (p, parameterIdOf (ParamIndex::FloorNoise), noiseFloor ? 1.0f : 0.0f);
 }
 
 struct Run
@@ -64,11 +64,11 @@ void runProcessor (benchmark::State& state, const Run& run)
         makeBusy (p, run.noiseFloor);
     if (run.osType >= 0)
     {
-        set (p, PluginProcessor::pOsBtn, 1.0f);
-        set (p, PluginProcessor::pOsTypeSldr, (float) run.osType);
+        set (p, parameterIdOf (ParamIndex::OsOn), 1.0f);
+        set (p, parameterIdOf (ParamIndex::OsType), (float) run.osType);
     }
     if (run.bypassed)
-        set (p, PluginProcessor::pBypassBtn, 1.0f);
+        set (p, parameterIdOf (ParamIndex::Bypass), 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
 
     // Half a second of input, played round and round.

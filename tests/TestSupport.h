@@ -61,6 +61,11 @@ inline void setParameter (PluginProcessor& p, const juce::String& id, float real
     param->setValueNotifyingHost (param->convertTo0to1 (realValue));
 }
 
+inline void setParameter (PluginProcessor& p, ParamIndex index, float realValue)
+{
+    setParameter (p, parameterIdOf (index), realValue);
+}
+
 inline juce::AudioBuffer<double> makeSine (int channels, int n, double freq, double fs, double amp = 0.5)
 {
     juce::AudioBuffer<double> b (channels, n);

@@ -8,17 +8,7 @@ const juce::String MakerFolderName ("Vantorra");
 const juce::String PluginNameInPresetFile ("FB12");
 const juce::String PresetExtention (".FB12preset");
 const juce::String pJuceTree ("PARAM");
-const juce::String pEXTRATree ("EXTRA");
-const juce::String pVersionTree ("VERSION");
-const juce::String pInValidTree ("InvalidTree");
 const juce::String VersionText (FB12_VERSION); // the project version, set once in CMakeLists.txt
-
-const juce::String pPresetName ("vt_fb12_presetname");
-const juce::String pRedDotState ("vt_fb12_reddotstate");
-const juce::String pVersion ("vt_fb12_version");
-const juce::String pWindowWidth ("vt_fb12_width");
-const juce::String pWindowHeight ("vt_fb12_height");
-const juce::String pQValuePrefix ("vt_fb12_q");
 
 const std::array<float, numFilterSlots> freqArray { 88.0f,   125.0f,  175.0f,  250.0f,  350.0f,  500.0f,  700.0f,
                                                     1000.0f, 1400.0f, 2000.0f, 2800.0f, 4000.0f, 5600.0f, 7600.0f };

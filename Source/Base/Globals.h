@@ -14,17 +14,7 @@ extern const juce::String MakerFolderName;
 extern const juce::String PluginNameInPresetFile;
 extern const juce::String PresetExtention;
 extern const juce::String pJuceTree;
-extern const juce::String pEXTRATree;
-extern const juce::String pVersionTree;
-extern const juce::String pInValidTree;
 extern const juce::String VersionText;
-
-extern const juce::String pPresetName;
-extern const juce::String pRedDotState;
-extern const juce::String pVersion;
-extern const juce::String pWindowWidth;
-extern const juce::String pWindowHeight;
-extern const juce::String pQValuePrefix;
 
 constexpr int numFilterSlots = 14; // low shelf, twelve bands, high shelf
 

@@ -44,7 +44,8 @@ struct ParameterInfo
 const std::array<ParameterInfo, numParameters>& parameterTable();
 inline const ParameterInfo& parameterInfo (ParamIndex p) { return parameterTable()[(size_t) p]; }
 
-// Index of a parameter ID in the table, or -1.
+// A parameter's ID (what hosts and files store), and the index of an ID, or -1.
+inline juce::String parameterIdOf (ParamIndex p) { return parameterInfo (p).id; }
 int parameterIndexOf (const juce::String& id) noexcept;
 
 juce::String parameterValueToText (TextRule rule, float value);

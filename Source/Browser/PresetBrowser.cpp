@@ -139,7 +139,7 @@ PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
     startTimer (redDotRepaintTimer, 500);
     startTimer (watchStartTimer, 1000);
     setPMVisibility (false);
-    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
+    host.setModified (host.extraValues().modifiedMark());
     updatePresetNameBox();
 }
 
@@ -306,7 +306,6 @@ bool PresetBrowser::loadPresetBytes (const juce::File& file)
         PresetAlert::report (juce::translate ("Load Preset"), "'" + file.getFileNameWithoutExtension() + "' " + juce::translate ("cannot be loaded:") + " " + error + ".");
         return false;
     }
-    host.setExtraValue (Globals::pVersion, juce::var (0));
     host.readState (bytes.getData(), (int) bytes.getSize());
     return true;
 }
@@ -347,7 +346,7 @@ void PresetBrowser::saveToState (const juce::File& file, bool markLoaded)
 void PresetBrowser::pointAtCurrentPreset (const juce::File& file)
 {
     shownPresetKey = PresetFiles::presetKeyFor (file, presetsRootFolder);
-    host.setExtraValue (Globals::pPresetName, juce::var (shownPresetKey));
+    host.extraValues().setPresetKey (shownPresetKey);
     currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
     if (presetNameBox.getButtonText() != name)
@@ -360,7 +359,7 @@ void PresetBrowser::pointAtCurrentPreset (const juce::File& file)
 void PresetBrowser::followPresetOfState()
 {
     // Point the browser at the preset the loaded state names, without a reset request.
-    const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    const auto key = host.extraValues().presetKey();
     const auto file = PresetFiles::fileForPresetKey (key, PlatformPaths::presetRootFolder());
     rebuildTree (file.getParentDirectory());
     const auto current = listModel.currentDirectory;
@@ -373,7 +372,7 @@ void PresetBrowser::followPresetOfState()
     if (PresetFiles::presetNameForKey (key).isNotEmpty())
         pointAtCurrentPreset (file);
     // The mark is the loaded state's own; edits count again once the load has passed.
-    host.setModified (host.getExtraValue (Globals::pRedDotState).toString().getIntValue() != 0);
+    host.setModified (host.extraValues().modifiedMark());
     host.stopModificationWatch();
     startTimer (watchStartTimer, 1000);
     repaint();
@@ -381,9 +380,9 @@ void PresetBrowser::followPresetOfState()
 
 void PresetBrowser::updatePresetNameBox()
 {
-    const auto key = host.getExtraValue (Globals::pPresetName).toString();
+    const auto key = host.extraValues().presetKey();
     shownPresetKey = key;
-    // A state without the entry names no preset (it reads as "InvalidTree").
+    // A state without the entry names no preset.
     const auto name = PresetFiles::presetNameForKey (key);
     if (name.isEmpty())
         return;
@@ -400,7 +399,7 @@ juce::File PresetBrowser::selectedFile() const
 //==============================================================================
 void PresetBrowser::clearRedDot()
 {
-    host.setExtraValue (Globals::pRedDotState, juce::var (0));
+    host.extraValues().setModifiedMark (false);
     host.setModified (false);
     host.stopModificationWatch();
     startTimer (watchStartTimer, 1000);
@@ -413,7 +412,7 @@ void PresetBrowser::timerCallback (int timerID)
         repaint (redDotBounds()); // a new name repaints its strip, the old mark's place with it
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
-        if (host.getExtraValue (Globals::pPresetName).toString() != shownPresetKey)
+        if (host.extraValues().presetKey() != shownPresetKey)
             followPresetOfState();
     }
     else if (timerID == watchStartTimer)

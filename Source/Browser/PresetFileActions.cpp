@@ -85,7 +85,7 @@ void PresetBrowser::markUnsavedIfRemoved (const juce::File& removed)
 {
     if (currentPresetFile == juce::File() || ! PresetFiles::isSameOrInside (currentPresetFile, removed))
         return;
-    host.setExtraValue (Globals::pRedDotState, juce::var (1));
+    host.extraValues().setModifiedMark (true);
     host.setModified (true);
     repaint (redDotBounds());
 }

@@ -111,7 +111,6 @@ void PluginEditor::setDefaultSize()
 
     PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 
-    processor->setExtraState (gui.getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
-    processor->setExtraState (gui.getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
     processor->hostNotifyPending = true;
 }

@@ -24,10 +24,10 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), processor (&p)
 {
     hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        p.getParameterState(), PluginProcessor::pHostNotify, hiddenToggle);
+        p.getParameterState(), parameterIdOf (ParamIndex::HostNotify), hiddenToggle);
 
     // 2. Under AAX the Default preset is loaded on the first opening.
-    if (p.formatText.equalsIgnoreCase ("AAX") && ! PluginProcessor::valueTreeHasExtra (p.getParameterState().copyState()))
+    if (p.formatText.equalsIgnoreCase ("AAX") && ! ExtraValues::anyIn (p.getParameterState().copyState()))
     {
         p.loadDefaultPreset();
         gui.presetManager.updatePresetNameBox();
@@ -48,8 +48,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     smallBackground = Artwork::image ("background_small");
 
     // 6. The size stored in the state, or the default size.
-    const auto storedWidth = (float) (double) p.getExtraState (Globals::pWindowWidth, Globals::pEXTRATree);
-    const auto storedHeight = (float) (double) p.getExtraState (Globals::pWindowHeight, Globals::pEXTRATree);
+    const auto storedWidth = (float) p.extraValues().windowWidth();
+    const auto storedHeight = (float) p.extraValues().windowHeight();
     // Clamped to the limits before anything is laid out: a state may hold 1e9.
     const auto largest = maximumSize();
     if (storedWidth > 0.0f && storedHeight > 0.0f)
@@ -89,8 +89,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     // 9.-11. Timer, version entry, and every click anywhere in the window.
     startTimer (shellTimer, 100);
-    processor->storedVersion = p.getExtraState ("ver", Globals::pVersionTree).toString();
-    p.setExtraState (Globals::VersionText, "ver", Globals::pVersionTree);
+    p.extraValues().setEditorVersion (Globals::VersionText);
     addMouseListener (this, true);
     sizeInState = { getWidth(), getHeight() };
 
@@ -128,8 +127,7 @@ void PluginEditor::setScaleFactor (float newScale)
 
 void PluginEditor::storeSize()
 {
-    processor->setExtraState (getWidth(), Globals::pWindowWidth, Globals::pEXTRATree);
-    processor->setExtraState (getHeight(), Globals::pWindowHeight, Globals::pEXTRATree);
+    processor->extraValues().setWindowSize (getWidth(), getHeight());
     sizeInState = { getWidth(), getHeight() };
 }
 

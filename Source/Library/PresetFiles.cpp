@@ -2,6 +2,7 @@
 #include "../Base/Globals.h"
 #include "../Base/FolderLock.h"
 #include "../Base/StateDocument.h"
+#include "../State/ExtraValues.h"
 
 std::function<bool (const juce::File&, const juce::File&)> PresetFiles::replaceHookForTests;
 
@@ -32,8 +33,7 @@ juce::File PresetFiles::fileForPresetKey (const juce::String& key, const juce::F
 
 juce::String PresetFiles::presetNameForKey (const juce::String& key)
 {
-    // A state without the entry reads as the "InvalidTree" marker: that names no preset.
-    if (key.isEmpty() || key == Globals::pInValidTree)
+    if (key.isEmpty())
         return {};
     return key.fromLastOccurrenceOf ("/", false, false);
 }
@@ -97,29 +97,7 @@ void PresetFiles::storeWindowSizeInDefaults (const juce::File& folder, int width
     auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
     if (auto* root = parsed.xml.get())
     {
-        if (root->getChildByName (Globals::pEXTRATree) == nullptr)
-            root->addChildElement (new juce::XmlElement (Globals::pEXTRATree));
-        // Each size entry takes the window's size; a missing one is added at the
-        // base size, not the current one.
-        struct SizeEntry { const juce::String& id; double value; float base; };
-        const SizeEntry entries[] { { Globals::pWindowWidth, (double) width, baseWidth },
-                                    { Globals::pWindowHeight, (double) height, baseHeight } };
-        for (const auto& entry : entries)
-        {
-            bool found = false;
-            for (auto* child : root->getChildWithTagNameIterator (Globals::pEXTRATree))
-                if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
-                {
-                    child->setAttribute ("value", entry.value);
-                    found = true;
-                }
-            if (! found)
-            {
-                auto* e = root->createNewChildElement (Globals::pEXTRATree);
-                e->setAttribute ("id", entry.id);
-                e->setAttribute ("value", juce::String (entry.base, 1));
-            }
-        }
+        ExtraValues::setWindowSizeInPreset (*root, (double) width, (double) height, baseWidth, baseHeight);
         juce::MemoryBlock rewritten;
         juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
         for (const auto& f : defaults)

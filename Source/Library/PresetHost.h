@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FactoryPresets.h"
+#include "../State/ExtraValues.h"
 
 #include <juce_core/juce_core.h>
 
@@ -15,8 +16,7 @@ public:
     virtual void writeState (juce::MemoryBlock& destination) = 0;
     virtual void readState (const void* data, int sizeInBytes) = 0;
 
-    virtual juce::var getExtraValue (const juce::String& key) = 0;
-    virtual void setExtraValue (const juce::String& key, const juce::var& value) = 0;
+    virtual ExtraValues& extraValues() = 0;
 
     // The mark on the name strip: the settings differ from the preset's.
     virtual bool isModified() const = 0;

@@ -37,7 +37,7 @@ void PluginProcessor::setRandomQTable (const std::array<float, Globals::numFilte
 {
     signalPath->setRandomQTable (values);
     for (int i = 0; i < Globals::numFilterSlots; ++i)
-        setExtraState ((double) values[(size_t) i], Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
+        extras.setRandomQ (i, values[(size_t) i]);
 }
 
 std::array<float, Globals::numFilterSlots> PluginProcessor::getRandomQTable() const noexcept
@@ -55,8 +55,7 @@ void PluginProcessor::restoreRandomQTableFromState()
     bool complete = true;
     for (int i = 0; i < Globals::numFilterSlots && complete; ++i)
     {
-        const auto entry = getExtraState (Globals::pQValuePrefix + juce::String (i), Globals::pEXTRATree);
-        const auto v = StateDocument::finiteNumber (entry);
+        const auto v = extras.randomQ (i);
         if (v.has_value() && ! Globals::isDrawableRandomQ (*v))
             return;
         complete = v.has_value();

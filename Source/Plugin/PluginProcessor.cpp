@@ -110,7 +110,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 //==============================================================================
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return parameterState.getParameter (pBypassBtn);
+    return parameterState.getParameter (parameterIdOf (ParamIndex::Bypass));
 }
 
 void PluginProcessor::numChannelsChanged()
@@ -305,7 +305,7 @@ FactoryPresets::StateMaker PluginProcessor::factoryPresetStates()
         for (const auto& [id, value] : preset.settings)
             if (auto* parameter = state.getParameter (id))
                 parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-        p.setExtraState (juce::var (preset.key()), Globals::pPresetName, Globals::pEXTRATree);
+        p.extraValues().setPresetKey (preset.key());
         juce::MemoryBlock bytes;
         p.getStateInformation (bytes);
         return bytes;

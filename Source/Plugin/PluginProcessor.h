@@ -64,21 +64,8 @@ public:
     void parameterChanged (const juce::String& parameterID, float newValue) override;
 
     //==============================================================================
-    // Parameter IDs, in table order.
-    static const juce::String pHostNotify, pBypassBtn, pLpfResSldr, pLpfFreqSldr, pHpfResSldr, pHpfFreqSldr,
-        pLSGainSldr, pHSGainSldr, p125HzGainSldr, p175HzGainSldr, p250HzGainSldr, p350HzGainSldr, p500HzGainSldr,
-        p750HzGainSldr, p1000HzGainSldr, p1400HzGainSldr, p2000HzGainSldr, p2800HzGainSldr, p4000HzGainSldr,
-        p5600HzGainSldr, pSplitBtn, pMixSldr, pABtn, pBBtn, pCBtn, pRandBtn, pWetVolSldr, pMainOutSldr,
-        pLeftDelaySldr, pRightDelaySldr, pFloorNoiseBtn, pTiltSldr, pMute125HzBtn, pMute175HzBtn, pMute250HzBtn,
-        pMute350HzBtn, pMute500HzBtn, pMute750HzBtn, pMute1000HzBtn, pMute1400HzBtn, pMute2000HzBtn,
-        pMute2800HzBtn, pMute4000HzBtn, pMute5600HzBtn, pOsBtn, pOsTypeSldr, pPhaseFlipBtn, pDriveSldr,
-        pLeftDelayActBtn, pRightDelayActBtn, pTXSldr, pLpfActBtn, pHpfActBtn, pSumBtn;
-
-    //==============================================================================
-    // Keyed extra values of the state tree.
-    void setExtraState (juce::var value, juce::String key, juce::String treeType);
-    juce::var getExtraState (juce::String key, juce::String treeType);
-    static bool valueTreeHasExtra (const juce::ValueTree& tree);
+    // The values the state keeps beside the parameters.
+    ExtraValues& extraValues() override { return extras; }
 
     juce::AudioProcessorValueTreeState& getParameterState() noexcept { return parameterState; }
     const juce::StringArray& getParameterIDs() const noexcept { return parameterIDs; }
@@ -101,8 +88,6 @@ public:
     // watch behind the preset-modified mark runs on timer 0.
     void writeState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
     void readState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
-    juce::var getExtraValue (const juce::String& key) override { return getExtraState (key, Globals::pEXTRATree); }
-    void setExtraValue (const juce::String& key, const juce::var& value) override { setExtraState (value, key, Globals::pEXTRATree); }
     bool isModified() const override { return redDotState; }
     void setModified (bool on) override { redDotState = on; }
     void startModificationWatch() override;
@@ -111,9 +96,6 @@ public:
     // call) from the initial values: for the library to store.
     static FactoryPresets::StateMaker factoryPresetStates();
     FactoryPresets::StateMaker makeFactoryPresetStates() override { return factoryPresetStates(); }
-
-    //==============================================================================
-    juce::String storedVersion;
 
 private:
     juce::StringArray parameterIDs;
@@ -124,6 +106,7 @@ private:
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.
     juce::CriticalSection stateLock;
+    ExtraValues extras { parameterState.state, stateLock };
     SwitchReporter switchReporter { getParameters() }; // after the parameters exist
     // After a program change the host hears every value again, once its own call has
     // returned: a VST3 host changes the program from inside its parameter callback,

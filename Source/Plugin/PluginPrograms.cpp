@@ -33,7 +33,7 @@ const juce::String PluginProcessor::getProgramName (int index)
 
 int PluginProcessor::getCurrentProgram()
 {
-    const auto key = getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString();
+    const auto key = extras.presetKey();
     const auto& presets = programPresets();
     for (size_t i = 0; i < presets.size(); ++i)
         if (presets[i].key() == key)

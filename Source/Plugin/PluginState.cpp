@@ -67,57 +67,14 @@ void PluginProcessor::reportEveryValueToTheHost()
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
-void PluginProcessor::setExtraState (juce::var value, juce::String key, juce::String treeType)
-{
-    const juce::ScopedLock sl (stateLock);
-    auto& state = parameterState.state;
-    bool matched = false;
-    for (auto child : state)
-    {
-        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
-        {
-            child.setProperty ("value", value, nullptr);
-            matched = true;
-        }
-    }
-
-    if (! matched)
-    {
-        juce::ValueTree child ((juce::Identifier (treeType)));
-        child.setProperty ("id", key, nullptr);
-        child.setProperty ("value", value, nullptr);
-        state.appendChild (child, nullptr);
-    }
-}
-
-juce::var PluginProcessor::getExtraState (juce::String key, juce::String treeType)
-{
-    const juce::ScopedLock sl (stateLock);
-    auto& state = parameterState.state;
-    if (! state.getChildWithName (juce::Identifier (treeType)).isValid())
-        return Globals::pInValidTree;
-
-    for (auto child : state)
-        if (child.getType().toString().equalsIgnoreCase (treeType) && child["id"].toString().equalsIgnoreCase (key))
-            return child["value"];
-
-    return Globals::pInValidTree;
-}
-
-bool PluginProcessor::valueTreeHasExtra (const juce::ValueTree& tree)
-{
-    return tree.getChildWithName (juce::Identifier (Globals::pEXTRATree)).isValid();
-}
-
 void PluginProcessor::loadDefaultPreset()
 {
     auto defaults = PresetFiles::findDefaultPresets (presetFolder);
 
     if (defaults.isEmpty() && presetFolder.createDirectory().wasOk())
     {
-        setExtraState (juce::var ("Default"), Globals::pPresetName, Globals::pEXTRATree);
-        setExtraState (juce::var (1167.0), Globals::pWindowWidth, Globals::pEXTRATree);
-        setExtraState (juce::var (332.5), Globals::pWindowHeight, Globals::pEXTRATree);
+        extras.setPresetKey ("Default");
+        extras.setWindowSize (1167.0, 332.5);
 
         // Only ever through the atomic write: a failed write leaves no empty Default
         // behind, so the next instance tries again.
@@ -142,7 +99,7 @@ void PluginProcessor::markPendingModification()
     // An edit made less than a tick ago belongs to the settings it was made in.
     if (redDotPending.exchange (false))
     {
-        setExtraState (juce::var (1), Globals::pRedDotState, Globals::pEXTRATree);
+        extras.setModifiedMark (true);
         redDotState = true;
     }
 }

@@ -49,9 +49,9 @@ void expectPlayableOutput (PluginProcessor& processor)
     if (playAndMeasure (processor) >= silence)
         return;
     auto& state = processor.getParameterState();
-    state.getParameter (PluginProcessor::pMixSldr)->setValueNotifyingHost (0.0f);
-    state.getParameter (PluginProcessor::pSumBtn)->setValueNotifyingHost (0.0f);
-    state.getParameter (PluginProcessor::pBypassBtn)->setValueNotifyingHost (0.0f);
+    state.getParameter (parameterIdOf (ParamIndex::Blend))->setValueNotifyingHost (0.0f);
+    state.getParameter (parameterIdOf (ParamIndex::ParDelta))->setValueNotifyingHost (0.0f);
+    state.getParameter (parameterIdOf (ParamIndex::Bypass))->setValueNotifyingHost (0.0f);
     processor.releaseResources();
     if (playAndMeasure (processor) < silence)
     {

@@ -71,8 +71,8 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
             for (auto* param : params)
                 param->setValueNotifyingHost (r.nextFloat());
             // Keep some rounds on the oversampled paths and the Q tables.
-            p.getParameterState().getParameter (PluginProcessor::pOsBtn)->setValueNotifyingHost (round % 2 ? 1.0f : 0.0f);
-            p.getParameterState().getParameter (PluginProcessor::pRandBtn)->setValueNotifyingHost (round % 3 ? 0.0f : 1.0f);
+            p.getParameterState().getParameter (parameterIdOf (ParamIndex::OsOn))->setValueNotifyingHost (round % 2 ? 1.0f : 0.0f);
+            p.getParameterState().getParameter (parameterIdOf (ParamIndex::QRnd))->setValueNotifyingHost (round % 3 ? 0.0f : 1.0f);
             std::this_thread::sleep_for (std::chrono::milliseconds (2));
         }
     });
@@ -112,7 +112,7 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
     // A host saving (and now and then restoring) the state from a worker thread; now
     // and then it has just written a switch with a value between 0 and 1, whose exact
     // value the save reports through the message thread first.
-    auto* someSwitch = p.getParameterState().getParameter (PluginProcessor::pSumBtn);
+    auto* someSwitch = p.getParameterState().getParameter (parameterIdOf (ParamIndex::ParDelta));
     std::thread host ([&] {
         for (int i = 0; i < 300; ++i)
         {
@@ -130,10 +130,10 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
     std::array<float, Globals::numFilterSlots> random {};
     for (int i = 0; i < 300; ++i)
     {
-        p.setExtraState (i, Globals::pWindowWidth, Globals::pEXTRATree);
-        p.setExtraState ("Preset " + juce::String (i), Globals::pPresetName, Globals::pEXTRATree);
-        p.setExtraState (i % 2, Globals::pRedDotState, Globals::pEXTRATree);
-        juce::ignoreUnused (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree));
+        p.extraValues().setWindowSize (i, i);
+        p.extraValues().setPresetKey ("Preset " + juce::String (i));
+        p.extraValues().setModifiedMark (i % 2 != 0);
+        juce::ignoreUnused (p.extraValues().presetKey());
         if (i % 50 == 0)
         {
             random.fill (2.0f + 0.01f * (float) i);

@@ -12,7 +12,6 @@ using namespace testsupport;
 
 namespace
 {
-using P = PluginProcessor;
 using Settings = std::vector<std::pair<juce::String, float>>;
 
 struct Setting
@@ -27,17 +26,17 @@ Settings busy()
 {
     Settings s;
     float level = 0.35f;
-    for (auto* id : { &P::p125HzGainSldr, &P::p175HzGainSldr, &P::p250HzGainSldr, &P::p350HzGainSldr, &P::p500HzGainSldr,
-                      &P::p750HzGainSldr, &P::p1000HzGainSldr, &P::p1400HzGainSldr, &P::p2000HzGainSldr,
-                      &P::p2800HzGainSldr, &P::p4000HzGainSldr, &P::p5600HzGainSldr })
-        s.push_back ({ *id, level += 0.05f });
-    for (auto [id, v] : { std::pair { &P::pLSGainSldr, 0.6f }, { &P::pHSGainSldr, 0.4f }, { &P::pTiltSldr, 30.0f },
-                          { &P::pLpfActBtn, 1.0f }, { &P::pLpfFreqSldr, 9000.0f }, { &P::pLpfResSldr, 0.5f },
-                          { &P::pHpfActBtn, 1.0f }, { &P::pHpfFreqSldr, 90.0f }, { &P::pHpfResSldr, 0.4f },
-                          { &P::pLeftDelayActBtn, 1.0f }, { &P::pRightDelayActBtn, 1.0f }, { &P::pLeftDelaySldr, 4.0f },
-                          { &P::pRightDelaySldr, 9.0f }, { &P::pDriveSldr, 0.7f }, { &P::pFloorNoiseBtn, 1.0f },
-                          { &P::pMixSldr, 0.8f } })
-        s.push_back ({ *id, v });
+    for (auto id : { ParamIndex::Band125, ParamIndex::Band175, ParamIndex::Band250, ParamIndex::Band350, ParamIndex::Band500,
+                      ParamIndex::Band700, ParamIndex::Band1000, ParamIndex::Band1400, ParamIndex::Band2000,
+                      ParamIndex::Band2800, ParamIndex::Band4000, ParamIndex::Band5600 })
+        s.push_back ({ parameterIdOf (id), level += 0.05f });
+    for (auto [id, v] : { std::pair { ParamIndex::Foundation, 0.6f }, { ParamIndex::HighBloom, 0.4f }, { ParamIndex::Focus, 30.0f },
+                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirFreq, 9000.0f }, { ParamIndex::AirRes, 0.5f },
+                          { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthFreq, 90.0f }, { ParamIndex::DepthRes, 0.4f },
+                          { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 4.0f },
+                          { ParamIndex::TimeR, 9.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f },
+                          { ParamIndex::Blend, 0.8f } })
+        s.push_back ({ parameterIdOf (id), v });
     return s;
 }
 
@@ -45,32 +44,32 @@ Settings busy()
 Settings quiet (Settings s)
 {
     for (auto& [id, v] : s)
-        if (id == P::pFloorNoiseBtn)
+        if (id == parameterIdOf (ParamIndex::FloorNoise))
             v = 0.0f;
     return s;
 }
 
 std::vector<Setting> settings()
 {
-    const Settings automation { { P::p1000HzGainSldr, 0.95f }, { P::pTiltSldr, -60.0f }, { P::pDriveSldr, 0.2f },
-                                { P::pLpfFreqSldr, 3000.0f }, { P::pMixSldr, 0.3f }, { P::pMute250HzBtn, 1.0f } };
+    const Settings automation { { parameterIdOf (ParamIndex::Band1000), 0.95f }, { parameterIdOf (ParamIndex::Focus), -60.0f }, { parameterIdOf (ParamIndex::Density), 0.2f },
+                                { parameterIdOf (ParamIndex::AirFreq), 3000.0f }, { parameterIdOf (ParamIndex::Blend), 0.3f }, { parameterIdOf (ParamIndex::Mute250), 1.0f } };
     return {
         { "defaults", {}, {} },
-        { "bands_and_shelves", { { P::p125HzGainSldr, 0.9f }, { P::p750HzGainSldr, 0.5f }, { P::p2800HzGainSldr, 0.8f },
-                                 { P::pLSGainSldr, 0.7f }, { P::pHSGainSldr, 0.4f }, { P::pTiltSldr, -40.0f },
-                                 { P::pMute1000HzBtn, 1.0f }, { P::pABtn, 0.0f }, { P::pCBtn, 1.0f } }, {} },
-        { "split_delay_density", { { P::p250HzGainSldr, 0.8f }, { P::p350HzGainSldr, 0.8f }, { P::pLeftDelayActBtn, 1.0f },
-                                   { P::pRightDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 3.0f }, { P::pRightDelaySldr, 7.5f },
-                                   { P::pDriveSldr, 0.9f }, { P::pTXSldr, 4.0f }, { P::pABtn, 0.0f }, { P::pBBtn, 1.0f } }, {} },
-        { "air_depth_parallel", { { P::p4000HzGainSldr, 1.0f }, { P::pLpfActBtn, 1.0f }, { P::pLpfFreqSldr, 8000.0f },
-                                  { P::pLpfResSldr, 0.8f }, { P::pHpfActBtn, 1.0f }, { P::pHpfFreqSldr, 120.0f },
-                                  { P::pHpfResSldr, 0.6f }, { P::pSumBtn, 1.0f }, { P::pPhaseFlipBtn, 1.0f },
-                                  { P::pWetVolSldr, 4.0f }, { P::pMainOutSldr, -3.0f } }, {} },
-        { "oversampled_0_noise", { { P::p1400HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 0.0f },
-                                   { P::pDriveSldr, 1.0f }, { P::pFloorNoiseBtn, 1.0f }, { P::pMixSldr, 0.8f } }, {} },
-        { "oversampled_1", { { P::p500HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 1.0f }, { P::pDriveSldr, 0.6f } }, {} },
-        { "oversampled_2", { { P::p2000HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f }, { P::pDriveSldr, 0.6f } }, {} },
-        { "bypass", { { P::pBypassBtn, 1.0f }, { P::pOsBtn, 1.0f } }, {} },
+        { "bands_and_shelves", { { parameterIdOf (ParamIndex::Band125), 0.9f }, { parameterIdOf (ParamIndex::Band700), 0.5f }, { parameterIdOf (ParamIndex::Band2800), 0.8f },
+                                 { parameterIdOf (ParamIndex::Foundation), 0.7f }, { parameterIdOf (ParamIndex::HighBloom), 0.4f }, { parameterIdOf (ParamIndex::Focus), -40.0f },
+                                 { parameterIdOf (ParamIndex::Mute1000), 1.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QC), 1.0f } }, {} },
+        { "split_delay_density", { { parameterIdOf (ParamIndex::Band250), 0.8f }, { parameterIdOf (ParamIndex::Band350), 0.8f }, { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
+                                   { parameterIdOf (ParamIndex::TimeROn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 3.0f }, { parameterIdOf (ParamIndex::TimeR), 7.5f },
+                                   { parameterIdOf (ParamIndex::Density), 0.9f }, { parameterIdOf (ParamIndex::TX), 4.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QB), 1.0f } }, {} },
+        { "air_depth_parallel", { { parameterIdOf (ParamIndex::Band4000), 1.0f }, { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
+                                  { parameterIdOf (ParamIndex::AirRes), 0.8f }, { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
+                                  { parameterIdOf (ParamIndex::DepthRes), 0.6f }, { parameterIdOf (ParamIndex::ParDelta), 1.0f }, { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
+                                  { parameterIdOf (ParamIndex::DeltaVol), 4.0f }, { parameterIdOf (ParamIndex::MainOut), -3.0f } }, {} },
+        { "oversampled_0_noise", { { parameterIdOf (ParamIndex::Band1400), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f },
+                                   { parameterIdOf (ParamIndex::Density), 1.0f }, { parameterIdOf (ParamIndex::FloorNoise), 1.0f }, { parameterIdOf (ParamIndex::Blend), 0.8f } }, {} },
+        { "oversampled_1", { { parameterIdOf (ParamIndex::Band500), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
+        { "oversampled_2", { { parameterIdOf (ParamIndex::Band2000), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
+        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f } }, {} },
         { "busy", busy(), {} },
         { "busy_automated", busy(), automation },
         // Sound, three seconds of silence (the path comes to rest), sound again.

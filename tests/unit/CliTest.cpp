@@ -561,8 +561,8 @@ TEST (Cli, SeededRendersRepeatBitForBitAndIgnoreTheMachinesDefault)
     defaultFile.getParentDirectory().createDirectory();
     {
         PluginProcessor other (PluginProcessor::DefaultPreset::skip);
-        testsupport::setParameter (other, PluginProcessor::pOsBtn, 1.0f);
-        testsupport::setParameter (other, PluginProcessor::pMainOutSldr, -12.0f);
+        testsupport::setParameter (other, ParamIndex::OsOn, 1.0f);
+        testsupport::setParameter (other, ParamIndex::MainOut, -12.0f);
         juce::MemoryBlock bytes;
         other.getStateInformation (bytes);
         defaultFile.replaceWithData (bytes.getData(), bytes.getSize());

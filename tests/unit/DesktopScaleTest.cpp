@@ -55,8 +55,7 @@ TEST (DesktopScale, TheFirstOpenFollowsTheDesktopUntilTheHostGivesAScale)
             EXPECT_FLOAT_EQ (editor.getTransform().mat00, 1.5f);
         }
         // A size the user chose stays as it is.
-        processor.setExtraState (1600, Globals::pWindowWidth, Globals::pEXTRATree);
-        processor.setExtraState (456, Globals::pWindowHeight, Globals::pEXTRATree);
+        processor.extraValues().setWindowSize (1600, 456);
         PluginEditor editor (processor);
         EXPECT_EQ (editor.getWidth(), 1600);
     }

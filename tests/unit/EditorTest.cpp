@@ -106,15 +106,14 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
     {
         SCOPED_TRACE (c.label);
         EditorRig rig;
-        // Start from a state without size entries (a new Default preset carries some).
+        // A state holding the case's size entries only (a new Default preset carries some).
         auto& tree = rig.processor->getParameterState().state;
         for (int i = tree.getNumChildren(); --i >= 0;)
-            if (tree.getChild (i)["id"].toString().startsWith (Globals::pWindowWidth) || tree.getChild (i)["id"].toString().startsWith (Globals::pWindowHeight))
+            if (tree.getChild (i)["id"].toString().startsWith ("vt_fb12_width") || tree.getChild (i)["id"].toString().startsWith ("vt_fb12_height"))
                 tree.removeChild (i, nullptr);
-        if (! c.width.isVoid())
-            rig.processor->setExtraState (c.width, Globals::pWindowWidth, Globals::pEXTRATree);
-        if (! c.height.isVoid())
-            rig.processor->setExtraState (c.height, Globals::pWindowHeight, Globals::pEXTRATree);
+        for (auto [id, value] : { std::pair { "vt_fb12_width", c.width }, { "vt_fb12_height", c.height } })
+            if (! value.isVoid())
+                tree.appendChild (juce::ValueTree ("EXTRA", { { "id", id }, { "value", value } }), nullptr);
         auto& e = rig.open();
         EXPECT_EQ (e.getWidth(), c.expectW);
         EXPECT_EQ (e.getHeight(), c.expectH);
@@ -124,7 +123,7 @@ TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
     EditorRig rig;
     rig.open().setSize (1400, 399);
     rig.close();
-    EXPECT_EQ ((int) rig.processor->getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((int) rig.processor->extraValues().windowWidth(), 1400);
     auto& again = rig.open();
     EXPECT_EQ (again.getBounds().getWidth(), 1400);
     EXPECT_EQ (again.getBounds().getHeight(), 399);
@@ -159,7 +158,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
         defaultFile.loadFileAsData (bytes);
         return testsupport::stateText (bytes);
     };
-    const float dumpBefore = rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue();
+    const float dumpBefore = rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue();
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
@@ -167,7 +166,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     EXPECT_EQ (dotted.loadFileAsString(), "junk");
     EXPECT_EQ (deepDotted.loadFileAsString(), "junk");
     EXPECT_EQ (outside.loadFileAsString(), "not ours");
-    EXPECT_EQ ((int) rig.processor->getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
+    EXPECT_EQ ((int) rig.processor->extraValues().windowWidth(), 1400);
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1400.0\"/>"));
@@ -176,11 +175,11 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     // The host hears of it through one flip of the hidden switch per request.
     e.timerCallback (0);
     pumpMessages();
-    const float dumpAfter = rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue();
+    const float dumpAfter = rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue();
     EXPECT_NE (dumpAfter, dumpBefore);
     e.timerCallback (0);
     pumpMessages();
-    EXPECT_EQ (rig.processor->getParameterState().getParameter (PluginProcessor::pHostNotify)->getValue(), dumpAfter);
+    EXPECT_EQ (rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue(), dumpAfter);
     EXPECT_TRUE (e.hiddenToggle.getBounds().isEmpty());
     EXPECT_FALSE (e.hiddenToggle.isShowing() && ! e.hiddenToggle.getBounds().isEmpty());
 
@@ -198,13 +197,13 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     rig.open();
     auto& p = *rig.processor;
     auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
-    setParameter (p, PluginProcessor::pTiltSldr, 40.0f);
+    setParameter (p, ParamIndex::Focus, 40.0f);
 
     rig.clickWith (ab, {}); // to B: slot B is empty, the settings stay
     EXPECT_EQ (p.compareSlots.active(), 1);
     EXPECT_FALSE (p.compareSlots.slot (0).isEmpty());
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), 40.0f);
-    setParameter (p, PluginProcessor::pTiltSldr, -60.0f);
+    setParameter (p, ParamIndex::Focus, -60.0f);
 
     rig.clickWith (ab, {}); // back to A
     EXPECT_EQ (p.compareSlots.active(), 0);
@@ -225,7 +224,7 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
 
     // Closed and reopened with B active: the selector shows B, and the next
     // click goes to A without storing B's settings over A's snapshot.
-    setParameter (p, PluginProcessor::pTiltSldr, 10.0f);
+    setParameter (p, ParamIndex::Focus, 10.0f);
     rig.close();
     rig.open();
     auto& reopened = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
@@ -245,7 +244,7 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     auto& manager = rig.gui().presetManager;
     auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     const auto loadPreset = [&] (const char* name, float focus) {
-        setParameter (p, PluginProcessor::pTiltSldr, focus);
+        setParameter (p, ParamIndex::Focus, focus);
         const auto file = rig.presets().getChildFile (juce::String (name) + ".FB12preset");
         juce::MemoryBlock bytes;
         p.getStateInformation (bytes);
@@ -258,11 +257,11 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     loadPreset ("Kick Punch", 5.0f);
     rig.clickWith (ab, {}); // to B, a copy of A
     manager.timerCallback (2);
-    setParameter (p, PluginProcessor::pTiltSldr, 30.0f); // an edit in B, switched away from within its tick
+    setParameter (p, ParamIndex::Focus, 30.0f); // an edit in B, switched away from within its tick
     rig.clickWith (ab, {}); // to A: unmodified
     EXPECT_FALSE (p.redDotState);
     EXPECT_EQ (nameShown(), "Kick Punch");
-    setParameter (p, PluginProcessor::pTiltSldr, 7.0f); // the switch's own load is no edit ...
+    setParameter (p, ParamIndex::Focus, 7.0f); // the switch's own load is no edit ...
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
     manager.timerCallback (2); // ... but an edit after it is
@@ -290,9 +289,9 @@ TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)
         p.compareSlots.keepIn (file);
         rig.open();
         auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
-        setParameter (p, PluginProcessor::pTiltSldr, 20.0f);
+        setParameter (p, ParamIndex::Focus, 20.0f);
         rig.clickWith (ab, {}); // B
-        setParameter (p, PluginProcessor::pTiltSldr, -20.0f);
+        setParameter (p, ParamIndex::Focus, -20.0f);
         rig.clickWith (ab, {}); // A
         rig.clickWith (ab, {}); // B, the one in use at the end
     }
@@ -346,7 +345,7 @@ TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
     PluginProcessor other (PluginProcessor::DefaultPreset::skip);
     other.setStateInformation (saved.getData(), (int) saved.getSize());
     EXPECT_EQ (other.getRandomQTable(), drawn);
-    EXPECT_EQ ((float) (double) rig.processor->getExtraState (Globals::pQValuePrefix + "13", Globals::pEXTRATree), drawn[13]);
+    EXPECT_EQ ((float) *rig.processor->extraValues().randomQ (13), drawn[13]);
 }
 
 TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
@@ -364,8 +363,8 @@ TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
         EXPECT_FALSE (p.isOn (bandMuteParam (band))) << band;
 
     // Shift inverts the other five of the row in the sound only.
-    setParameter (p, PluginProcessor::p125HzGainSldr, 1.0f);
-    setParameter (p, PluginProcessor::pMixSldr, 1.0f);
+    setParameter (p, ParamIndex::Band125, 1.0f);
+    setParameter (p, ParamIndex::Blend, 1.0f);
     p.prepareToPlay (48000.0, 512);
     auto render = [&] { auto in = makeSine (2, 9600, 125.0, 48000.0, 0.5); processInBlocks (p, in, 512); return in.getRMSLevel (0, 4800, 4800); };
     const double before = render();
@@ -374,7 +373,7 @@ TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
     rig.clickWith (mute (2), Mods::shiftModifier | commandAlt | Mods::leftButtonModifier);
     EXPECT_TRUE (mute (0).getToggleState()); // on screen
     EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f); // in the sound
-    EXPECT_FALSE (p.getParameterState().getParameter (PluginProcessor::pMute125HzBtn)->getValue() > 0.5f); // not the parameter
+    EXPECT_FALSE (p.getParameterState().getParameter (parameterIdOf (ParamIndex::Mute125))->getValue() > 0.5f); // not the parameter
     const double after = render();
     EXPECT_LT (after, 0.5 * before) << "the 125 Hz band is muted in the sound";
     juce::MemoryBlock stateAfter;
@@ -404,7 +403,7 @@ TEST (Editor, TabWalksTheBandsAndDoubleClicksReset)
     pumpMessages();
     EXPECT_FLOAT_EQ (rig.processor->getMirror (ParamIndex::Band700), 0.5f);
 
-    setParameter (*rig.processor, PluginProcessor::p4000HzGainSldr, 0.8f);
+    setParameter (*rig.processor, ParamIndex::Band4000, 0.8f);
     gui.mouseDoubleClick (rig.mouseEvent (gui, commandAlt, 2));
     pumpMessages();
     for (int band = 0; band < 12; ++band)
@@ -576,7 +575,7 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     e.timerCallback (0);
     EXPECT_FALSE (e.versionWindow.isVisible());
     EXPECT_TRUE (rig.gui().isVisible());
-    EXPECT_EQ (rig.processor->getExtraState ("ver", Globals::pVersionTree).toString(), "2.0.2");
+    EXPECT_EQ (rig.processor->extraValues().editorVersion(), "2.0.2");
 }
 
 TEST (Install, PutsEveryPieceForTheUserAndAValidGuideBehindEveryManualsMenuItem)

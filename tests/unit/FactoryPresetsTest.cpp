@@ -82,7 +82,7 @@ TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoiseAndUnlik
 
         PluginProcessor processor (PluginProcessor::DefaultPreset::skip);
         processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
-        EXPECT_EQ (processor.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), p.key());
+        EXPECT_EQ (processor.extraValues().presetKey(), p.key());
         for (const auto& [id, value] : p.settings)
             EXPECT_NEAR (processor.getParameterState().getParameter (id)->convertFrom0to1 (
                              processor.getParameterState().getParameter (id)->getValue()), value, 1.0e-4) << id;

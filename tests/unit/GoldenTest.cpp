@@ -6,7 +6,6 @@ using namespace testsupport;
 
 namespace
 {
-using P = PluginProcessor;
 
 struct GoldenCase
 {
@@ -18,21 +17,21 @@ std::vector<GoldenCase> goldenCases()
 {
     return {
         { "defaults", {} },
-        { "bands_and_shelves", { { P::p125HzGainSldr, 0.9f }, { P::p750HzGainSldr, 0.5f }, { P::p2800HzGainSldr, 0.8f },
-                                 { P::pLSGainSldr, 0.7f }, { P::pHSGainSldr, 0.4f }, { P::pTiltSldr, -40.0f },
-                                 { P::pMute1000HzBtn, 1.0f }, { P::pABtn, 0.0f }, { P::pCBtn, 1.0f } } },
-        { "split_delay_density", { { P::p250HzGainSldr, 0.8f }, { P::p350HzGainSldr, 0.8f }, { P::pLeftDelayActBtn, 1.0f },
-                                   { P::pRightDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 3.0f }, { P::pRightDelaySldr, 7.5f },
-                                   { P::pDriveSldr, 0.9f }, { P::pTXSldr, 4.0f }, { P::pABtn, 0.0f }, { P::pBBtn, 1.0f } } },
-        { "air_depth_parallel", { { P::p4000HzGainSldr, 1.0f }, { P::pLpfActBtn, 1.0f }, { P::pLpfFreqSldr, 8000.0f },
-                                  { P::pLpfResSldr, 0.8f }, { P::pHpfActBtn, 1.0f }, { P::pHpfFreqSldr, 120.0f },
-                                  { P::pHpfResSldr, 0.6f }, { P::pSumBtn, 1.0f }, { P::pPhaseFlipBtn, 1.0f },
-                                  { P::pWetVolSldr, 4.0f }, { P::pMainOutSldr, -3.0f } } },
-        { "oversampled_0_noise", { { P::p1400HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 0.0f },
-                                   { P::pDriveSldr, 1.0f }, { P::pFloorNoiseBtn, 1.0f }, { P::pMixSldr, 0.8f } } },
-        { "oversampled_1", { { P::p500HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 1.0f }, { P::pDriveSldr, 0.6f } } },
-        { "oversampled_2", { { P::p2000HzGainSldr, 0.7f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f }, { P::pDriveSldr, 0.6f } } },
-        { "bypass", { { P::pBypassBtn, 1.0f }, { P::pOsBtn, 1.0f } } },
+        { "bands_and_shelves", { { parameterIdOf (ParamIndex::Band125), 0.9f }, { parameterIdOf (ParamIndex::Band700), 0.5f }, { parameterIdOf (ParamIndex::Band2800), 0.8f },
+                                 { parameterIdOf (ParamIndex::Foundation), 0.7f }, { parameterIdOf (ParamIndex::HighBloom), 0.4f }, { parameterIdOf (ParamIndex::Focus), -40.0f },
+                                 { parameterIdOf (ParamIndex::Mute1000), 1.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QC), 1.0f } } },
+        { "split_delay_density", { { parameterIdOf (ParamIndex::Band250), 0.8f }, { parameterIdOf (ParamIndex::Band350), 0.8f }, { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
+                                   { parameterIdOf (ParamIndex::TimeROn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 3.0f }, { parameterIdOf (ParamIndex::TimeR), 7.5f },
+                                   { parameterIdOf (ParamIndex::Density), 0.9f }, { parameterIdOf (ParamIndex::TX), 4.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QB), 1.0f } } },
+        { "air_depth_parallel", { { parameterIdOf (ParamIndex::Band4000), 1.0f }, { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
+                                  { parameterIdOf (ParamIndex::AirRes), 0.8f }, { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
+                                  { parameterIdOf (ParamIndex::DepthRes), 0.6f }, { parameterIdOf (ParamIndex::ParDelta), 1.0f }, { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
+                                  { parameterIdOf (ParamIndex::DeltaVol), 4.0f }, { parameterIdOf (ParamIndex::MainOut), -3.0f } } },
+        { "oversampled_0_noise", { { parameterIdOf (ParamIndex::Band1400), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f },
+                                   { parameterIdOf (ParamIndex::Density), 1.0f }, { parameterIdOf (ParamIndex::FloorNoise), 1.0f }, { parameterIdOf (ParamIndex::Blend), 0.8f } } },
+        { "oversampled_1", { { parameterIdOf (ParamIndex::Band500), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } } },
+        { "oversampled_2", { { parameterIdOf (ParamIndex::Band2000), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } } },
+        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f } } },
     };
 }
 

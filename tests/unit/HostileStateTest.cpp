@@ -10,8 +10,8 @@ namespace
 juce::String validStateXml()
 {
     PluginProcessor source;
-    testsupport::setParameter (source, PluginProcessor::pTiltSldr, -30.0f);
-    testsupport::setParameter (source, PluginProcessor::p1000HzGainSldr, 0.7f);
+    testsupport::setParameter (source, ParamIndex::Focus, -30.0f);
+    testsupport::setParameter (source, ParamIndex::Band1000, 0.7f);
     juce::MemoryBlock bytes;
     source.getStateInformation (bytes);
     return testsupport::stateText (bytes);
@@ -34,7 +34,6 @@ struct HostileCase
 
 std::vector<HostileCase> hostileCases()
 {
-    using P = PluginProcessor;
     return {
         { "26,000 nested elements",
           [] (const juce::String& x) {
@@ -66,23 +65,23 @@ std::vector<HostileCase> hostileCases()
         { "nan in Blend, Air, Edge Air and Edge Depth",
           [] (const juce::String& x) {
               auto s = x;
-              for (auto* id : { &P::pMixSldr, &P::pLpfFreqSldr, &P::pLpfResSldr, &P::pHpfResSldr })
-                  s = withValue (s, *id, "value=\"nan\"");
+              for (auto id : { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes })
+                  s = withValue (s, parameterIdOf (id), "value=\"nan\"");
               return testsupport::stateBytes (s);
           },
           true, { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes } },
         { "infinities in a band and Main Out",
           [] (const juce::String& x) {
-              return testsupport::stateBytes (withValue (withValue (x, P::p1000HzGainSldr, "value=\"inf\""), P::pMainOutSldr, "value=\"-inf\""));
+              return testsupport::stateBytes (withValue (withValue (x, parameterIdOf (ParamIndex::Band1000), "value=\"inf\""), parameterIdOf (ParamIndex::MainOut), "value=\"-inf\""));
           },
           true, { ParamIndex::Band1000, ParamIndex::MainOut } },
         { "text and half a number",
           [] (const juce::String& x) {
-              return testsupport::stateBytes (withValue (withValue (x, P::pMixSldr, "value=\"loud\""), P::pMainOutSldr, "value=\"3dB\""));
+              return testsupport::stateBytes (withValue (withValue (x, parameterIdOf (ParamIndex::Blend), "value=\"loud\""), parameterIdOf (ParamIndex::MainOut), "value=\"3dB\""));
           },
           true, { ParamIndex::Blend, ParamIndex::MainOut } },
         { "empty value",
-          [] (const juce::String& x) { return testsupport::stateBytes (withValue (x, P::pMixSldr, "value=\"\"")); },
+          [] (const juce::String& x) { return testsupport::stateBytes (withValue (x, parameterIdOf (ParamIndex::Blend), "value=\"\"")); },
           true, { ParamIndex::Blend } },
         { "a stray byte that is not UTF-8",
           [] (const juce::String& x) {
@@ -101,9 +100,9 @@ std::vector<HostileCase> hostileCases()
               juce::String q;
               for (int i = 0; i < Globals::numFilterSlots; ++i)
                   q << "<EXTRA id=\"vt_fb12_q" << i << "\" value=\"" << (i == 7 ? "1e-40" : "3.0") << "\"/>";
-              auto s = withValue (x, P::pRandBtn, "value=\"1.0\"");
-              for (auto* id : { &P::pABtn, &P::pBBtn, &P::pCBtn })
-                  s = withValue (s, *id, "value=\"0.0\"");
+              auto s = withValue (x, parameterIdOf (ParamIndex::QRnd), "value=\"1.0\"");
+              for (auto id : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC })
+                  s = withValue (s, parameterIdOf (id), "value=\"0.0\"");
               return testsupport::stateBytes (s.replace ("</FB12>", q + "</FB12>"));
           },
           true, {} },
@@ -116,15 +115,14 @@ std::vector<HostileCase> hostileCases()
 // The parameters these tests set away from their defaults before the load.
 void setBeforeLoad (PluginProcessor& p)
 {
-    using P = PluginProcessor;
-    testsupport::setParameter (p, P::pMixSldr, 0.4f);
-    testsupport::setParameter (p, P::pLpfFreqSldr, 12000.0f);
-    testsupport::setParameter (p, P::pLpfResSldr, 0.3f);
-    testsupport::setParameter (p, P::pHpfResSldr, 0.2f);
-    testsupport::setParameter (p, P::p1000HzGainSldr, 0.25f);
-    testsupport::setParameter (p, P::pMainOutSldr, -3.0f);
-    testsupport::setParameter (p, P::pLpfActBtn, 1.0f);
-    testsupport::setParameter (p, P::pHpfActBtn, 1.0f);
+    testsupport::setParameter (p, ParamIndex::Blend, 0.4f);
+    testsupport::setParameter (p, ParamIndex::AirFreq, 12000.0f);
+    testsupport::setParameter (p, ParamIndex::AirRes, 0.3f);
+    testsupport::setParameter (p, ParamIndex::DepthRes, 0.2f);
+    testsupport::setParameter (p, ParamIndex::Band1000, 0.25f);
+    testsupport::setParameter (p, ParamIndex::MainOut, -3.0f);
+    testsupport::setParameter (p, ParamIndex::AirOn, 1.0f);
+    testsupport::setParameter (p, ParamIndex::DepthOn, 1.0f);
 }
 
 void expectSounding (PluginProcessor& p)
@@ -229,7 +227,7 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
         EXPECT_TRUE (std::isfinite (parameter->getValue()));
     }
     setBeforeLoad (p);
-    testsupport::setParameter (p, PluginProcessor::pBypassBtn, 0.0f);
+    testsupport::setParameter (p, ParamIndex::Bypass, 0.0f);
     expectSounding (p);
 }
 

@@ -58,11 +58,11 @@ std::vector<double> play (double rate, const Render& r, double impulse, int& lat
 {
     P p (P::DefaultPreset::skip);
     if (r.bandsUp) // a few bands, and the high shelf for the top octaves
-        for (auto* id : { &P::p1000HzGainSldr, &P::p2800HzGainSldr, &P::p5600HzGainSldr, &P::pHSGainSldr })
-            setParameter (p, *id, 0.8f);
-    setParameter (p, P::pOsBtn, r.oversampled ? 1.0f : 0.0f);
-    setParameter (p, P::pOsTypeSldr, r.osType);
-    setParameter (p, P::pMixSldr, r.blend);
+        for (auto id : { ParamIndex::Band1000, ParamIndex::Band2800, ParamIndex::Band5600, ParamIndex::HighBloom })
+            setParameter (p, parameterIdOf (id), 0.8f);
+    setParameter (p, ParamIndex::OsOn, r.oversampled ? 1.0f : 0.0f);
+    setParameter (p, ParamIndex::OsType, r.osType);
+    setParameter (p, ParamIndex::Blend, r.blend);
     const int block = 512;
     p.prepareToPlay (rate, block);
     latency = p.getLatencySamples();

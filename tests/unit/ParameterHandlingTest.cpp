@@ -24,16 +24,16 @@ TEST (ParameterHandling, DerivedSettingsReachTheDspObjectsByTheNextBlock)
 {
     PluginProcessor p;
     prepared (p);
-    setParameter (p, PluginProcessor::pLpfFreqSldr, 12000.0f);
-    setParameter (p, PluginProcessor::pLpfResSldr, 0.5f);
-    setParameter (p, PluginProcessor::pHpfResSldr, 1.0f);
-    setParameter (p, PluginProcessor::pHpfFreqSldr, 40.0f);
-    setParameter (p, PluginProcessor::pLSGainSldr, 1.0f);
-    setParameter (p, PluginProcessor::pHSGainSldr, 1.0f);
-    setParameter (p, PluginProcessor::pLeftDelaySldr, 99.0f);
-    setParameter (p, PluginProcessor::pDriveSldr, 0.4f);
-    setParameter (p, PluginProcessor::p2800HzGainSldr, 0.3f);
-    setParameter (p, PluginProcessor::pMixSldr, 0.25f);
+    setParameter (p, ParamIndex::AirFreq, 12000.0f);
+    setParameter (p, ParamIndex::AirRes, 0.5f);
+    setParameter (p, ParamIndex::DepthRes, 1.0f);
+    setParameter (p, ParamIndex::DepthFreq, 40.0f);
+    setParameter (p, ParamIndex::Foundation, 1.0f);
+    setParameter (p, ParamIndex::HighBloom, 1.0f);
+    setParameter (p, ParamIndex::TimeL, 99.0f);
+    setParameter (p, ParamIndex::Density, 0.4f);
+    setParameter (p, ParamIndex::Band2800, 0.3f);
+    setParameter (p, ParamIndex::Blend, 0.25f);
     runOneBlock (p);
 
     const auto& engine = p.getSignalPath();
@@ -57,10 +57,10 @@ TEST (ParameterHandling, DelaySwitchBypassesItsSideAndReappliesTheTime)
     PluginProcessor p;
     prepared (p);
     const auto& delay = *p.getSignalPath().wetDelay;
-    setParameter (p, PluginProcessor::pLeftDelaySldr, 10.0f);
+    setParameter (p, ParamIndex::TimeL, 10.0f);
     runOneBlock (p);
     EXPECT_TRUE (delay.bypass[0]);
-    setParameter (p, PluginProcessor::pLeftDelayActBtn, 1.0f);
+    setParameter (p, ParamIndex::TimeLOn, 1.0f);
     runOneBlock (p);
     EXPECT_FALSE (delay.bypass[0]);
     EXPECT_TRUE (delay.bypass[1]);
@@ -74,7 +74,7 @@ TEST (ParameterHandling, TxSetsEveryDcBlocker)
     const float corners[] { 3.0f, 10.0f, 15.0f, 20.0f, 30.0f };
     for (int tx = 0; tx < 5; ++tx)
     {
-        setParameter (p, PluginProcessor::pTXSldr, (float) tx);
+        setParameter (p, ParamIndex::TX, (float) tx);
         runOneBlock (p);
         const float expected = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * corners[tx] / 48000.0);
         const auto& engine = p.getSignalPath();
@@ -117,12 +117,11 @@ TEST (ParameterHandling, QSwitchesSelectTheFirstTableThatIsOn)
 {
     PluginProcessor p;
     prepared (p, 48000.0);
-    using P = PluginProcessor;
     struct Step { const juce::String& id; float value; double q; };
     const Step steps[] = {
-        { P::pABtn, 1.0f, 5.73685646 }, { P::pBBtn, 1.0f, 5.73685646 }, // A comes first
-        { P::pABtn, 0.0f, 3.9997499 },  { P::pCBtn, 1.0f, 3.9997499 },
-        { P::pBBtn, 0.0f, 3.54564667 }, { P::pCBtn, 0.0f, 3.9997499 }, // none on: table B
+        { parameterIdOf (ParamIndex::QA), 1.0f, 5.73685646 }, { parameterIdOf (ParamIndex::QB), 1.0f, 5.73685646 }, // A comes first
+        { parameterIdOf (ParamIndex::QA), 0.0f, 3.9997499 },  { parameterIdOf (ParamIndex::QC), 1.0f, 3.9997499 },
+        { parameterIdOf (ParamIndex::QB), 0.0f, 3.54564667 }, { parameterIdOf (ParamIndex::QC), 0.0f, 3.9997499 }, // none on: table B
     };
     for (const auto& s : steps)
     {
@@ -137,23 +136,23 @@ TEST (ParameterHandling, TwoInstancesKeepTheirOwnQTables)
     PluginProcessor first, second;
     prepared (first, 48000.0);
     prepared (second, 48000.0);
-    setParameter (first, PluginProcessor::pABtn, 0.0f);
-    setParameter (first, PluginProcessor::pCBtn, 1.0f);
+    setParameter (first, ParamIndex::QA, 0.0f);
+    setParameter (first, ParamIndex::QC, 1.0f);
     std::array<float, Globals::numFilterSlots> random {};
     random.fill (2.25f);
     second.setRandomQTable (random);
-    setParameter (second, PluginProcessor::pABtn, 0.0f);
-    setParameter (second, PluginProcessor::pRandBtn, 1.0f);
+    setParameter (second, ParamIndex::QA, 0.0f);
+    setParameter (second, ParamIndex::QRnd, 1.0f);
     runOneBlock (first);
     runOneBlock (second);
     EXPECT_NEAR (q1000 (first), 3.54564667, 1.0e-4);
     EXPECT_NEAR (q1000 (second), 2.25, 1.0e-4);
 
     // A press in one instance leaves the other as it was, also after its next redesign.
-    setParameter (first, PluginProcessor::pBBtn, 1.0f);
+    setParameter (first, ParamIndex::QB, 1.0f);
     runOneBlock (first);
-    setParameter (second, PluginProcessor::p1000HzGainSldr, 0.5f);
-    setParameter (second, PluginProcessor::pCBtn, 0.0f);
+    setParameter (second, ParamIndex::Band1000, 0.5f);
+    setParameter (second, ParamIndex::QC, 0.0f);
     runOneBlock (second);
     EXPECT_NEAR (q1000 (second), 2.25, 1.0e-4);
     EXPECT_EQ (first.getRandomQTable()[7], Globals::qValuesForBtnB[7]);
@@ -169,22 +168,22 @@ TEST (ParameterHandling, OneStateGivesOneSetOfCoefficientsWhateverCameBefore)
         for (int i = 0; i < Globals::numFilterSlots; ++i)
             random[(size_t) i] = 2.0f + 0.25f * (float) i;
         source.setRandomQTable (random);
-        setParameter (source, PluginProcessor::pABtn, 0.0f);
-        setParameter (source, PluginProcessor::pRandBtn, 1.0f);
+        setParameter (source, ParamIndex::QA, 0.0f);
+        setParameter (source, ParamIndex::QRnd, 1.0f);
         source.getStateInformation (state);
     }
 
     using History = std::function<void (PluginProcessor&)>;
     const std::pair<const char*, History> histories[] = {
         { "fresh", [] (PluginProcessor&) {} },
-        { "B then C pressed", [] (PluginProcessor& p) { setParameter (p, PluginProcessor::pBBtn, 1.0f); setParameter (p, PluginProcessor::pCBtn, 1.0f); } },
+        { "B then C pressed", [] (PluginProcessor& p) { setParameter (p, ParamIndex::QB, 1.0f); setParameter (p, ParamIndex::QC, 1.0f); } },
         { "another RND table", [] (PluginProcessor& p) {
               std::array<float, Globals::numFilterSlots> other {};
               other.fill (5.0f);
               p.setRandomQTable (other);
-              setParameter (p, PluginProcessor::pRandBtn, 1.0f);
+              setParameter (p, ParamIndex::QRnd, 1.0f);
           } },
-        { "everything off", [] (PluginProcessor& p) { for (auto* id : { &PluginProcessor::pABtn, &PluginProcessor::pBBtn, &PluginProcessor::pCBtn, &PluginProcessor::pRandBtn }) setParameter (p, *id, 0.0f); } },
+        { "everything off", [] (PluginProcessor& p) { for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd }) setParameter (p, parameterIdOf (q), 0.0f); } },
     };
 
     std::optional<std::array<FilterBankDesign::BandCoefficients, 12>> reference;
@@ -209,14 +208,14 @@ TEST (ParameterHandling, InfoDumpAndBypassNeverMarkThePresetModified)
 {
     PluginProcessor p;
     p.startModificationWatch();
-    setParameter (p, PluginProcessor::pHostNotify, 1.0f);
-    setParameter (p, PluginProcessor::pBypassBtn, 1.0f);
+    setParameter (p, ParamIndex::HostNotify, 1.0f);
+    setParameter (p, ParamIndex::Bypass, 1.0f);
     EXPECT_FALSE (p.redDotPending.load());
     EXPECT_EQ (p.getMirror (ParamIndex::HostNotify), 0.0f); // keeps its start value
-    setParameter (p, PluginProcessor::pTiltSldr, 10.0f);
+    setParameter (p, ParamIndex::Focus, 10.0f);
     EXPECT_TRUE (p.redDotPending.load());
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
-    EXPECT_EQ ((int) p.getExtraState (Globals::pRedDotState, Globals::pEXTRATree), 1);
+    EXPECT_EQ (p.extraValues().modifiedMark(), true);
     p.stopModificationWatch();
 }

@@ -51,7 +51,7 @@ TEST_F (LibraryFixture, FirstStartCreatesAndLoadsTheDefaultPreset)
     EXPECT_EQ (readExtra (bytes, "vt_fb12_presetname"), "Default");
     EXPECT_EQ (readExtra (bytes, "vt_fb12_width").getDoubleValue(), 1167.0);
     EXPECT_EQ (readExtra (bytes, "vt_fb12_height").getDoubleValue(), 332.5);
-    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_EQ (p.extraValues().presetKey(), "Default");
     EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Blend), 0.5f); // the initial state
 }
 
@@ -75,7 +75,7 @@ TEST_F (LibraryFixture, AnExistingDefaultInAnyCaseIsLoadedNotRecreated)
 {
     {
         PluginProcessor source; // creates Default.FB12preset on this first start
-        setParameter (source, PluginProcessor::pTiltSldr, 42.0f);
+        setParameter (source, ParamIndex::Focus, 42.0f);
         ASSERT_TRUE (root().getChildFile ("Default.FB12preset").deleteFile());
         ASSERT_TRUE (savePreset (source, root().getChildFile ("default.FB12preset")));
     }
@@ -95,7 +95,6 @@ TEST (PresetKeys, FollowTheFolderPathWithoutExtension)
     EXPECT_EQ (PresetFiles::presetNameForKey ("A/B"), "B");
     EXPECT_EQ (PresetFiles::presetNameForKey ("Default"), "Default");
     EXPECT_TRUE (PresetFiles::presetNameForKey ("").isEmpty());            // nothing to show: the box keeps its text
-    EXPECT_TRUE (PresetFiles::presetNameForKey ("InvalidTree").isEmpty()); // a state without the entry
 }
 
 TEST (PresetNames, MakeLegalNameTrimsAndCleans)
@@ -132,7 +131,7 @@ TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
 
     // The swap into place fails (a full disk, a vanished folder): the old file stays.
     PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
-    setParameter (p, PluginProcessor::pTiltSldr, 77.0f);
+    setParameter (p, ParamIndex::Focus, 77.0f);
     EXPECT_FALSE (savePreset (p, target));
     juce::MemoryBlock after;
     target.loadFileAsData (after);

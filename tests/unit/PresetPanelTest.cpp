@@ -68,7 +68,7 @@ struct PanelRig
     juce::File writePreset (const juce::String& relativePath, float focus)
     {
         PluginProcessor source (PluginProcessor::DefaultPreset::skip);
-        setParameter (source, PluginProcessor::pTiltSldr, focus);
+        setParameter (source, ParamIndex::Focus, focus);
         juce::MemoryBlock bytes;
         source.getStateInformation (bytes);
         const auto file = root().getChildFile (relativePath + Globals::PresetExtention);
@@ -97,7 +97,7 @@ struct PanelRig
     }
 
     float focus() const { return processor->getMirror (ParamIndex::Focus); }
-    juce::String storedKey() const { return processor->getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(); }
+    juce::String storedKey() const { return processor->extraValues().presetKey(); }
     juce::StringArray rowNames() const
     {
         juce::StringArray names;
@@ -222,7 +222,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     EXPECT_FALSE (rig.panel->overwritePanel.isVisible());
 
     rig.clickRow (1);
-    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 42.0f);
+    setParameter (*rig.processor, ParamIndex::Focus, 42.0f);
     PanelRig::click (rig.panel->saveButton);
     EXPECT_EQ (rig.panel->overwritePanel.message, "Overwrite the preset 'Lead'?");
     EXPECT_TRUE (rig.panel->overwritePanel.cancelButton.isVisible());
@@ -237,7 +237,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
-    setParameter (*rig.processor, PluginProcessor::pTiltSldr, -42.0f);
+    setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
     PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     rig.panel->saveCurrentPreset();
     PresetFiles::replaceHookForTests = nullptr;
@@ -255,7 +255,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     EXPECT_NE (saved, written);
 
     rig.panel->setPMVisibility (false);
-    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 17.0f);
+    setParameter (*rig.processor, ParamIndex::Focus, 17.0f);
     EXPECT_FALSE (rig.panel->keyPressed (commandS, rig.panel.get()));
     EXPECT_EQ (bytesOf (lead), saved);
     for (auto key : { juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::returnKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey })
@@ -270,7 +270,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
-    setParameter (*rig.processor, PluginProcessor::pTiltSldr, 23.0f);
+    setParameter (*rig.processor, ParamIndex::Focus, 23.0f);
     ASSERT_TRUE (lead.deleteFile());
     PanelRig::click (rig.panel->saveButton);
     PanelRig::click (rig.panel->overwritePanel.confirmButton);
@@ -565,7 +565,7 @@ TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
     rig.panel->timerCallback (2); // a second later
-    setParameter (p, PluginProcessor::pTiltSldr, 21.0f);
+    setParameter (p, ParamIndex::Focus, 21.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
 }
@@ -584,15 +584,15 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     EXPECT_EQ (rig.panel->redDotClearPending, 1);
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
-    setParameter (p, PluginProcessor::pTiltSldr, 12.0f); // within the second: no mark
+    setParameter (p, ParamIndex::Focus, 12.0f); // within the second: no mark
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
 
     rig.panel->timerCallback (2);
-    setParameter (p, PluginProcessor::pTiltSldr, 13.0f);
+    setParameter (p, ParamIndex::Focus, 13.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
-    EXPECT_EQ ((int) p.getExtraState (Globals::pRedDotState, Globals::pEXTRATree), 1);
+    EXPECT_EQ (p.extraValues().modifiedMark(), true);
 
     // The mark comes back from the plug-in state with a new panel.
     rig.open();
@@ -684,7 +684,7 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     giant.create();
     ASSERT_EQ (::truncate (giant.getFullPathName().toRawUTF8(), 1 << 30), 0);
     PluginProcessor another;
-    EXPECT_EQ (another.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Default");
+    EXPECT_EQ (another.extraValues().presetKey(), "Default");
 
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (root);

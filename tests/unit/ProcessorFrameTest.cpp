@@ -40,7 +40,7 @@ TEST (ProcessorFrame, IdentityAndTail)
     EXPECT_FALSE (p.producesMidi());
     EXPECT_TRUE (p.supportsDoublePrecisionProcessing());
     EXPECT_TRUE (p.isUsingDoublePrecision());
-    EXPECT_EQ (p.getBypassParameter(), p.getParameterState().getParameter (PluginProcessor::pBypassBtn));
+    EXPECT_EQ (p.getBypassParameter(), p.getParameterState().getParameter (parameterIdOf (ParamIndex::Bypass)));
     EXPECT_TRUE (p.systemText.startsWith (juce::SystemStats::getOperatingSystemName().substring (0, 5)));
 }
 
@@ -66,9 +66,9 @@ TEST (ProcessorFrame, FloatAndDoubleCallbacksAgreeWithinFloatRounding)
 
     auto run = [&] (bool useDouble) {
         PluginProcessor p;
-        testsupport::setParameter (p, PluginProcessor::p1000HzGainSldr, 0.8f);
-        testsupport::setParameter (p, PluginProcessor::pDriveSldr, 0.6f);
-        testsupport::setParameter (p, PluginProcessor::pLpfActBtn, 1.0f);
+        testsupport::setParameter (p, ParamIndex::Band1000, 0.8f);
+        testsupport::setParameter (p, ParamIndex::Density, 0.6f);
+        testsupport::setParameter (p, ParamIndex::AirOn, 1.0f);
         p.prepareToPlay (48000.0, 256);
         juce::AudioBuffer<double> out (2, n);
         juce::MidiBuffer midi;
@@ -144,7 +144,7 @@ TEST (ProcessorFrame, AProgramLoadsItsPresetAsTheBrowserDoes)
         {
             const auto bytes = makeState (presets[(size_t) program - 1]);
             loaded.setStateInformation (bytes.getData(), (int) bytes.getSize());
-            EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), presets[(size_t) program - 1].key());
+            EXPECT_EQ (p.extraValues().presetKey(), presets[(size_t) program - 1].key());
         }
         EXPECT_EQ (valuesOf (p), valuesOf (loaded)) << "program " << program;
         EXPECT_FALSE (p.redDotState);

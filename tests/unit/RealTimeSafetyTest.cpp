@@ -17,17 +17,16 @@ struct Configuration
 
 std::vector<Configuration> configurations()
 {
-    using P = PluginProcessor;
     return {
         { "defaults", {} },
-        { "bypass", { { P::pBypassBtn, 1.0f } } },
-        { "os type 0", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 0.0f }, { P::pDriveSldr, 0.8f } } },
-        { "os type 1", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 1.0f }, { P::pDriveSldr, 0.8f } } },
-        { "os type 2", { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f }, { P::pDriveSldr, 0.8f } } },
-        { "noise", { { P::pFloorNoiseBtn, 1.0f } } },
-        { "air and depth", { { P::pLpfActBtn, 1.0f }, { P::pLpfResSldr, 1.0f }, { P::pHpfActBtn, 1.0f }, { P::pHpfResSldr, 1.0f } } },
-        { "delays", { { P::pLeftDelayActBtn, 1.0f }, { P::pRightDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 99.0f } } },
-        { "parallel", { { P::pSumBtn, 1.0f }, { P::pPhaseFlipBtn, 1.0f }, { P::pTiltSldr, -100.0f } } },
+        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f } } },
+        { "os type 0", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
+        { "os type 1", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
+        { "os type 2", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
+        { "noise", { { parameterIdOf (ParamIndex::FloorNoise), 1.0f } } },
+        { "air and depth", { { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f }, { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } } },
+        { "delays", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f } } },
+        { "parallel", { { parameterIdOf (ParamIndex::ParDelta), 1.0f }, { parameterIdOf (ParamIndex::PolarityFlip), 1.0f }, { parameterIdOf (ParamIndex::Focus), -100.0f } } },
     };
 }
 
@@ -53,6 +52,8 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocates)
         juce::AudioBuffer<double> d (2, 512);
         juce::MidiBuffer midi;
         auto input = makeNoise (2, 512, 1, 0.5);
+        const auto focus = parameterIdOf (ParamIndex::Focus), qB = parameterIdOf (ParamIndex::QB),
+                   osType = parameterIdOf (ParamIndex::OsType);
 
         allocation::ScopedAllocationCount counter;
         for (int block = 0; block < 20; ++block)
@@ -66,9 +67,9 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocates)
             // Smaller blocks, and a parameter change handled on this thread.
             juce::AudioBuffer<double> view (d.getArrayOfWritePointers(), 2, 0, 100 + block);
             p.processBlock (view, midi);
-            p.parameterChanged (PluginProcessor::pTiltSldr, (float) block);
-            p.parameterChanged (PluginProcessor::pBBtn, (float) (block % 2));
-            p.parameterChanged (PluginProcessor::pOsTypeSldr, (float) (block % 3));
+            p.parameterChanged (focus, (float) block);
+            p.parameterChanged (qB, (float) (block % 2));
+            p.parameterChanged (osType, (float) (block % 3));
         }
         EXPECT_EQ (counter.count(), 0u);
     }
@@ -84,7 +85,7 @@ TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
             SCOPED_TRACE (juce::String (config.name) + " " + juce::String (poison));
             PluginProcessor p;
             apply (p, config);
-            setParameter (p, PluginProcessor::pSumBtn, 1.0f); // keep the dry path audible
+            setParameter (p, ParamIndex::ParDelta, 1.0f); // keep the dry path audible
             p.prepareToPlay (48000.0, 256);
 
             auto burst = makeNoise (2, 256, 3);
@@ -126,9 +127,9 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 // (the saturation would hide a band that runs away).
                 for (int k = 0; k < Globals::numBands; ++k)
                     setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 1.0f);
-                setParameter (p, PluginProcessor::pLSGainSldr, 1.0f);
-                setParameter (p, PluginProcessor::pHSGainSldr, 1.0f);
-                setParameter (p, PluginProcessor::pMixSldr, 1.0f);
+                setParameter (p, ParamIndex::Foundation, 1.0f);
+                setParameter (p, ParamIndex::HighBloom, 1.0f);
+                setParameter (p, ParamIndex::Blend, 1.0f);
             }
             else
             {
@@ -137,10 +138,10 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 {
                     const auto& info = parameterTable()[(size_t) i];
                     const bool isMute = i >= (int) ParamIndex::Mute125 && i <= (int) ParamIndex::Mute5600;
-                    if (juce::String (info.id) != PluginProcessor::pBypassBtn && ! isMute)
+                    if (juce::String (info.id) != parameterIdOf (ParamIndex::Bypass) && ! isMute)
                         setParameter (p, juce::String (info.id), setting == Setting::maximum ? info.maximum : info.minimum);
                 }
-                setParameter (p, PluginProcessor::pOsBtn, 1.0f);
+                setParameter (p, ParamIndex::OsOn, 1.0f);
             }
             p.prepareToPlay (c.rate, c.block);
             auto in = makeNoise (2, (int) c.rate, 5, 0.5); // one second
@@ -164,16 +165,16 @@ TEST (RealTimeSafety, EveryBlockSizeGivesTheSameOutputAsOneBigBlock)
 {
     auto render = [] (int blockSize) {
         PluginProcessor p;
-        setParameter (p, PluginProcessor::p350HzGainSldr, 0.9f);
-        setParameter (p, PluginProcessor::p4000HzGainSldr, 0.6f);
-        setParameter (p, PluginProcessor::pLSGainSldr, 0.5f);
-        setParameter (p, PluginProcessor::pHSGainSldr, 0.5f);
-        setParameter (p, PluginProcessor::pTiltSldr, 30.0f);
-        setParameter (p, PluginProcessor::pDriveSldr, 0.7f);
-        setParameter (p, PluginProcessor::pLpfActBtn, 1.0f);
-        setParameter (p, PluginProcessor::pLpfResSldr, 0.7f);
-        setParameter (p, PluginProcessor::pHpfActBtn, 1.0f);
-        setParameter (p, PluginProcessor::pOsBtn, 1.0f);
+        setParameter (p, ParamIndex::Band350, 0.9f);
+        setParameter (p, ParamIndex::Band4000, 0.6f);
+        setParameter (p, ParamIndex::Foundation, 0.5f);
+        setParameter (p, ParamIndex::HighBloom, 0.5f);
+        setParameter (p, ParamIndex::Focus, 30.0f);
+        setParameter (p, ParamIndex::Density, 0.7f);
+        setParameter (p, ParamIndex::AirOn, 1.0f);
+        setParameter (p, ParamIndex::AirRes, 0.7f);
+        setParameter (p, ParamIndex::DepthOn, 1.0f);
+        setParameter (p, ParamIndex::OsOn, 1.0f);
         p.prepareToPlay (48000.0, 512);
         auto in = makeNoise (2, 6000, 8, 0.4);
         processInBlocks (p, in, blockSize);

@@ -280,8 +280,8 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     const auto defaultPreset = library.file.getChildFile ("Default.FB12preset");
     const auto stateWithTilt = [] (float tilt) {
         PluginProcessor p (PluginProcessor::DefaultPreset::skip);
-        setParameter (p, PluginProcessor::pTiltSldr, tilt);
-        p.setExtraState (1167, Globals::pWindowWidth, Globals::pEXTRATree);
+        setParameter (p, ParamIndex::Focus, tilt);
+        p.extraValues().setWindowSize (1167, 332);
         juce::MemoryBlock m;
         p.getStateInformation (m);
         return m;
@@ -304,7 +304,7 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     ASSERT_EQ (StateDocument::readFile (defaultPreset, bytes), juce::String());
     PluginProcessor p (PluginProcessor::DefaultPreset::skip);
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
-    EXPECT_EQ (p.getExtraState (Globals::pWindowWidth, Globals::pEXTRATree).toString().getIntValue(), 1400);
-    EXPECT_NEAR (p.getParameterState().getParameter (PluginProcessor::pTiltSldr)->convertFrom0to1 (
-                     p.getParameterState().getParameter (PluginProcessor::pTiltSldr)->getValue()), 42.0f, 1.0e-3);
+    EXPECT_EQ ((int) p.extraValues().windowWidth(), 1400);
+    EXPECT_NEAR (p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus))->convertFrom0to1 (
+                     p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus))->getValue()), 42.0f, 1.0e-3);
 }

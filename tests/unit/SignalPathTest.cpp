@@ -71,7 +71,7 @@ TEST (SignalPath, DefaultsGiveTheDryInputTimesSinPiOver4)
 TEST (SignalPath, FullTiltWithEveryBandMutedSumsTheShelfDifferences)
 {
     Rig r;
-    r.set (PluginProcessor::pTiltSldr, 100.0f);
+    r.set (parameterIdOf (ParamIndex::Focus), 100.0f);
     for (int k = 0; k < 12; ++k)
         r.set (juce::String (parameterInfo (bandMuteParam (k)).id), 1.0f);
     r.prepare();
@@ -93,7 +93,7 @@ TEST (SignalPath, BandAtLevelOnePassesItsCentreAtUnityForEveryQTable)
         for (int band : { 0, 6, 11 })
         {
             Rig r;
-            r.set (PluginProcessor::pSplitBtn, 0.0f);
+            r.set (parameterIdOf (ParamIndex::Split), 0.0f);
             r.set (table, 1.0f);
             r.set (juce::String (parameterInfo (bandGainParam (band)).id), 1.0f);
             r.prepare();
@@ -118,7 +118,7 @@ TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
     for (const auto& c : cases)
     {
         Rig r (c.channels);
-        r.set (PluginProcessor::pSplitBtn, c.split ? 1.0f : 0.0f);
+        r.set (parameterIdOf (ParamIndex::Split), c.split ? 1.0f : 0.0f);
         r.set (juce::String (parameterInfo (bandGainParam (c.band)).id), 1.0f);
         r.prepare();
         const auto in = makeSine (c.channels, 24000, Globals::freqArray[(size_t) c.band + 1], fs, 0.5);
@@ -137,24 +137,24 @@ TEST (SignalPath, StereoRunsEachChannelExactlyAsTheMonoPathDoes)
     // channels, so each stereo channel must equal a mono render bit for bit, also
     // after the filter glides and the Air smoothers have settled.
     auto configure = [] (Rig& r) {
-        r.set (PluginProcessor::pSplitBtn, 0.0f);
+        r.set (parameterIdOf (ParamIndex::Split), 0.0f);
         for (int k = 0; k < Globals::numBands; ++k)
             r.set (juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.04f * (float) k);
-        r.set (PluginProcessor::pLSGainSldr, 0.8f);
-        r.set (PluginProcessor::pHSGainSldr, 0.6f);
-        r.set (PluginProcessor::pTiltSldr, 50.0f);
-        r.set (PluginProcessor::pLpfActBtn, 1.0f);
-        r.set (PluginProcessor::pLpfFreqSldr, 9000.0f);
-        r.set (PluginProcessor::pLpfResSldr, 0.6f);
-        r.set (PluginProcessor::pHpfActBtn, 1.0f);
-        r.set (PluginProcessor::pHpfFreqSldr, 60.0f);
-        r.set (PluginProcessor::pHpfResSldr, 0.5f);
-        r.set (PluginProcessor::pLeftDelayActBtn, 1.0f);
-        r.set (PluginProcessor::pRightDelayActBtn, 1.0f);
-        r.set (PluginProcessor::pLeftDelaySldr, 12.0f);
-        r.set (PluginProcessor::pRightDelaySldr, 12.0f);
-        r.set (PluginProcessor::pDriveSldr, 0.7f);
-        r.set (PluginProcessor::pTXSldr, 3.0f);
+        r.set (parameterIdOf (ParamIndex::Foundation), 0.8f);
+        r.set (parameterIdOf (ParamIndex::HighBloom), 0.6f);
+        r.set (parameterIdOf (ParamIndex::Focus), 50.0f);
+        r.set (parameterIdOf (ParamIndex::AirOn), 1.0f);
+        r.set (parameterIdOf (ParamIndex::AirFreq), 9000.0f);
+        r.set (parameterIdOf (ParamIndex::AirRes), 0.6f);
+        r.set (parameterIdOf (ParamIndex::DepthOn), 1.0f);
+        r.set (parameterIdOf (ParamIndex::DepthFreq), 60.0f);
+        r.set (parameterIdOf (ParamIndex::DepthRes), 0.5f);
+        r.set (parameterIdOf (ParamIndex::TimeLOn), 1.0f);
+        r.set (parameterIdOf (ParamIndex::TimeROn), 1.0f);
+        r.set (parameterIdOf (ParamIndex::TimeL), 12.0f);
+        r.set (parameterIdOf (ParamIndex::TimeR), 12.0f);
+        r.set (parameterIdOf (ParamIndex::Density), 0.7f);
+        r.set (parameterIdOf (ParamIndex::TX), 3.0f);
         r.prepare();
     };
 
@@ -192,10 +192,10 @@ TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
         SCOPED_TRACE (juce::String (c.deltaVol) + " dB, peak " + juce::String (c.inputPeak));
         auto render = [&] (bool noise) {
             Rig r;
-            r.set (PluginProcessor::pSumBtn, 1.0f);
-            r.set (PluginProcessor::pMixSldr, 1.0f);
-            r.set (PluginProcessor::pWetVolSldr, c.deltaVol);
-            r.set (PluginProcessor::pFloorNoiseBtn, noise ? 1.0f : 0.0f);
+            r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
+            r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
+            r.set (parameterIdOf (ParamIndex::DeltaVol), c.deltaVol);
+            r.set (parameterIdOf (ParamIndex::FloorNoise), noise ? 1.0f : 0.0f);
             r.prepare();
             juce::AudioBuffer<double> in (2, 4096);
             in.clear();
@@ -221,11 +221,11 @@ TEST (SignalPath, ParallelModeWithPolarityFlipSubtractsTheWetSignal)
 {
     auto render = [] (bool flip) {
         Rig r;
-        r.set (PluginProcessor::pSumBtn, 1.0f);
-        r.set (PluginProcessor::pMixSldr, 1.0f);
-        r.set (PluginProcessor::p500HzGainSldr, 0.9f);
-        r.set (PluginProcessor::pDriveSldr, 0.5f);
-        r.set (PluginProcessor::pPhaseFlipBtn, flip ? 1.0f : 0.0f);
+        r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
+        r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
+        r.set (parameterIdOf (ParamIndex::Band500), 0.9f);
+        r.set (parameterIdOf (ParamIndex::Density), 0.5f);
+        r.set (parameterIdOf (ParamIndex::PolarityFlip), flip ? 1.0f : 0.0f);
         r.prepare();
         return r.run (makeNoise (2, 8192, 9, 0.3));
     };
@@ -242,9 +242,9 @@ TEST (SignalPath, BypassOutputsTheInputDelayedByTheLatency)
     for (bool oversampled : { false, true })
     {
         Rig r;
-        r.set (PluginProcessor::pBypassBtn, 1.0f);
-        r.set (PluginProcessor::p1000HzGainSldr, 1.0f);
-        r.set (PluginProcessor::pOsBtn, oversampled ? 1.0f : 0.0f);
+        r.set (parameterIdOf (ParamIndex::Bypass), 1.0f);
+        r.set (parameterIdOf (ParamIndex::Band1000), 1.0f);
+        r.set (parameterIdOf (ParamIndex::OsOn), oversampled ? 1.0f : 0.0f);
         r.prepare();
         const int latency = oversampled ? 20 : 0;
         EXPECT_EQ (r.p.getLatencySamples(), latency);
@@ -277,8 +277,8 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (rate) + " Hz, OS " + juce::String ((int) c.on) + " type " + juce::String (c.type));
-            r.set (PluginProcessor::pOsBtn, c.on ? 1.0f : 0.0f);
-            r.set (PluginProcessor::pOsTypeSldr, c.type);
+            r.set (parameterIdOf (ParamIndex::OsOn), c.on ? 1.0f : 0.0f);
+            r.set (parameterIdOf (ParamIndex::OsType), c.type);
             // The message thread reports the latency at once; the audio fades out on
             // the old path and in on the new one within a few blocks.
             EXPECT_EQ (r.p.getLatencySamples(), c.latency);
@@ -303,7 +303,7 @@ TEST (Oversampling, LatencyChangedOffTheMessageThreadIsReportedByTheMessageThrea
     } listener;
     r.p.addListener (&listener);
 
-    std::thread automation ([&] { r.set (PluginProcessor::pOsBtn, 1.0f); });
+    std::thread automation ([&] { r.set (parameterIdOf (ParamIndex::OsOn), 1.0f); });
     automation.join();
     EXPECT_EQ (r.p.getLatencySamples(), 0); // not reported from that thread
     r.p.timerCallback (1); // the processor's latency timer, on the message thread
@@ -318,11 +318,11 @@ TEST (SignalPath, OversampledPathsKeepTheDryAndWetAligned)
     for (float type : { 0.0f, 1.0f, 2.0f })
     {
         Rig r;
-        r.set (PluginProcessor::pOsBtn, 1.0f);
-        r.set (PluginProcessor::pOsTypeSldr, type);
-        r.set (PluginProcessor::p1000HzGainSldr, 1.0f);
-        r.set (PluginProcessor::pSumBtn, 1.0f);
-        r.set (PluginProcessor::pMixSldr, 1.0f);
+        r.set (parameterIdOf (ParamIndex::OsOn), 1.0f);
+        r.set (parameterIdOf (ParamIndex::OsType), type);
+        r.set (parameterIdOf (ParamIndex::Band1000), 1.0f);
+        r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
+        r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
         r.prepare();
         const int latency = r.p.getLatencySamples();
         const auto in = makeSine (2, 48000, 1000.0, fs, 0.25);
@@ -343,7 +343,7 @@ TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
     Rig rig;
     for (auto [band, level] : levels)
         rig.set (juce::String (parameterInfo (bandGainParam (band)).id), level);
-    rig.set (PluginProcessor::pSplitBtn, 0.0f);
+    rig.set (parameterIdOf (ParamIndex::Split), 0.0f);
     rig.prepare();
     const auto input = makeNoise (2, 4800, 21, 0.5);
     const auto tapped = rig.runAndTapBranchSum (input);
@@ -378,11 +378,11 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
     // The engine alone, fed the values the plug-in's parameters hold, gives the plug-in's
     // output sample for sample: nothing of the sound lives in the frame.
     Rig rig (2, 256);
-    for (auto [id, v] : { std::pair { &PluginProcessor::p1000HzGainSldr, 0.8f }, { &PluginProcessor::pTiltSldr, 35.0f },
-                          { &PluginProcessor::pLpfActBtn, 1.0f }, { &PluginProcessor::pLeftDelayActBtn, 1.0f },
-                          { &PluginProcessor::pDriveSldr, 0.7f }, { &PluginProcessor::pFloorNoiseBtn, 1.0f },
-                          { &PluginProcessor::pOsBtn, 1.0f } })
-        rig.set (*id, v);
+    for (auto [id, v] : { std::pair { ParamIndex::Band1000, 0.8f }, { ParamIndex::Focus, 35.0f },
+                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f },
+                          { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f },
+                          { ParamIndex::OsOn, 1.0f } })
+        rig.set (parameterIdOf (id), v);
     rig.prepare();
     rig.p.getSignalPath().noiseSource->setSeed (5);
 

@@ -14,12 +14,12 @@ void makeBusy (P& p)
 {
     for (int k = 0; k < Globals::numBands; ++k)
         setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
-    for (auto [id, v] : { std::pair { &P::pLSGainSldr, 0.8f }, { &P::pHSGainSldr, 0.6f }, { &P::pTiltSldr, 50.0f },
-                          { &P::pLpfActBtn, 1.0f }, { &P::pLpfFreqSldr, 9000.0f }, { &P::pLpfResSldr, 0.6f },
-                          { &P::pHpfActBtn, 1.0f }, { &P::pHpfFreqSldr, 60.0f }, { &P::pHpfResSldr, 0.5f },
-                          { &P::pLeftDelayActBtn, 1.0f }, { &P::pRightDelayActBtn, 1.0f }, { &P::pLeftDelaySldr, 12.0f },
-                          { &P::pRightDelaySldr, 30.0f }, { &P::pDriveSldr, 0.7f } })
-        setParameter (p, *id, v);
+    for (auto [id, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f },
+                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirFreq, 9000.0f }, { ParamIndex::AirRes, 0.6f },
+                          { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthFreq, 60.0f }, { ParamIndex::DepthRes, 0.5f },
+                          { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 12.0f },
+                          { ParamIndex::TimeR, 30.0f }, { ParamIndex::Density, 0.7f } })
+        setParameter (p, parameterIdOf (id), v);
 }
 
 struct Rig
@@ -29,8 +29,8 @@ struct Rig
         makeBusy (processor);
         if (osType >= 0.0f)
         {
-            setParameter (processor, P::pOsBtn, 1.0f);
-            setParameter (processor, P::pOsTypeSldr, osType);
+            setParameter (processor, ParamIndex::OsOn, 1.0f);
+            setParameter (processor, ParamIndex::OsType, osType);
         }
         processor.prepareToPlay (rate, block);
     }
@@ -109,7 +109,7 @@ TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
     // With the noise floor on the path never rests: its noise runs on.
     {
         Rig rig (256);
-        setParameter (rig.processor, P::pFloorNoiseBtn, 1.0f);
+        setParameter (rig.processor, ParamIndex::FloorNoise, 1.0f);
         rig.play (1.0, true);
         rig.play (6.0, false);
         EXPECT_FALSE (rig.processor.getSignalPath().isResting());
@@ -121,8 +121,8 @@ TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
         rig.play (1.0, true);
         rig.play (5.0, false);
         ASSERT_TRUE (rig.processor.getSignalPath().isResting());
-        setParameter (rig.processor, P::pLpfFreqSldr, 2000.0f);
-        setParameter (rig.processor, P::pMainOutSldr, -6.0f);
+        setParameter (rig.processor, ParamIndex::AirFreq, 2000.0f);
+        setParameter (rig.processor, ParamIndex::MainOut, -6.0f);
         const auto during = rig.play (0.01, false);
         EXPECT_FALSE (rig.processor.getSignalPath().isResting());
         EXPECT_EQ (firstNonZeroFromEnd (during), -1);
@@ -133,8 +133,8 @@ TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
     // The longest delays and a ringing Air: the path stays awake for the whole tail.
     {
         Rig rig (512);
-        for (auto [id, v] : { std::pair { &P::pLeftDelaySldr, 99.0f }, { &P::pRightDelaySldr, 99.0f }, { &P::pLpfResSldr, 1.0f } })
-            setParameter (rig.processor, *id, v);
+        for (auto [id, v] : { std::pair { ParamIndex::TimeL, 99.0f }, { ParamIndex::TimeR, 99.0f }, { ParamIndex::AirRes, 1.0f } })
+            setParameter (rig.processor, parameterIdOf (id), v);
         rig.play (0.2, true);
         const double tail = rig.processor.getTailLengthSeconds();
         double silentFor = 0.0;

@@ -47,10 +47,10 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         const float v = info.isSwitch ? (float) r.nextInt (2) : info.minimum + r.nextFloat() * (info.maximum - info.minimum);
         testsupport::setParameter (source, juce::String (info.id), v);
     }
-    source.setExtraState (juce::var ("Drums/Punchy"), Globals::pPresetName, Globals::pEXTRATree);
-    source.setExtraState (juce::var (1400), Globals::pWindowWidth, Globals::pEXTRATree);
-    source.setExtraState (juce::var (3.25), Globals::pQValuePrefix + "7", Globals::pEXTRATree);
-    source.setExtraState (juce::var ("2.0.2"), "ver", "VERSION");
+    source.extraValues().setPresetKey ("Drums/Punchy");
+    source.extraValues().setWindowSize (1400, 500);
+    source.extraValues().setRandomQ (7, 3.25f);
+    source.extraValues().setEditorVersion ("2.0.2");
     const auto bytes = saveState (source);
 
     PluginProcessor restored;
@@ -64,10 +64,10 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         if (i != (int) ParamIndex::HostNotify)
             EXPECT_EQ (restored.getMirror ((ParamIndex) i), source.getMirror ((ParamIndex) i));
     }
-    EXPECT_EQ (restored.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Drums/Punchy");
-    EXPECT_EQ ((int) restored.getExtraState (Globals::pWindowWidth, Globals::pEXTRATree), 1400);
-    EXPECT_EQ ((double) restored.getExtraState (Globals::pQValuePrefix + "7", Globals::pEXTRATree), 3.25);
-    EXPECT_EQ (restored.getExtraState ("ver", "VERSION").toString(), "2.0.2");
+    EXPECT_EQ (restored.extraValues().presetKey(), "Drums/Punchy");
+    EXPECT_EQ ((int) restored.extraValues().windowWidth(), 1400);
+    EXPECT_EQ (*restored.extraValues().randomQ (7), 3.25);
+    EXPECT_EQ (restored.extraValues().editorVersion(), "2.0.2");
     EXPECT_EQ (saveState (restored), bytes);
 }
 
@@ -86,8 +86,8 @@ struct MalformedCase
 TEST (PluginState, MalformedInputLeavesTheStateExactlyAsItWas)
 {
     PluginProcessor reference;
-    testsupport::setParameter (reference, PluginProcessor::pMixSldr, 0.9f);
-    testsupport::setParameter (reference, PluginProcessor::pTiltSldr, -30.0f);
+    testsupport::setParameter (reference, ParamIndex::Blend, 0.9f);
+    testsupport::setParameter (reference, ParamIndex::Focus, -30.0f);
     const auto validXml = stateXml (reference);
 
     const MalformedCase cases[] = {
@@ -104,7 +104,7 @@ TEST (PluginState, MalformedInputLeavesTheStateExactlyAsItWas)
     {
         SCOPED_TRACE (c.label);
         PluginProcessor p;
-        testsupport::setParameter (p, PluginProcessor::pMixSldr, 0.2f);
+        testsupport::setParameter (p, ParamIndex::Blend, 0.2f);
         const auto before = saveState (p);
         const auto data = c.make (validXml);
         p.setStateInformation (data.getData(), (int) data.getSize());
@@ -125,13 +125,13 @@ TEST (PluginState, MalformedInputLeavesTheStateExactlyAsItWas)
 TEST (PluginState, MissingChildTakesItsDefaultAndUnknownChildrenSurvive)
 {
     PluginProcessor reference;
-    testsupport::setParameter (reference, PluginProcessor::pTiltSldr, 25.0f);
+    testsupport::setParameter (reference, ParamIndex::Focus, 25.0f);
     auto xml = stateXml (reference);
     xml = xml.replace ("<PARAM id=\"vt_fb12_mix_sldr\" value=\"0.5\"/>", "<CUSTOM id=\"future\" value=\"7\"/>");
     ASSERT_FALSE (xml.contains ("vt_fb12_mix_sldr"));
 
     PluginProcessor p;
-    testsupport::setParameter (p, PluginProcessor::pMixSldr, 0.8f);
+    testsupport::setParameter (p, ParamIndex::Blend, 0.8f);
     const auto data = testsupport::stateBytes (xml);
     p.setStateInformation (data.getData(), (int) data.getSize());
 
@@ -151,27 +151,36 @@ TEST (PluginState, ExtraValuesAreKeyedCaseInsensitivelyOneChildPerKey)
         return n;
     };
 
-    EXPECT_EQ (p.getExtraState ("never_written", Globals::pEXTRATree).toString(), "InvalidTree");
-    p.setExtraState (juce::var ("First"), Globals::pPresetName, Globals::pEXTRATree);
-    p.setExtraState (juce::var ("Second"), Globals::pPresetName, Globals::pEXTRATree);
-    p.setExtraState (juce::var ("Third"), Globals::pPresetName.toUpperCase(), Globals::pEXTRATree);
-    EXPECT_EQ (countExtra (Globals::pPresetName), 1);
-    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "Third");
-    EXPECT_TRUE (PluginProcessor::valueTreeHasExtra (tree));
+    auto& extras = p.extraValues();
+    EXPECT_FALSE (extras.randomQ (3).has_value());
+    extras.setPresetKey ("First");
+    extras.setPresetKey ("Second");
+    EXPECT_EQ (countExtra ("vt_fb12_presetname"), 1);
+    EXPECT_EQ (extras.presetKey(), "Second");
+    // A key written in another case (a hand-edited file) is the same entry.
+    for (auto c : tree)
+        if (c["id"] == "vt_fb12_presetname")
+            c.setProperty ("id", "VT_FB12_PRESETNAME", nullptr);
+    extras.setPresetKey ("Third");
+    EXPECT_EQ (countExtra ("vt_fb12_presetname"), 1);
+    EXPECT_EQ (extras.presetKey(), "Third");
+    EXPECT_TRUE (ExtraValues::anyIn (tree));
 
-    // A state with no EXTRA child at all answers InvalidTree for any key.
+    // A state with no EXTRA child at all names no preset, no mark and no size.
     juce::ValueTree bare ("FB12");
-    EXPECT_FALSE (PluginProcessor::valueTreeHasExtra (bare));
+    EXPECT_FALSE (ExtraValues::anyIn (bare));
     juce::MemoryBlock m;
     juce::AudioProcessor::copyXmlToBinary (*bare.createXml(), m);
     p.setStateInformation (m.getData(), (int) m.getSize());
-    EXPECT_EQ (p.getExtraState (Globals::pPresetName, Globals::pEXTRATree).toString(), "InvalidTree");
+    EXPECT_EQ (extras.presetKey(), "");
+    EXPECT_FALSE (extras.modifiedMark());
+    EXPECT_EQ (extras.windowWidth(), 0.0);
 }
 
 TEST (PluginState, LoadReportsEveryStoredValueExactlyWhateverTheHostWrote)
 {
     PluginProcessor p;
-    testsupport::setParameter (p, PluginProcessor::pTXSldr, 1.0f);
+    testsupport::setParameter (p, ParamIndex::TX, 1.0f);
     const auto saved = saveState (p);
 
     // A host writes raw normalised values: 0.386 for a switch that is off, 0.676 for

@@ -6,7 +6,6 @@ using namespace testsupport;
 
 namespace
 {
-using P = PluginProcessor;
 constexpr double fs = 48000.0;
 constexpr int blockSize = 256;
 
@@ -24,8 +23,8 @@ struct Change
 // Some bands, the shelves and a little of everything, so that each change is heard.
 Settings busy()
 {
-    return { { P::p125HzGainSldr, 1.0f }, { P::p250HzGainSldr, 0.6f }, { P::p1000HzGainSldr, 0.5f },
-             { P::pLSGainSldr, 0.5f },   { P::pHSGainSldr, 0.3f } };
+    return { { parameterIdOf (ParamIndex::Band125), 1.0f }, { parameterIdOf (ParamIndex::Band250), 0.6f }, { parameterIdOf (ParamIndex::Band1000), 0.5f },
+             { parameterIdOf (ParamIndex::Foundation), 0.5f },   { parameterIdOf (ParamIndex::HighBloom), 0.3f } };
 }
 
 Settings plus (Settings s, const Settings& more)
@@ -38,35 +37,35 @@ std::vector<Change> changes()
 {
     const auto b = busy();
     return {
-        { "Density off", b, P::pDriveSldr, 0.9f, 0.0f },
-        { "Density on", b, P::pDriveSldr, 0.0f, 0.9f },
-        { "mute", b, P::pMute125HzBtn, 0.0f, 1.0f },
-        { "split", b, P::pSplitBtn, 1.0f, 0.0f },
-        { "Delta Vol", b, P::pWetVolSldr, -12.0f, 12.0f },
-        { "polarity", b, P::pPhaseFlipBtn, 0.0f, 1.0f },
-        { "PAR/DELTA", b, P::pSumBtn, 0.0f, 1.0f },
-        { "Blend, parallel", plus (b, { { P::pSumBtn, 1.0f } }), P::pMixSldr, 0.0f, 1.0f },
-        { "Blend, crossfaded", b, P::pMixSldr, 0.0f, 1.0f },
-        { "Main Out", b, P::pMainOutSldr, -12.0f, 12.0f },
-        { "bypass on", b, P::pBypassBtn, 0.0f, 1.0f },
-        { "bypass off", b, P::pBypassBtn, 1.0f, 0.0f },
-        { "Focus", b, P::pTiltSldr, -100.0f, 100.0f },
-        { "Foundation", b, P::pLSGainSldr, 0.0f, 1.0f },
-        { "High Bloom", b, P::pHSGainSldr, 0.0f, 1.0f },
-        { "band level", b, P::p125HzGainSldr, 0.0f, 1.0f },
-        { "Time L on", plus (b, { { P::pLeftDelaySldr, 20.0f } }), P::pLeftDelayActBtn, 0.0f, 1.0f },
-        { "Time L off", plus (b, { { P::pLeftDelaySldr, 20.0f } }), P::pLeftDelayActBtn, 1.0f, 0.0f },
-        { "Air on", plus (b, { { P::pLpfFreqSldr, 6500.0f }, { P::pLpfResSldr, 1.0f } }), P::pLpfActBtn, 0.0f, 1.0f },
-        { "Air off", plus (b, { { P::pLpfFreqSldr, 6500.0f }, { P::pLpfResSldr, 1.0f } }), P::pLpfActBtn, 1.0f, 0.0f },
-        { "Depth on", plus (b, { { P::pHpfFreqSldr, 180.0f }, { P::pHpfResSldr, 1.0f } }), P::pHpfActBtn, 0.0f, 1.0f },
-        { "Depth off", plus (b, { { P::pHpfFreqSldr, 180.0f }, { P::pHpfResSldr, 1.0f } }), P::pHpfActBtn, 1.0f, 0.0f },
-        { "Floor Noise", b, P::pFloorNoiseBtn, 0.0f, 1.0f, false },
-        { "OS on", b, P::pOsBtn, 0.0f, 1.0f },
-        { "OS Type", plus (b, { { P::pOsBtn, 1.0f } }), P::pOsTypeSldr, 0.0f, 2.0f },
-        { "Q table C", plus (b, { { P::pABtn, 0.0f } }), P::pCBtn, 0.0f, 1.0f },
-        { "TX", b, P::pTXSldr, 0.0f, 4.0f },
-        { "Air", plus (b, { { P::pLpfActBtn, 1.0f } }), P::pLpfFreqSldr, 20000.0f, 6500.0f },
-        { "Depth", plus (b, { { P::pHpfActBtn, 1.0f } }), P::pHpfFreqSldr, 10.0f, 180.0f },
+        { "Density off", b, parameterIdOf (ParamIndex::Density), 0.9f, 0.0f },
+        { "Density on", b, parameterIdOf (ParamIndex::Density), 0.0f, 0.9f },
+        { "mute", b, parameterIdOf (ParamIndex::Mute125), 0.0f, 1.0f },
+        { "split", b, parameterIdOf (ParamIndex::Split), 1.0f, 0.0f },
+        { "Delta Vol", b, parameterIdOf (ParamIndex::DeltaVol), -12.0f, 12.0f },
+        { "polarity", b, parameterIdOf (ParamIndex::PolarityFlip), 0.0f, 1.0f },
+        { "PAR/DELTA", b, parameterIdOf (ParamIndex::ParDelta), 0.0f, 1.0f },
+        { "Blend, parallel", plus (b, { { parameterIdOf (ParamIndex::ParDelta), 1.0f } }), parameterIdOf (ParamIndex::Blend), 0.0f, 1.0f },
+        { "Blend, crossfaded", b, parameterIdOf (ParamIndex::Blend), 0.0f, 1.0f },
+        { "Main Out", b, parameterIdOf (ParamIndex::MainOut), -12.0f, 12.0f },
+        { "bypass on", b, parameterIdOf (ParamIndex::Bypass), 0.0f, 1.0f },
+        { "bypass off", b, parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
+        { "Focus", b, parameterIdOf (ParamIndex::Focus), -100.0f, 100.0f },
+        { "Foundation", b, parameterIdOf (ParamIndex::Foundation), 0.0f, 1.0f },
+        { "High Bloom", b, parameterIdOf (ParamIndex::HighBloom), 0.0f, 1.0f },
+        { "band level", b, parameterIdOf (ParamIndex::Band125), 0.0f, 1.0f },
+        { "Time L on", plus (b, { { parameterIdOf (ParamIndex::TimeL), 20.0f } }), parameterIdOf (ParamIndex::TimeLOn), 0.0f, 1.0f },
+        { "Time L off", plus (b, { { parameterIdOf (ParamIndex::TimeL), 20.0f } }), parameterIdOf (ParamIndex::TimeLOn), 1.0f, 0.0f },
+        { "Air on", plus (b, { { parameterIdOf (ParamIndex::AirFreq), 6500.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 0.0f, 1.0f },
+        { "Air off", plus (b, { { parameterIdOf (ParamIndex::AirFreq), 6500.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 1.0f, 0.0f },
+        { "Depth on", plus (b, { { parameterIdOf (ParamIndex::DepthFreq), 180.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } }), parameterIdOf (ParamIndex::DepthOn), 0.0f, 1.0f },
+        { "Depth off", plus (b, { { parameterIdOf (ParamIndex::DepthFreq), 180.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } }), parameterIdOf (ParamIndex::DepthOn), 1.0f, 0.0f },
+        { "Floor Noise", b, parameterIdOf (ParamIndex::FloorNoise), 0.0f, 1.0f, false },
+        { "OS on", b, parameterIdOf (ParamIndex::OsOn), 0.0f, 1.0f },
+        { "OS Type", plus (b, { { parameterIdOf (ParamIndex::OsOn), 1.0f } }), parameterIdOf (ParamIndex::OsType), 0.0f, 2.0f },
+        { "Q table C", plus (b, { { parameterIdOf (ParamIndex::QA), 0.0f } }), parameterIdOf (ParamIndex::QC), 0.0f, 1.0f },
+        { "TX", b, parameterIdOf (ParamIndex::TX), 0.0f, 4.0f },
+        { "Air", plus (b, { { parameterIdOf (ParamIndex::AirOn), 1.0f } }), parameterIdOf (ParamIndex::AirFreq), 20000.0f, 6500.0f },
+        { "Depth", plus (b, { { parameterIdOf (ParamIndex::DepthOn), 1.0f } }), parameterIdOf (ParamIndex::DepthFreq), 10.0f, 180.0f },
     };
 }
 
@@ -126,14 +125,14 @@ TEST (Transitions, NothingFromBeforeASwitchReachesTheOutput)
     struct Case { const char* label; Settings settings; juce::String id; float off, on; };
     // Wet only, bands muted, Focus up: the wet signal is the input scaled, without a
     // long memory, so that after a stretch of silence any sound is old audio.
-    const Settings wet { { P::pMixSldr, 1.0f }, { P::pTiltSldr, 100.0f }, { P::pMute125HzBtn, 1.0f } };
+    const Settings wet { { parameterIdOf (ParamIndex::Blend), 1.0f }, { parameterIdOf (ParamIndex::Focus), 100.0f }, { parameterIdOf (ParamIndex::Mute125), 1.0f } };
     const Case cases[] = {
-        { "delay side", plus (wet, { { P::pLeftDelaySldr, 99.0f }, { P::pRightDelaySldr, 60.0f }, { P::pRightDelayActBtn, 1.0f } }),
-          P::pLeftDelayActBtn, 0.0f, 1.0f },
-        { "bypass, OS type 2", plus (wet, { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f } }), P::pBypassBtn, 1.0f, 0.0f },
-        { "bypass, OS type 0", plus (wet, { { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 0.0f } }), P::pBypassBtn, 1.0f, 0.0f },
-        { "Air", plus (wet, { { P::pLpfResSldr, 1.0f } }), P::pLpfActBtn, 0.0f, 1.0f },
-        { "Depth", plus (wet, { { P::pHpfResSldr, 1.0f }, { P::pHpfFreqSldr, 10.0f } }), P::pHpfActBtn, 0.0f, 1.0f },
+        { "delay side", plus (wet, { { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::TimeR), 60.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f } }),
+          parameterIdOf (ParamIndex::TimeLOn), 0.0f, 1.0f },
+        { "bypass, OS type 2", plus (wet, { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f } }), parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
+        { "bypass, OS type 0", plus (wet, { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f } }), parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
+        { "Air", plus (wet, { { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 0.0f, 1.0f },
+        { "Depth", plus (wet, { { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f } }), parameterIdOf (ParamIndex::DepthOn), 0.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -166,22 +165,22 @@ TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
     struct Case { const char* label; Settings settings; };
     const Case cases[] = {
         { "defaults", {} },
-        { "longest delay", { { P::pLeftDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 99.0f }, { P::p125HzGainSldr, 1.0f } } },
-        { "resonant Air and Depth", { { P::pLpfActBtn, 1.0f }, { P::pLpfResSldr, 1.0f }, { P::pLpfFreqSldr, 6500.0f },
-                                      { P::pHpfActBtn, 1.0f }, { P::pHpfResSldr, 1.0f }, { P::pHpfFreqSldr, 10.0f } } },
-        { "everything", { { P::pLeftDelayActBtn, 1.0f }, { P::pLeftDelaySldr, 99.0f }, { P::pRightDelayActBtn, 1.0f },
-                          { P::pRightDelaySldr, 99.0f }, { P::pLpfActBtn, 1.0f }, { P::pLpfResSldr, 1.0f },
-                          { P::pHpfActBtn, 1.0f }, { P::pHpfResSldr, 1.0f }, { P::pHpfFreqSldr, 10.0f }, { P::pTXSldr, 0.0f },
-                          { P::p125HzGainSldr, 1.0f }, { P::pOsBtn, 1.0f }, { P::pOsTypeSldr, 2.0f }, { P::pDriveSldr, 1.0f } } },
+        { "longest delay", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::Band125), 1.0f } } },
+        { "resonant Air and Depth", { { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f }, { parameterIdOf (ParamIndex::AirFreq), 6500.0f },
+                                      { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f } } },
+        { "everything", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f },
+                          { parameterIdOf (ParamIndex::TimeR), 99.0f }, { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f },
+                          { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f }, { parameterIdOf (ParamIndex::TX), 0.0f },
+                          { parameterIdOf (ParamIndex::Band125), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 1.0f } } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
         PluginProcessor p (PluginProcessor::DefaultPreset::skip);
         // The shelves and a band up, heard wet only: the impulse reaches every filter.
-        for (auto [id, v] : { std::pair { &P::pLSGainSldr, 1.0f }, { &P::pHSGainSldr, 1.0f }, { &P::p125HzGainSldr, 1.0f },
-                              { &P::pMixSldr, 1.0f } })
-            setParameter (p, *id, v);
+        for (auto [id, v] : { std::pair { ParamIndex::Foundation, 1.0f }, { ParamIndex::HighBloom, 1.0f }, { ParamIndex::Band125, 1.0f },
+                              { ParamIndex::Blend, 1.0f } })
+            setParameter (p, parameterIdOf (id), v);
         for (const auto& [id, v] : c.settings)
             setParameter (p, id, v);
         p.prepareToPlay (fs, blockSize);

@@ -40,8 +40,8 @@ juce::File writePreset (const juce::File& root, const juce::String& relative, fl
         auto* p = source.getParameterState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (v));
     };
-    set (PluginProcessor::pTiltSldr, focus);
-    set (PluginProcessor::p1000HzGainSldr, band);
+    set (parameterIdOf (ParamIndex::Focus), focus);
+    set (parameterIdOf (ParamIndex::Band1000), band);
     juce::MemoryBlock bytes;
     source.getStateInformation (bytes);
     const auto file = root.getChildFile (relative + Globals::PresetExtention);
@@ -81,17 +81,17 @@ int main (int argc, char** argv)
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_VST3);
     PluginProcessor processor;
     juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    auto set = [&] (const juce::String& id, float v) {
-        auto* p = processor.getParameterState().getParameter (id);
+    auto set = [&] (ParamIndex index, float v) {
+        auto* p = processor.getParameterState().getParameter (parameterIdOf (index));
         p->setValueNotifyingHost (p->convertTo0to1 (v));
     };
-    for (auto [id, v] : { std::pair { &PluginProcessor::p125HzGainSldr, 0.7f }, { &PluginProcessor::p250HzGainSldr, 0.45f },
-                          { &PluginProcessor::p1000HzGainSldr, 0.6f }, { &PluginProcessor::p2800HzGainSldr, 0.35f },
-                          { &PluginProcessor::p4000HzGainSldr, 0.8f }, { &PluginProcessor::pDriveSldr, 0.4f },
-                          { &PluginProcessor::pLSGainSldr, 0.5f }, { &PluginProcessor::pHSGainSldr, 0.3f },
-                          { &PluginProcessor::pTiltSldr, 20.0f }, { &PluginProcessor::pLpfActBtn, 1.0f },
-                          { &PluginProcessor::pLpfFreqSldr, 14000.0f }, { &PluginProcessor::pMixSldr, 0.7f } })
-        set (*id, v);
+    for (auto [id, v] : { std::pair { ParamIndex::Band125, 0.7f }, { ParamIndex::Band250, 0.45f },
+                          { ParamIndex::Band1000, 0.6f }, { ParamIndex::Band2800, 0.35f },
+                          { ParamIndex::Band4000, 0.8f }, { ParamIndex::Density, 0.4f },
+                          { ParamIndex::Foundation, 0.5f }, { ParamIndex::HighBloom, 0.3f },
+                          { ParamIndex::Focus, 20.0f }, { ParamIndex::AirOn, 1.0f },
+                          { ParamIndex::AirFreq, 14000.0f }, { ParamIndex::Blend, 0.7f } })
+        set (id, v);
 
     PluginEditor editor (processor);
     editor.setSize (PluginEditor::defaultWidth, PluginEditor::defaultHeight); // the smallest size: 1x

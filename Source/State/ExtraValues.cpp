@@ -1,0 +1,99 @@
+#include "ExtraValues.h"
+#include "../Base/StateDocument.h"
+
+namespace
+{
+const juce::String extraType ("EXTRA"), versionType ("VERSION");
+const juce::String presetNameKey ("vt_fb12_presetname"), modifiedKey ("vt_fb12_reddotstate"),
+    widthKey ("vt_fb12_width"), heightKey ("vt_fb12_height"), randomQPrefix ("vt_fb12_q"), versionKey ("ver");
+} // namespace
+
+juce::var ExtraValues::read (const juce::String& type, const juce::String& key) const
+{
+    const juce::ScopedLock sl (lock);
+    for (auto child : tree)
+        if (child.getType().toString().equalsIgnoreCase (type) && child["id"].toString().equalsIgnoreCase (key))
+            return child["value"];
+    return {};
+}
+
+void ExtraValues::write (const juce::String& type, const juce::String& key, const juce::var& value)
+{
+    const juce::ScopedLock sl (lock);
+    bool matched = false;
+    for (auto child : tree)
+    {
+        if (child.getType().toString().equalsIgnoreCase (type) && child["id"].toString().equalsIgnoreCase (key))
+        {
+            child.setProperty ("value", value, nullptr);
+            matched = true;
+        }
+    }
+    if (! matched)
+    {
+        juce::ValueTree child ((juce::Identifier (type)));
+        child.setProperty ("id", key, nullptr);
+        child.setProperty ("value", value, nullptr);
+        tree.appendChild (child, nullptr);
+    }
+}
+
+juce::String ExtraValues::presetKey() const { return read (extraType, presetNameKey).toString(); }
+void ExtraValues::setPresetKey (const juce::String& key) { write (extraType, presetNameKey, key); }
+
+bool ExtraValues::modifiedMark() const { return read (extraType, modifiedKey).toString().getIntValue() != 0; }
+void ExtraValues::setModifiedMark (bool on) { write (extraType, modifiedKey, on ? 1 : 0); }
+
+double ExtraValues::windowWidth() const { return (double) read (extraType, widthKey); }
+double ExtraValues::windowHeight() const { return (double) read (extraType, heightKey); }
+
+void ExtraValues::setWindowSize (int width, int height)
+{
+    write (extraType, widthKey, width);
+    write (extraType, heightKey, height);
+}
+
+void ExtraValues::setWindowSize (double width, double height)
+{
+    write (extraType, widthKey, width);
+    write (extraType, heightKey, height);
+}
+
+std::optional<double> ExtraValues::randomQ (int slot) const
+{
+    return StateDocument::finiteNumber (read (extraType, randomQPrefix + juce::String (slot)));
+}
+
+void ExtraValues::setRandomQ (int slot, float q) { write (extraType, randomQPrefix + juce::String (slot), (double) q); }
+
+juce::String ExtraValues::editorVersion() const { return read (versionType, versionKey).toString(); }
+void ExtraValues::setEditorVersion (const juce::String& version) { write (versionType, versionKey, version); }
+
+bool ExtraValues::anyIn (const juce::ValueTree& state)
+{
+    return state.getChildWithName (juce::Identifier (extraType)).isValid();
+}
+
+void ExtraValues::setWindowSizeInPreset (juce::XmlElement& root, double width, double height, float baseWidth, float baseHeight)
+{
+    if (root.getChildByName (extraType) == nullptr)
+        root.addChildElement (new juce::XmlElement (extraType));
+    struct SizeEntry { const juce::String& id; double value; float base; };
+    const SizeEntry entries[] { { widthKey, width, baseWidth }, { heightKey, height, baseHeight } };
+    for (const auto& entry : entries)
+    {
+        bool found = false;
+        for (auto* child : root.getChildWithTagNameIterator (extraType))
+            if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
+            {
+                child->setAttribute ("value", entry.value);
+                found = true;
+            }
+        if (! found)
+        {
+            auto* e = root.createNewChildElement (extraType);
+            e->setAttribute ("id", entry.id);
+            e->setAttribute ("value", juce::String (entry.base, 1));
+        }
+    }
+}
