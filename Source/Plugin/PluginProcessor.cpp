@@ -110,7 +110,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 //==============================================================================
 juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 {
-    return parameterState.getParameter (parameterIdOf (ParamIndex::Bypass));
+    return bypassParameter;
 }
 
 void PluginProcessor::numChannelsChanged()

@@ -108,6 +108,8 @@ private:
     juce::CriticalSection stateLock;
     ExtraValues extras { parameterState.state, stateLock };
     SwitchReporter switchReporter { getParameters() }; // after the parameters exist
+    // Hosts ask for it on every block: looked up once.
+    juce::AudioProcessorParameter* const bypassParameter { parameterState.getParameter (parameterIdOf (ParamIndex::Bypass)) };
     // After a program change the host hears every value again, once its own call has
     // returned: a VST3 host changes the program from inside its parameter callback,
     // where the framework's wrapper passes no change on.

@@ -61,6 +61,7 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocates)
             for (int ch = 0; ch < 2; ++ch)
                 for (int i = 0; i < 512; ++i)
                     f.setSample (ch, i, (float) input.getSample (ch, i));
+            juce::ignoreUnused (p.getBypassParameter()); // hosts ask on every block
             p.processBlock (f, midi);
             d.makeCopyOf (input, true);
             p.processBlock (d, midi);
