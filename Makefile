@@ -36,7 +36,7 @@ pictures: build
 	./scripts/pictures.sh
 
 bench: build
-	./build/bin/fb12_bench --benchmark_counters_tabular=true --benchmark_filter='-^BM_(Defaults|Busy|Bypassed)'
+	./build/bin/fb12_dsp_bench --benchmark_counters_tabular=true
 	./scripts/bench_table.py build/bin/fb12_bench
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_browser_bench

@@ -1,4 +1,5 @@
-# The plug-in: one shared-code library (processor, DSP, editor, presets) that the
+# The plug-in: one shared-code library (processor, state, editor, presets) over the
+# engine library (base, DSP, engine; at the end of this file) that the
 # format wrappers, the tests, the benchmarks and the command-line tool all link.
 
 set(FB12_LV2_URI "https://vantorra.com/plugins/fb12-tesselon")
@@ -74,15 +75,15 @@ file(READ "${CMAKE_SOURCE_DIR}/presets/factory.tsv" FB12_FACTORY_TABLE)
 configure_file("${CMAKE_SOURCE_DIR}/cmake/FactoryPresetTable.cpp.in" "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp" @ONLY)
 target_sources(FB12Tesselon PRIVATE "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp")
 
-file(GLOB_RECURSE FB12_SOURCES CONFIGURE_DEPENDS
-  "${CMAKE_SOURCE_DIR}/Source/*.cpp")
+# The layers above the engine: state and library, frame, look, browser, editor.
+set(FB12_SOURCES)
+foreach(layer State Library Plugin Look Browser Editor)
+  file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Source/${layer}/*.cpp")
+  list(APPEND FB12_SOURCES ${layer_sources})
+endforeach()
 target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})
-# The band bank is double precision only (no float rounding the straight-line
-# vectoriser could drop) and its lane shuffles need that vectoriser.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
-endif()
 target_include_directories(FB12Tesselon PUBLIC "${CMAKE_SOURCE_DIR}/Source")
+target_link_libraries(FB12Tesselon PUBLIC fb12_engine)
 
 target_compile_definitions(FB12Tesselon
   PUBLIC
@@ -114,3 +115,55 @@ target_include_directories(fb12_core INTERFACE
 target_compile_definitions(fb12_core INTERFACE
   $<TARGET_PROPERTY:FB12Tesselon,COMPILE_DEFINITIONS>)
 add_dependencies(fb12_core FB12Tesselon)
+
+# The base, DSP and engine layers: a library of their own with the framework's
+# modules below the GUI (core, audio basics, audio formats, DSP) compiled into it.
+# It links no GUI or plug-in-client module, so the engine's tests and the DSP
+# benchmark, which link it alone, fail to link if it ever uses one. It is compiled
+# with exactly the plug-in's framework configuration: the framework's inline
+# classes must be the same in both. The plug-in takes those modules from here
+# instead of compiling them a second time.
+set(FB12_ENGINE_MODULES juce_core juce_audio_basics juce_audio_formats juce_dsp)
+foreach(module IN LISTS FB12_ENGINE_MODULES)
+  get_target_property(module_sources ${module} INTERFACE_SOURCES)
+  if(module_sources)
+    set_property(TARGET ${module} PROPERTY INTERFACE_SOURCES
+      "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:FB12_ENGINE_MODULES_LINKED>>>:${module_sources}>")
+  endif()
+endforeach()
+set_target_properties(FB12Tesselon PROPERTIES FB12_ENGINE_MODULES_LINKED TRUE)
+
+set(FB12_ENGINE_SOURCES)
+foreach(layer Base DSP Engine)
+  file(GLOB_RECURSE layer_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/Source/${layer}/*.cpp")
+  list(APPEND FB12_ENGINE_SOURCES ${layer_sources})
+endforeach()
+add_library(fb12_engine STATIC ${FB12_ENGINE_SOURCES})
+# The band bank is double precision only (no float rounding the straight-line
+# vectoriser could drop) and its lane shuffles need that vectoriser.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
+endif()
+target_include_directories(fb12_engine PUBLIC "${CMAKE_SOURCE_DIR}/Source")
+target_compile_definitions(fb12_engine PRIVATE
+  $<TARGET_PROPERTY:FB12Tesselon,COMPILE_DEFINITIONS>)
+target_include_directories(fb12_engine PRIVATE
+  $<TARGET_PROPERTY:FB12Tesselon,INCLUDE_DIRECTORIES>)
+target_link_libraries(fb12_engine
+  PRIVATE
+    juce::juce_dsp
+    juce::juce_recommended_config_flags
+    juce::juce_recommended_warning_flags)
+set_target_properties(fb12_engine PROPERTIES
+  POSITION_INDEPENDENT_CODE TRUE
+  VISIBILITY_INLINES_HIDDEN TRUE
+  C_VISIBILITY_PRESET hidden
+  CXX_VISIBILITY_PRESET hidden)
+
+# What links the engine alone compiles against its headers with the same
+# configuration (and links fb12_engine itself, in the way it needs).
+add_library(fb12_engine_headers INTERFACE)
+target_include_directories(fb12_engine_headers INTERFACE
+  $<TARGET_PROPERTY:fb12_engine,INCLUDE_DIRECTORIES>)
+target_compile_definitions(fb12_engine_headers INTERFACE
+  $<TARGET_PROPERTY:fb12_engine,COMPILE_DEFINITIONS>)

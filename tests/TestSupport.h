@@ -3,6 +3,7 @@
 #include "Plugin/PluginProcessor.h"
 #include "Engine/SignalPath.h"
 #include "Base/PlatformPaths.h"
+#include "SignalSupport.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -66,25 +67,6 @@ inline void setParameter (PluginProcessor& p, ParamIndex index, float realValue)
     setParameter (p, parameterIdOf (index), realValue);
 }
 
-inline juce::AudioBuffer<double> makeSine (int channels, int n, double freq, double fs, double amp = 0.5)
-{
-    juce::AudioBuffer<double> b (channels, n);
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, amp * std::sin (2.0 * juce::MathConstants<double>::pi * freq * i / fs));
-    return b;
-}
-
-inline juce::AudioBuffer<double> makeNoise (int channels, int n, int seed = 1, double amp = 0.5)
-{
-    juce::Random r (seed);
-    juce::AudioBuffer<double> b (channels, n);
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < n; ++i)
-            b.setSample (ch, i, amp * (2.0 * r.nextDouble() - 1.0));
-    return b;
-}
-
 // Processes a whole buffer in blocks of blockSize through the double callback.
 inline void processInBlocks (PluginProcessor& p, juce::AudioBuffer<double>& buffer, int blockSize)
 {
@@ -97,14 +79,6 @@ inline void processInBlocks (PluginProcessor& p, juce::AudioBuffer<double>& buff
     }
 }
 
-inline double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b, int from = 0)
-{
-    double worst = 0.0;
-    for (int ch = 0; ch < juce::jmin (a.getNumChannels(), b.getNumChannels()); ++ch)
-        for (int i = from; i < juce::jmin (a.getNumSamples(), b.getNumSamples()); ++i)
-            worst = std::max (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
-    return worst;
-}
 // The state's byte form: the magic number, the stored text length (the real one
 // unless given), the UTF-8 text and a zero byte. The text goes in as raw bytes, so
 // tests can hand over text that is not valid UTF-8.

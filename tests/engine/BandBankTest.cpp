@@ -1,6 +1,9 @@
 // The fast band bank against a plain reference built from the framework's own
 // gain and biquad processors, one band at a time.
-#include "TestSupport.h"
+#include "SignalSupport.h"
+#include "Engine/BandBank.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,8 +1,9 @@
-// Drive stages and the Density saturator.
-#include "TestSupport.h"
+// The cascade waveshaper and the Density saturator.
+#include "SignalSupport.h"
 #include "DSP/Drive/DensitySaturator.h"
 #include "DSP/Filters/ThirdOf.h"
 
+#include <gtest/gtest.h>
 #include <cstring>
 
 TEST (CascadeShaper, ClipCascadeLimitsAtUnityAndHasSlope2p13)

@@ -1,6 +1,8 @@
 // ParametricFilter and its smoothed filter core, measured against closed forms.
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "DSP/Filters/ParametricFilter.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,8 +1,10 @@
 // Delay line, noise source and dry/wet mixer.
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "DSP/Delay/StereoDelayLine.h"
 #include "DSP/Mix/DryWetBlend.h"
 #include "DSP/Noise/WhiteNoise.h"
+
+#include <gtest/gtest.h>
 
 namespace
 {

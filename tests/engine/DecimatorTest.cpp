@@ -1,6 +1,8 @@
 // The factor-2 oversampler's hold and decimator.
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "DSP/Oversampling/HoldOversampler.h"
+
+#include <gtest/gtest.h>
 
 TEST (Decimator, DesignHas84CoefficientsSummingToOneWithAHalfSampleCentre)
 {

@@ -1,7 +1,9 @@
 // The Air module: Sallen-Key model, smoothing and the shared context.
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "DSP/Air/AirLowPass.h"
 #include "DSP/Drive/CascadeShaper.h"
+
+#include <gtest/gtest.h>
 
 TEST (SallenKey, ClampsCutoffToTheModelRange)
 {

@@ -1,6 +1,8 @@
 // The fast half-band oversampler against the framework's oversampler it replaces.
-#include "TestSupport.h"
+#include "SignalSupport.h"
 #include "DSP/Oversampling/HalfBandOversampler.h"
+
+#include <gtest/gtest.h>
 
 TEST (HalfBandOversampler, MatchesTheFrameworkOversamplerBitForBit)
 {
