@@ -1,9 +1,4 @@
 #include "PresetBrowser.h"
-#include "../Base/PlatformPaths.h"
-#include "../Base/StateDocument.h"
-#include "../Library/FactoryPresets.h"
-#include "../Library/PresetFiles.h"
-#include "../Base/Globals.h"
 #include "PresetAlert.h"
 #include "../Look/BrowserLook.h"
 #include "../Look/TextFonts.h"
@@ -11,22 +6,16 @@
 
 namespace
 {
-enum TimerIDs { redDotRepaintTimer = 0, watchStartTimer = 2 };
+enum TimerIDs { redDotRepaintTimer = 0 };
 
 // The layout's height unit: the panel is 246.2963 units high in the browser's design.
 constexpr float designHeight = 246.2963f;
 } // namespace
 
-PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
+PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
 {
-    // 1. The library's folders; the preset root exists from now on.
-    presetsRootFolder = PlatformPaths::presetRootFolder();
-    favoritesFolder = presetsRootFolder.getChildFile ("FAV");
-    if (! presetsRootFolder.isDirectory())
-        presetsRootFolder.createDirectory();
-    // On first use, and when a new version brings more, the factory presets join
-    // the library; none is written over a file, and none the user deleted returns.
-    FactoryPresets::installInto (presetsRootFolder, host.makeFactoryPresetStates());
+    // 1. The library (its root exists from now on); the strip follows its preset.
+    library.onCurrentPresetChanged = [this] (const juce::File& file) { showPresetName (file); };
 
     // 2. The tree: favourites, then the preset root, under a root item that shows.
     tree.setRootItemVisible (true);
@@ -42,7 +31,7 @@ PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
 
     // 3. The list of the preset root.
     listModel.listBox = &list;
-    listModel.setDirectory (presetsRootFolder);
+    listModel.setDirectory (library.root());
     list.updateContent();
     listModel.onClick = [this] (const juce::File& f) {
         loadPresetIntoProcessor (f);
@@ -72,7 +61,7 @@ PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
     list.setColour (juce::ListBox::backgroundColourId, Palette::well);
     list.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleListKey (k); };
     tree.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleTreeKey (k); };
-    tree.onMoved = [this] (const juce::File& from, const juce::File& to) { followMovedPreset (from, to); };
+    tree.onMoved = [this] (const juce::File& from, const juce::File& to) { library.followMove (from, to); };
 
     // 6. Buttons and inline panels; later children paint over earlier ones.
     setUpButton (saveButton, saveLook, "Save");
@@ -137,16 +126,13 @@ PresetBrowser::PresetBrowser (PresetHost& h) : host (h)
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
     startTimer (redDotRepaintTimer, 500);
-    startTimer (watchStartTimer, 1000);
     setPMVisibility (false);
-    host.setModified (host.extraValues().modifiedMark());
     updatePresetNameBox();
 }
 
 PresetBrowser::~PresetBrowser()
 {
     stopTimer (redDotRepaintTimer);
-    stopTimer (watchStartTimer);
     removeKeyListener (this);
     tree.setRootItem (nullptr);
     tree.setLookAndFeel (nullptr);
@@ -190,7 +176,7 @@ void PresetBrowser::hideInlinePanels()
 
 void PresetBrowser::onFolderSelected (const juce::File& folder)
 {
-    const bool favourites = folder.getFullPathName().equalsIgnoreCase (favoritesFolder.getFullPathName());
+    const bool favourites = folder.getFullPathName().equalsIgnoreCase (library.favoritesFolder().getFullPathName());
     if (favourites)
         listModel.setFavoritesMode (true);
     else
@@ -227,21 +213,18 @@ void PresetBrowser::selectListRowFor (const juce::File& file, bool scroll)
 void PresetBrowser::reportUnwritableLibraryOnce()
 {
     // Saving and new folders would fail; say so once rather than failing silently.
-    if (libraryProblemReported)
-        return;
-    const bool usable = (presetsRootFolder.isDirectory() || presetsRootFolder.createDirectory().wasOk()) && presetsRootFolder.hasWriteAccess();
-    if (usable)
+    if (libraryProblemReported || library.isWritable())
         return;
     libraryProblemReported = true;
     PresetAlert::report (juce::translate ("Presets"), juce::translate ("The preset folder cannot be created or written, so presets cannot be saved:")
-                                                          + " " + presetsRootFolder.getFullPathName());
+                                                          + " " + library.root().getFullPathName());
 }
 
 void PresetBrowser::onNameBoxClicked()
 {
     updatePresetNameBox();
-    const auto& file = currentPresetFile;
-    if (file.exists() && (file == presetsRootFolder || file.isAChildOf (presetsRootFolder)))
+    const auto& file = library.currentFile();
+    if (file.exists() && (file == library.root() || file.isAChildOf (library.root())))
     {
         if (file.existsAsFile())
         {
@@ -281,12 +264,12 @@ void PresetBrowser::buttonClicked (juce::Button* b)
 
 void PresetBrowser::onArrow (int offset)
 {
-    const auto folder = currentPresetFile.getParentDirectory();
+    const auto folder = library.currentFile().getParentDirectory();
     rebuildTree (folder); // selecting the folder in the tree lists it
     if (listModel.favoritesMode || listModel.currentDirectory != folder)
         listModel.setDirectory (folder);
     list.deselectAllRows();
-    selectListRowFor (currentPresetFile, false);
+    selectListRowFor (library.currentFile(), false);
     list.updateContent();
     loadPresetWithOffset (offset);
     resized();
@@ -295,26 +278,17 @@ void PresetBrowser::onArrow (int offset)
 //==============================================================================
 bool PresetBrowser::loadPresetBytes (const juce::File& file)
 {
-    // A file that is not a readable preset (a FIFO, a giant, damaged bytes) leaves
-    // the settings and the current preset as they were, and says so.
-    juce::MemoryBlock bytes;
-    auto error = StateDocument::readFile (file, bytes);
-    if (error.isEmpty())
-        error = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile).error;
+    const auto error = library.load (file);
     if (error.isNotEmpty())
-    {
         PresetAlert::report (juce::translate ("Load Preset"), "'" + file.getFileNameWithoutExtension() + "' " + juce::translate ("cannot be loaded:") + " " + error + ".");
-        return false;
-    }
-    host.readState (bytes.getData(), (int) bytes.getSize());
-    return true;
+    return error.isEmpty();
 }
 
 void PresetBrowser::loadPresetIntoProcessor (const juce::File& file)
 {
     if (! loadPresetBytes (file))
         return;
-    saveToState (file, true);
+    library.adopt (file, true);
     repaint();
 }
 
@@ -331,23 +305,12 @@ void PresetBrowser::loadPresetWithOffset (int offset)
     listModel.setDirectory (listModel.currentDirectory);
     list.updateContent();
     selectListRowFor (file, true);
-    saveToState (file, true);
+    library.adopt (file, true);
     repaint();
 }
 
-void PresetBrowser::saveToState (const juce::File& file, bool markLoaded)
+void PresetBrowser::showPresetName (const juce::File& file)
 {
-    if (markLoaded)
-        redDotClearPending = 1;
-    clearRedDot();
-    pointAtCurrentPreset (file);
-}
-
-void PresetBrowser::pointAtCurrentPreset (const juce::File& file)
-{
-    shownPresetKey = PresetFiles::presetKeyFor (file, presetsRootFolder);
-    host.extraValues().setPresetKey (shownPresetKey);
-    currentPresetFile = file;
     const auto name = file.getFileNameWithoutExtension();
     if (presetNameBox.getButtonText() != name)
     {
@@ -358,9 +321,8 @@ void PresetBrowser::pointAtCurrentPreset (const juce::File& file)
 
 void PresetBrowser::followPresetOfState()
 {
-    // Point the browser at the preset the loaded state names, without a reset request.
-    const auto key = host.extraValues().presetKey();
-    const auto file = PresetFiles::fileForPresetKey (key, PlatformPaths::presetRootFolder());
+    // The tree and the list show the preset the loaded state names, then the strip.
+    const auto file = library.fileOfStatePreset();
     rebuildTree (file.getParentDirectory());
     const auto current = listModel.currentDirectory;
     listModel.setDirectory (file.getParentDirectory());
@@ -369,25 +331,14 @@ void PresetBrowser::followPresetOfState()
         list.selectRow (row);
     listModel.setDirectory (current);
     list.updateContent();
-    if (PresetFiles::presetNameForKey (key).isNotEmpty())
-        pointAtCurrentPreset (file);
-    // The mark is the loaded state's own; edits count again once the load has passed.
-    host.setModified (host.extraValues().modifiedMark());
-    host.stopModificationWatch();
-    startTimer (watchStartTimer, 1000);
+    library.followState();
     repaint();
 }
 
 void PresetBrowser::updatePresetNameBox()
 {
-    const auto key = host.extraValues().presetKey();
-    shownPresetKey = key;
-    // A state without the entry names no preset.
-    const auto name = PresetFiles::presetNameForKey (key);
-    if (name.isEmpty())
-        return;
-    presetNameBox.setButtonText (name);
-    currentPresetFile = PresetFiles::fileForPresetKey (key, presetsRootFolder);
+    if (const auto name = library.takePresetFromState(); name.isNotEmpty())
+        presetNameBox.setButtonText (name);
 }
 
 juce::File PresetBrowser::selectedFile() const
@@ -397,14 +348,6 @@ juce::File PresetBrowser::selectedFile() const
 }
 
 //==============================================================================
-void PresetBrowser::clearRedDot()
-{
-    host.extraValues().setModifiedMark (false);
-    host.setModified (false);
-    host.stopModificationWatch();
-    startTimer (watchStartTimer, 1000);
-}
-
 void PresetBrowser::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
@@ -412,14 +355,8 @@ void PresetBrowser::timerCallback (int timerID)
         repaint (redDotBounds()); // a new name repaints its strip, the old mark's place with it
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
-        if (host.extraValues().presetKey() != shownPresetKey)
+        if (library.stateNamesAnotherPreset())
             followPresetOfState();
-    }
-    else if (timerID == watchStartTimer)
-    {
-        // Changes made by a load or a save have passed: watch for real edits.
-        stopTimer (watchStartTimer);
-        host.startModificationWatch();
     }
 }
 
@@ -443,8 +380,8 @@ void PresetBrowser::rebuildTree (const juce::File& folder)
     itemCallback = [this] (const juce::File& f) { onFolderSelected (f); };
 
     auto newRoot = std::make_unique<SuperRootItem>();
-    favoritesItem = new FavoritesTreeItem (favoritesFolder, itemCallback);
-    presetRootItem = new FolderTreeItem (presetsRootFolder, itemCallback);
+    favoritesItem = new FavoritesTreeItem (library.favoritesFolder(), itemCallback);
+    presetRootItem = new FolderTreeItem (library.root(), itemCallback);
     newRoot->addSubItem (favoritesItem, 0);
     newRoot->addSubItem (presetRootItem, 1);
     tree.setRootItem (newRoot.get());
@@ -609,14 +546,9 @@ void PresetBrowser::paintOverChildren (juce::Graphics& g)
         g.setColour (Palette::sectionEdge);
         g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight() - presetNameBox.getHeight()), 1);
     }
-    if (host.isModified())
+    if (library.isModified())
     {
         g.setColour (Palette::red);
         g.fillEllipse (redDotBounds().toFloat());
     }
-}
-
-juce::String PresetBrowser::makeLegalName (const juce::String& text)
-{
-    return PresetFiles::makeLegalName (text);
 }

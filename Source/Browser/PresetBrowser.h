@@ -3,13 +3,13 @@
 #include "InlinePanels.h"
 #include "PresetListBox.h"
 #include "FolderTreeView.h"
-#include "../Library/PresetHost.h"
+#include "../Library/PresetLibrary.h"
 
-
-// The preset browser: a strip that always shows the current preset's name with
-// previous/next arrows and, when opened, the folder tree, the preset list and the
-// file actions over a dimmed backdrop. Questions and name entry appear in inline
-// panels over the browser; failures in the shared alert (PresetAlert).
+// The preset browser, a view over the preset library (PresetLibrary): a strip that
+// always shows the current preset's name with previous/next arrows and, when
+// opened, the folder tree, the preset list and the file actions over a dimmed
+// backdrop. Questions and name entry appear in inline panels over the browser; what
+// the library refuses or fails in the shared alert (PresetAlert).
 class PresetBrowser : public juce::Component,
                        public juce::DragAndDropContainer,
                        public juce::Button::Listener,
@@ -32,15 +32,13 @@ public:
     std::function<void (bool)> onBrowserShown;
     bool isBrowserOpen() const { return closeButton.isVisible(); }
 
-    // Loading and recording the current preset.
+    // Loading a preset (a failure is reported); the current preset.
     void loadPresetIntoProcessor (const juce::File& file);
     void loadPresetWithOffset (int offset);
-    void saveToState (const juce::File& file, bool markLoaded);
     // After another state was loaded (A/B compare): the browser, the strip and the
     // list point at the preset that state names; the modified mark stays the state's.
     void followPresetOfState();
     void updatePresetNameBox();
-    void clearRedDot();
 
     // The five file actions.
     void saveCurrentPreset();
@@ -59,8 +57,6 @@ public:
     static FolderTreeItem* findItemForDir (FolderTreeItem* item, const juce::File& folder);
     static void forEachSubtree (FolderTreeItem& item, const std::function<void (FolderTreeItem&, int depth)>& fn, int depth = 0);
 
-    static juce::String makeLegalName (const juce::String& text);
-
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
@@ -76,13 +72,10 @@ public:
     const juce::File& currentFolder() const noexcept { return listModel.currentDirectory; }
     juce::Rectangle<int> redDotBounds() const;
 
-    int redDotClearPending = 0;
-    juce::File currentPresetFile;
-    juce::String shownPresetKey; // the preset key the name strip shows
+    PresetLibrary library;
     PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;
-    juce::File presetsRootFolder, favoritesFolder;
     FolderTreeView tree;
     std::unique_ptr<SuperRootItem> rootItem;
     FavoritesTreeItem* favoritesItem = nullptr;
@@ -98,7 +91,6 @@ public:
     juce::ToggleButton presetNameBox, prevPresetButton, nextPresetButton, newFolderButton, saveButton, saveAsButton,
         renameButton, deleteButton, closeButton;
 
-    PresetHost& host;
     WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
     TreeEditorLAF editorLook;
     NameEntryPanel saveAsPanel, renamePanel;
@@ -116,15 +108,9 @@ private:
     void setUpButton (juce::ToggleButton& button, PanelControls::ImageKey& look, const juce::String& text);
     void placeButton (juce::ToggleButton& button, PanelControls::ImageKey& look, juce::Rectangle<int> bounds);
     void relistCurrentFolder();
-    bool isPresetRoot (const juce::File& folder) const;
-    bool writeCurrentState (const juce::File& file);
     bool loadPresetBytes (const juce::File& file);
     bool acceptTypedName (NameEntryPanel& panel, const juce::String& typed, const char* title, juce::String& name);
-    // The preset key, the current file and the name strip point at a file; the
-    // modified mark is left as it is.
-    void pointAtCurrentPreset (const juce::File& file);
-    void followMovedPreset (const juce::File& from, const juce::File& to);
-    void markUnsavedIfRemoved (const juce::File& removed);
+    void showPresetName (const juce::File& file);
 
     void reportUnwritableLibraryOnce();
 

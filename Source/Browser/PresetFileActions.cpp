@@ -1,16 +1,12 @@
-// The browser's five file actions: Save, Save as, Rename, Delete and New Folder.
-// Every preset written goes through the atomic write, so a failed write leaves the
-// old file as it was; a rename or delete that fails leaves both names as they were.
+// The browser's five file actions: Save, Save as, Rename, Delete and New Folder. The
+// panels ask and confirm; the library changes the files and says what failed.
 #include "PresetBrowser.h"
-#include "../Library/DesktopTrash.h"
 #include "../Library/PresetFiles.h"
-#include "../Base/FolderLock.h"
-#include "../Base/Globals.h"
 #include "PresetAlert.h"
 
 namespace
 {
-void alert (const char* title, const char* message)
+void alert (const char* title, const juce::String& message)
 {
     PresetAlert::report (juce::translate (title), juce::translate (message));
 }
@@ -19,34 +15,7 @@ bool isDefault (const juce::File& f)
 {
     return PresetFiles::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
-
-// Renames a file or folder unless the new name is taken; says why when it cannot.
-bool moveOrSay (const juce::File& from, const juce::File& to, const char* title, const char* taken, const char* failed)
-{
-    if (to.exists())
-        alert (title, taken);
-    else if (! from.moveFileTo (to))
-        alert (title, failed);
-    else
-        return true;
-    return false;
-}
-
 } // namespace
-
-bool PresetBrowser::writeCurrentState (const juce::File& file)
-{
-    clearRedDot(); // the stored mark is 0 in every written preset
-    juce::MemoryBlock bytes;
-    host.writeState (bytes);
-    const FolderLock lock (presetsRootFolder); // see PresetFiles::storeWindowSizeInDefaults
-    return PresetFiles::writePresetFile (file, bytes);
-}
-
-bool PresetBrowser::isPresetRoot (const juce::File& folder) const
-{
-    return folder.getFullPathName().equalsIgnoreCase (presetsRootFolder.getFullPathName());
-}
 
 // The name typed text gives. A name that would start with a dot is refused (the
 // file or folder would be hidden from the browser); when characters had to be
@@ -54,7 +23,7 @@ bool PresetBrowser::isPresetRoot (const juce::File& folder) const
 // confirmation.
 bool PresetBrowser::acceptTypedName (NameEntryPanel& panel, const juce::String& typed, const char* title, juce::String& name)
 {
-    name = makeLegalName (typed);
+    name = PresetFiles::makeLegalName (typed);
     if (name.isEmpty())
         alert (title, "Please enter a name.");
     else if (name.startsWithChar ('.'))
@@ -68,26 +37,6 @@ bool PresetBrowser::acceptTypedName (NameEntryPanel& panel, const juce::String& 
     else
         return true;
     return false;
-}
-
-// The current preset follows its file when it (or a folder holding it) moves; the
-// modified mark stays as it was.
-void PresetBrowser::followMovedPreset (const juce::File& from, const juce::File& to)
-{
-    if (currentPresetFile == juce::File() || ! PresetFiles::isSameOrInside (currentPresetFile, from))
-        return;
-    pointAtCurrentPreset (to.getChildFile (currentPresetFile.getRelativePathFrom (from)));
-}
-
-// The current preset's file went to the trash: the settings are now unsaved, which
-// the modified mark shows.
-void PresetBrowser::markUnsavedIfRemoved (const juce::File& removed)
-{
-    if (currentPresetFile == juce::File() || ! PresetFiles::isSameOrInside (currentPresetFile, removed))
-        return;
-    host.extraValues().setModifiedMark (true);
-    host.setModified (true);
-    repaint (redDotBounds());
 }
 
 void PresetBrowser::relistCurrentFolder()
@@ -115,17 +64,14 @@ void PresetBrowser::saveCurrentPreset()
         overwritePanel.setVisible (false);
         return;
     }
-    // A preset another instance deleted meanwhile is written again: the user asked
-    // for the setting under that name, and nothing else is in its place.
     const auto file = selectedFile();
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! writeCurrentState (file))
+    if (const auto problem = library.saveOver (file); problem.isNotEmpty())
     {
-        alert ("Error whilst saving", "Couldn't overwrite the selected preset!");
+        alert ("Error whilst saving", problem);
         return;
     }
     relistCurrentFolder();
     selectListRowFor (file, true);
-    saveToState (file, true);
     setPMVisibility (false);
 }
 
@@ -154,16 +100,15 @@ void PresetBrowser::saveAs (const juce::String& typedName)
     if (! acceptTypedName (saveAsPanel, typedName, "Save Preset", name))
         return;
 
-    const auto target = PresetFiles::saveAsTarget (folder, name); // never an existing file
-    if (! writeCurrentState (target))
+    juce::File target;
+    if (const auto saved = library.saveAsNew (folder, name, target); saved.failed())
     {
-        alert ("Save Preset", "Couldn't write the preset file.");
+        alert ("Save Preset", saved.getErrorMessage());
         return;
     }
     listModel.setDirectory (folder);
     list.updateContent();
     selectListRowFor (target, true);
-    saveToState (target, true);
     setPMVisibility (false);
     saveAsPanel.setVisible (false);
     resized();
@@ -197,7 +142,7 @@ void PresetBrowser::beginRenameSelectedFile()
     const auto file = selectedFile();
     if (list.getSelectedRow (0) >= 0 && file.existsAsFile())
         name = file.getFileNameWithoutExtension();
-    else if (! isPresetRoot (currentFolder()) && currentFolder().isDirectory())
+    else if (! library.isRoot (currentFolder()) && currentFolder().isDirectory())
         name = currentFolder().getFileName();
     else
         return;
@@ -214,16 +159,18 @@ void PresetBrowser::rename (const juce::String& typedName)
     const auto file = selectedFile();
     const bool presetSelected = list.getSelectedRow (0) >= 0 && file.existsAsFile();
     const auto folder = currentFolder();
-    const bool folderRenamable = ! presetSelected && ! isPresetRoot (folder) && folder.isDirectory();
+    const bool folderRenamable = ! presetSelected && ! library.isRoot (folder) && folder.isDirectory();
     juce::String name;
 
     if (presetSelected && ! isDefault (file))
     {
         if (! acceptTypedName (renamePanel, typedName, "Rename Preset", name))
             return;
-        const auto target = file.getSiblingFile (name + Globals::PresetExtention);
-        if (target != file
-            && moveOrSay (file, target, "Rename Preset", "A file with that name already exists.", "Could not rename preset."))
+        juce::File target;
+        const auto renamed = library.renamePreset (file, name, target);
+        if (renamed.failed())
+            alert ("Rename Preset", renamed.getErrorMessage());
+        else if (target != juce::File())
         {
             if (listModel.isFavorite (file))
             {
@@ -240,7 +187,6 @@ void PresetBrowser::rename (const juce::String& typedName)
                 relistCurrentFolder();
                 repaint();
             }
-            followMovedPreset (file, target);
             selectListRowFor (target, true);
         }
     }
@@ -248,14 +194,15 @@ void PresetBrowser::rename (const juce::String& typedName)
     {
         if (! acceptTypedName (renamePanel, typedName, "Rename Folder", name))
             return;
-        const auto target = folder.getSiblingFile (name);
-        if (target != folder
-            && moveOrSay (folder, target, "Rename Folder", "A folder with that name already exists.", "Could not rename folder."))
+        juce::File target;
+        const auto renamed = library.renameFolder (folder, name, target);
+        if (renamed.failed())
+            alert ("Rename Folder", renamed.getErrorMessage());
+        else if (target != juce::File())
         {
             listModel.setDirectory (target);
             list.updateContent();
             rebuildTree (target);
-            followMovedPreset (folder, target);
             resized();
         }
     }
@@ -278,7 +225,7 @@ void PresetBrowser::onDelete()
     else
     {
         const auto folder = currentFolder();
-        if (isPresetRoot (folder) || ! folder.isDirectory())
+        if (library.isRoot (folder) || ! folder.isDirectory())
             return;
         deletePanel.infoOnly = false;
         deletePanel.message = "Delete folder '" + folder.getFileName() + "'?";
@@ -294,7 +241,7 @@ void PresetBrowser::deleteSelected()
     const bool presetSelected = list.getSelectedRow (0) >= 0;
     const auto item = presetSelected ? selectedFile() : currentFolder();
     const bool deletable = presetSelected ? item.existsAsFile() && ! isDefault (item)
-                                          : ! isPresetRoot (item) && item.isDirectory();
+                                          : ! library.isRoot (item) && item.isDirectory();
     if (! deletable)
     {
         deletePanel.setVisible (false);
@@ -303,7 +250,7 @@ void PresetBrowser::deleteSelected()
 
     // To the trash, so the user can restore it. Where the trash cannot take it,
     // the panel asks once more before the item is deleted for good.
-    if (! forGood && ! DesktopTrash::moveToTrash (item))
+    if (! forGood && ! library.moveToTrash (item))
     {
         deleteForGood = true;
         deletePanel.infoOnly = false;
@@ -313,12 +260,13 @@ void PresetBrowser::deleteSelected()
         deletePanel.repaint();
         return;
     }
-    if (forGood && ! (item.isDirectory() ? item.deleteRecursively() : item.deleteFile()))
-        alert (presetSelected ? "Delete Preset" : "Delete Folder", "Could not delete it. Check permissions.");
+    if (forGood)
+        if (const auto deleted = library.deleteForGood (item); deleted.failed())
+            alert (presetSelected ? "Delete Preset" : "Delete Folder", deleted.getErrorMessage());
 
     if (! item.exists())
     {
-        markUnsavedIfRemoved (item);
+        repaint (redDotBounds()); // the current preset's file may have gone: the mark shows
         if (presetSelected)
         {
             // Favourites keep the path; the list no longer shows a missing file.
@@ -340,13 +288,8 @@ void PresetBrowser::deleteSelected()
 //==============================================================================
 void PresetBrowser::onNewFolder()
 {
-    auto folder = currentFolder();
-    folder.createDirectory();
-    auto target = folder.getChildFile ("New Folder");
-    for (int n = 2; target.exists(); ++n)
-        target = folder.getChildFile ("New Folder (" + juce::String (n) + ")");
-
-    const auto created = target.createDirectory();
+    juce::File target;
+    const auto created = library.newFolderIn (currentFolder(), target);
     if (created.failed())
     {
         PresetAlert::report (juce::translate ("New Folder"), juce::translate ("Could not create the folder:") + " " + created.getErrorMessage());

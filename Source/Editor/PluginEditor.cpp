@@ -242,12 +242,8 @@ void PluginEditor::timerCallback (int timerID)
 
     // A load or a save in the browser asked for the modified mark to go (painting
     // changes nothing, so the request is taken here).
-    if (auto& pm = gui.presetManager; pm.redDotClearPending != 0)
-    {
-        pm.redDotClearPending = 0;
-        pm.clearRedDot();
+    if (gui.presetManager.library.clearMarkIfAsked())
         repaint();
-    }
 
     // 1. Tell the host the state changed: flip the hidden switch's parameter.
     if (processor->hostNotifyPending)

@@ -250,13 +250,13 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
         p.getStateInformation (bytes);
         file.replaceWithData (bytes.getData(), bytes.getSize());
         manager.loadPresetIntoProcessor (file);
-        manager.timerCallback (2); // the watch starts a second after the load
+        manager.library.watchForEdits(); // the watch starts a second after the load
     };
     const auto nameShown = [&] { return manager.presetNameBox.getButtonText(); };
 
     loadPreset ("Kick Punch", 5.0f);
     rig.clickWith (ab, {}); // to B, a copy of A
-    manager.timerCallback (2);
+    manager.library.watchForEdits();
     setParameter (p, ParamIndex::Focus, 30.0f); // an edit in B, switched away from within its tick
     rig.clickWith (ab, {}); // to A: unmodified
     EXPECT_FALSE (p.redDotState);
@@ -264,7 +264,7 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     setParameter (p, ParamIndex::Focus, 7.0f); // the switch's own load is no edit ...
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
-    manager.timerCallback (2); // ... but an edit after it is
+    manager.library.watchForEdits(); // ... but an edit after it is
     loadPreset ("Snare Crack", 9.0f);
 
     rig.clickWith (ab, {}); // to B: Kick Punch, modified

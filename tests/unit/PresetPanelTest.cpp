@@ -125,7 +125,7 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
     EXPECT_FALSE (rig.panel->isBrowserOpen());
     EXPECT_TRUE (rig.panel->presetNameBox.isVisible());
     EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Default");
-    EXPECT_EQ (rig.panel->currentPresetFile, rig.root().getChildFile ("Default.FB12preset"));
+    EXPECT_EQ (rig.panel->library.currentFile(), rig.root().getChildFile ("Default.FB12preset"));
 
     PanelRig::click (rig.panel->presetNameBox);
     EXPECT_TRUE (rig.panel->isBrowserOpen());
@@ -374,7 +374,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     EXPECT_EQ (dynamic_cast<FolderTreeItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
     // The current preset was in it: the strip and the key follow.
     EXPECT_EQ (rig.storedKey(), "Textures/Glow");
-    EXPECT_EQ (rig.panel->currentPresetFile, textures.getChildFile ("Glow.FB12preset"));
+    EXPECT_EQ (rig.panel->library.currentFile(), textures.getChildFile ("Glow.FB12preset"));
 }
 
 TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
@@ -494,7 +494,7 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     const auto moved = rig.root().getChildFile ("Keep/Pads/Warm.FB12preset");
     keep->itemDropped ({ PresetDrops::describeFiles ({ moved.getFullPathName() }), nullptr, {} }, 0);
     EXPECT_EQ (rig.storedKey(), "Keep/Warm");
-    EXPECT_EQ (rig.panel->currentPresetFile, rig.root().getChildFile ("Keep/Warm.FB12preset"));
+    EXPECT_EQ (rig.panel->library.currentFile(), rig.root().getChildFile ("Keep/Warm.FB12preset"));
     FolderTreeView::isCopyModifierDown = previousModifier;
 }
 
@@ -564,7 +564,7 @@ TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
     EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[4].name);
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
-    rig.panel->timerCallback (2); // a second later
+    rig.panel->library.watchForEdits(); // a second later
     setParameter (p, ParamIndex::Focus, 21.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
@@ -578,17 +578,19 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     PanelRig::click (rig.panel->presetNameBox);
     rig.showFolder (rig.root());
 
-    // A load clears the mark, and the watch starts a second later (the panel's timer 2).
+    // A load clears the mark, asks the editor's tick to clear it once more, and the
+    // watch starts a second later (the library's timer).
     rig.clickRow (1);
     EXPECT_FALSE (p.redDotState);
-    EXPECT_EQ (rig.panel->redDotClearPending, 1);
+    EXPECT_TRUE (rig.panel->library.clearMarkIfAsked());
+    EXPECT_FALSE (rig.panel->library.clearMarkIfAsked());
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
     setParameter (p, ParamIndex::Focus, 12.0f); // within the second: no mark
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
 
-    rig.panel->timerCallback (2);
+    rig.panel->library.watchForEdits();
     setParameter (p, ParamIndex::Focus, 13.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);

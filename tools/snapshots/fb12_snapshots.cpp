@@ -105,7 +105,7 @@ int main (int argc, char** argv)
     auto& pm = editor.gui.presetManager;
     const auto drums = root.getChildFile ("Drums");
     pm.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
-    pm.saveToState (drums.getChildFile ("Room Glue.FB12preset"), false);
+    pm.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
     pm.presetNameBox.setToggleState (! pm.presetNameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
     processor.redDotState = true;
     settle();

@@ -1,0 +1,245 @@
+#include "PresetLibrary.h"
+#include "DesktopTrash.h"
+#include "FactoryPresets.h"
+#include "PresetFiles.h"
+#include "../Base/FolderLock.h"
+#include "../Base/Globals.h"
+#include "../Base/PlatformPaths.h"
+#include "../Base/StateDocument.h"
+
+// Every preset written goes through the atomic write, so a failed write leaves the
+// old file as it was; a rename or delete that fails leaves both names as they were.
+
+namespace
+{
+constexpr int watchDelayMs = 1000; // a load's or save's own changes have passed by then
+
+// Renames a file or folder unless the new name is taken; says why when it cannot.
+juce::Result move (const juce::File& from, const juce::File& to, const char* taken, const char* failed)
+{
+    if (to.exists())
+        return juce::Result::fail (taken);
+    if (! from.moveFileTo (to))
+        return juce::Result::fail (failed);
+    return juce::Result::ok();
+}
+} // namespace
+
+PresetLibrary::PresetLibrary (PresetHost& h) : host (h)
+{
+    rootFolder = PlatformPaths::presetRootFolder();
+    favorites = rootFolder.getChildFile ("FAV");
+    if (! rootFolder.isDirectory())
+        rootFolder.createDirectory();
+    FactoryPresets::installInto (rootFolder, host.makeFactoryPresetStates());
+    startTimer (watchDelayMs);
+    host.setModified (host.extraValues().modifiedMark());
+}
+
+PresetLibrary::~PresetLibrary()
+{
+    stopTimer();
+}
+
+bool PresetLibrary::isRoot (const juce::File& folder) const
+{
+    return folder.getFullPathName().equalsIgnoreCase (rootFolder.getFullPathName());
+}
+
+bool PresetLibrary::isWritable() const
+{
+    return (rootFolder.isDirectory() || rootFolder.createDirectory().wasOk()) && rootFolder.hasWriteAccess();
+}
+
+//==============================================================================
+juce::String PresetLibrary::takePresetFromState()
+{
+    shownKey = host.extraValues().presetKey();
+    // A state without the entry names no preset.
+    const auto name = PresetFiles::presetNameForKey (shownKey);
+    if (name.isNotEmpty())
+        current = PresetFiles::fileForPresetKey (shownKey, rootFolder);
+    return name;
+}
+
+bool PresetLibrary::stateNamesAnotherPreset() const
+{
+    return host.extraValues().presetKey() != shownKey;
+}
+
+juce::File PresetLibrary::fileOfStatePreset() const
+{
+    return PresetFiles::fileForPresetKey (host.extraValues().presetKey(), rootFolder);
+}
+
+void PresetLibrary::followState()
+{
+    if (PresetFiles::presetNameForKey (host.extraValues().presetKey()).isNotEmpty())
+        pointAt (fileOfStatePreset());
+    host.setModified (host.extraValues().modifiedMark());
+    host.stopModificationWatch();
+    startTimer (watchDelayMs);
+}
+
+void PresetLibrary::pointAt (const juce::File& file)
+{
+    shownKey = PresetFiles::presetKeyFor (file, rootFolder);
+    host.extraValues().setPresetKey (shownKey);
+    current = file;
+    if (onCurrentPresetChanged)
+        onCurrentPresetChanged (file);
+}
+
+void PresetLibrary::followMove (const juce::File& from, const juce::File& to)
+{
+    if (current == juce::File() || ! PresetFiles::isSameOrInside (current, from))
+        return;
+    pointAt (to.getChildFile (current.getRelativePathFrom (from)));
+}
+
+void PresetLibrary::markUnsavedIfRemoved (const juce::File& removed)
+{
+    if (current == juce::File() || ! PresetFiles::isSameOrInside (current, removed))
+        return;
+    host.extraValues().setModifiedMark (true);
+    host.setModified (true);
+}
+
+//==============================================================================
+juce::String PresetLibrary::load (const juce::File& file)
+{
+    // A FIFO, a giant or damaged bytes leave the settings and the current preset
+    // as they were.
+    juce::MemoryBlock bytes;
+    auto error = StateDocument::readFile (file, bytes);
+    if (error.isEmpty())
+        error = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile).error;
+    if (error.isEmpty())
+        host.readState (bytes.getData(), (int) bytes.getSize());
+    return error;
+}
+
+void PresetLibrary::adopt (const juce::File& file, bool loaded)
+{
+    if (loaded)
+        clearAsked = true;
+    clearModifiedMark();
+    pointAt (file);
+}
+
+void PresetLibrary::clearModifiedMark()
+{
+    host.extraValues().setModifiedMark (false);
+    host.setModified (false);
+    host.stopModificationWatch();
+    startTimer (watchDelayMs);
+}
+
+bool PresetLibrary::clearMarkIfAsked()
+{
+    if (! std::exchange (clearAsked, false))
+        return false;
+    clearModifiedMark();
+    return true;
+}
+
+void PresetLibrary::timerCallback()
+{
+    // The changes a load or a save made have passed: watch for real edits.
+    watchForEdits();
+}
+
+void PresetLibrary::watchForEdits()
+{
+    stopTimer();
+    host.startModificationWatch();
+}
+
+//==============================================================================
+bool PresetLibrary::writeCurrentSettings (const juce::File& file)
+{
+    clearModifiedMark(); // the stored mark is 0 in every written preset
+    juce::MemoryBlock bytes;
+    host.writeState (bytes);
+    const FolderLock lock (rootFolder); // see PresetFiles::storeWindowSizeInDefaults
+    return PresetFiles::writePresetFile (file, bytes);
+}
+
+juce::String PresetLibrary::saveOver (const juce::File& file)
+{
+    // A preset another instance deleted meanwhile is written again: the user asked
+    // for the setting under that name, and nothing else is in its place.
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! writeCurrentSettings (file))
+        return "Couldn't overwrite the selected preset!";
+    adopt (file, true);
+    return {};
+}
+
+juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::String& name, juce::File& written)
+{
+    if (! folder.isDirectory())
+        return juce::Result::fail ("Destination folder is invalid.");
+    const auto target = PresetFiles::saveAsTarget (folder, name);
+    if (! writeCurrentSettings (target))
+        return juce::Result::fail ("Couldn't write the preset file.");
+    written = target;
+    adopt (target, true);
+    return juce::Result::ok();
+}
+
+juce::Result PresetLibrary::renamePreset (const juce::File& file, const juce::String& name, juce::File& renamed)
+{
+    const auto target = file.getSiblingFile (name + Globals::PresetExtention);
+    if (target == file)
+        return juce::Result::ok();
+    const auto moved = move (file, target, "A file with that name already exists.", "Could not rename preset.");
+    if (moved.wasOk())
+    {
+        renamed = target;
+        followMove (file, target);
+    }
+    return moved;
+}
+
+juce::Result PresetLibrary::renameFolder (const juce::File& folder, const juce::String& name, juce::File& renamed)
+{
+    const auto target = folder.getSiblingFile (name);
+    if (target == folder)
+        return juce::Result::ok();
+    const auto moved = move (folder, target, "A folder with that name already exists.", "Could not rename folder.");
+    if (moved.wasOk())
+    {
+        renamed = target;
+        followMove (folder, target);
+    }
+    return moved;
+}
+
+bool PresetLibrary::moveToTrash (const juce::File& item)
+{
+    if (! DesktopTrash::moveToTrash (item))
+        return false;
+    if (! item.exists())
+        markUnsavedIfRemoved (item);
+    return true;
+}
+
+juce::Result PresetLibrary::deleteForGood (const juce::File& item)
+{
+    const bool deleted = item.isDirectory() ? item.deleteRecursively() : item.deleteFile();
+    if (! item.exists())
+        markUnsavedIfRemoved (item);
+    return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete it. Check permissions.");
+}
+
+juce::Result PresetLibrary::newFolderIn (const juce::File& folder, juce::File& created)
+{
+    folder.createDirectory();
+    auto target = folder.getChildFile ("New Folder");
+    for (int n = 2; target.exists(); ++n)
+        target = folder.getChildFile ("New Folder (" + juce::String (n) + ")");
+    const auto made = target.createDirectory();
+    if (made.wasOk())
+        created = target;
+    return made;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "PresetHost.h"
+
+#include <juce_events/juce_events.h>
+
+// The preset library as the plug-in uses it, with no GUI: its folders, the preset
+// the settings came from (what the name strip shows) with the modified mark and
+// the watch that sets it, loading and recording presets, and every change to the
+// library's files. The browser and the name strip are views over it: they ask it
+// and show what it answers. An action refused or failed changes nothing and
+// answers why, in words the views translate and show.
+class PresetLibrary : private juce::Timer
+{
+public:
+    // Makes the library's root folder where it is missing and adds the factory
+    // presets it does not have yet (none over a file, none the user deleted).
+    explicit PresetLibrary (PresetHost& host);
+    ~PresetLibrary() override;
+
+    const juce::File& root() const noexcept { return rootFolder; }
+    const juce::File& favoritesFolder() const noexcept { return favorites; }
+    bool isRoot (const juce::File& folder) const;
+    // The root exists (or can be made) and can be written: presets can be saved.
+    bool isWritable() const;
+
+    //==============================================================================
+    // The current preset: its file, and the key the state stores for it.
+    const juce::File& currentFile() const noexcept { return current; }
+    const juce::String& currentKey() const noexcept { return shownKey; }
+    // Told when the current preset becomes another file.
+    std::function<void (const juce::File&)> onCurrentPresetChanged;
+
+    // The current preset becomes the one the state names, where it names one;
+    // answers its name, or nothing.
+    juce::String takePresetFromState();
+    // The state names another preset than the current one: a host loaded a
+    // program or a state.
+    bool stateNamesAnotherPreset() const;
+    // The file the state's preset key names.
+    juce::File fileOfStatePreset() const;
+    // After another state was loaded (A/B compare, a program): the current preset
+    // is the one it names, the mark the state's own; edits count again a second later.
+    void followState();
+
+    //==============================================================================
+    // A preset's settings become the plug-in's. A file that is not a readable
+    // preset changes nothing: the answer says why.
+    juce::String load (const juce::File& file);
+    // The settings are now the file's (it was loaded or written): the current
+    // preset, with no mark. After a load the mark is cleared once more at the
+    // editor's next tick, after the host's reports of the loaded values.
+    void adopt (const juce::File& file, bool loaded);
+    void clearModifiedMark();
+    // Answers whether it cleared it.
+    bool clearMarkIfAsked();
+    bool isModified() const { return host.isModified(); }
+    // Edits set the mark from now on (what the timer does a second after a load,
+    // a save or a cleared mark).
+    void watchForEdits();
+
+    //==============================================================================
+    // Writes the current settings over a preset (making its folder if it went).
+    juce::String saveOver (const juce::File& file);
+    // Writes them as a new preset of an accepted name into a folder; never over a
+    // file (a taken name gets a number). Answers the file written.
+    juce::Result saveAsNew (const juce::File& folder, const juce::String& name, juce::File& written);
+    // Renames a preset or a folder to an accepted name; the current preset follows
+    // its file. Answers the new file, or nothing where the name did not change.
+    juce::Result renamePreset (const juce::File& file, const juce::String& name, juce::File& renamed);
+    juce::Result renameFolder (const juce::File& folder, const juce::String& name, juce::File& renamed);
+    // To the trash, where the user can restore it; false where the trash cannot
+    // take it (nothing changed).
+    bool moveToTrash (const juce::File& item);
+    juce::Result deleteForGood (const juce::File& item);
+    // A new folder inside a folder, "New Folder" or the first free "New Folder (n)".
+    juce::Result newFolderIn (const juce::File& folder, juce::File& created);
+
+    // The current preset follows its file when it, or a folder holding it, moved.
+    void followMove (const juce::File& from, const juce::File& to);
+
+private:
+    void timerCallback() override;
+    bool writeCurrentSettings (const juce::File& file);
+    void pointAt (const juce::File& file);
+    // The current preset's file went: the settings are now unsaved (the mark).
+    void markUnsavedIfRemoved (const juce::File& removed);
+
+    PresetHost& host;
+    juce::File rootFolder, favorites;
+    juce::File current;
+    juce::String shownKey;
+    bool clearAsked = false;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetLibrary)
+};
