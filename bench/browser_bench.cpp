@@ -57,7 +57,7 @@ void BM_BrowserOpensAmong5000Presets (benchmark::State& state)
     Browser b;
     for (auto _ : state)
     {
-        b.panel.presetNameBox.setToggleState (! b.panel.presetNameBox.getToggleState(), juce::sendNotificationSync); // open
+        b.panel.nameStrip.nameBox.setToggleState (! b.panel.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // open
         benchmark::DoNotOptimize (b.panel.list.getSelectedRow (0));
         state.PauseTiming();
         b.panel.setPMVisibility (false);
@@ -72,7 +72,8 @@ void BM_ArrowStepAmong5000Presets (benchmark::State& state)
     int direction = 1;
     for (auto _ : state)
     {
-        b.panel.buttonClicked (direction > 0 ? &b.panel.nextPresetButton : &b.panel.prevPresetButton);
+        auto& arrow = direction > 0 ? b.panel.nameStrip.nextButton : b.panel.nameStrip.previousButton;
+        arrow.setToggleState (! arrow.getToggleState(), juce::sendNotificationSync); // a click
         direction = -direction;
     }
 }

@@ -1,21 +1,17 @@
 #include "PresetBrowser.h"
 #include "PresetAlert.h"
 #include "../Look/BrowserLook.h"
-#include "../Look/TextFonts.h"
 #include "../Library/PresetFavorites.h"
 
 namespace
 {
 enum TimerIDs { redDotRepaintTimer = 0 };
-
-// The layout's height unit: the panel is 246.2963 units high in the browser's design.
-constexpr float designHeight = 246.2963f;
 } // namespace
 
 PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
 {
     // 1. The library (its root exists from now on); the strip follows its preset.
-    library.onCurrentPresetChanged = [this] (const juce::File& file) { showPresetName (file); };
+    library.onCurrentPresetChanged = [this] (const juce::File& file) { nameStrip.showName (file.getFileNameWithoutExtension()); };
 
     // 2. The tree: favourites, then the preset root, under a root item that shows.
     tree.setRootItemVisible (true);
@@ -82,18 +78,12 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
     saveAsPanel.editor.setLookAndFeel (&editorLook);
     addChildComponent (saveAsPanel);
     addKeyListener (this);
-    setUpButton (presetNameBox, nameBoxLook, {});
-    setUpButton (prevPresetButton, prevLook, {});
-    setUpButton (nextPresetButton, nextLook, {});
-    nameBoxLook.display = true;
-    prevLook.pressDisplay = 1;
-    nextLook.pressDisplay = 1;
+    addAndMakeVisible (nameStrip);
+    nameStrip.onNameClicked = [this] { onNameBoxClicked(); };
+    nameStrip.onStep = [this] (int offset) { onArrow (offset); };
 
     // What each key does, on hover.
-    for (auto [button, tip] : { std::pair<juce::ToggleButton*, const char*> { &presetNameBox, "Opens or closes the preset browser" },
-                                { &prevPresetButton, "The previous preset of this folder" },
-                                { &nextPresetButton, "The next preset of this folder" },
-                                { &newFolderButton, "Makes a new folder in the selected folder" },
+    for (auto [button, tip] : { std::pair<juce::ToggleButton*, const char*> { &newFolderButton, "Makes a new folder in the selected folder" },
                                 { &saveButton, "Saves the current setting over the selected preset" },
                                 { &saveAsButton, "Saves the current setting as a new preset" },
                                 { &renameButton, "Renames the selected preset or folder" },
@@ -101,7 +91,6 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
                                 { &closeButton, "Closes the browser" } })
         button->setTooltip (juce::translate (tip));
 
-    presetNameBox.onClick = [this] { onNameBoxClicked(); };
     saveButton.onClick = [this] { onSave(); };
     saveAsButton.onClick = [this] { onSaveAs(); };
     renameButton.onClick = [this] { onRename(); };
@@ -138,8 +127,7 @@ PresetBrowser::~PresetBrowser()
     tree.setLookAndFeel (nullptr);
     renamePanel.editor.setLookAndFeel (nullptr);
     saveAsPanel.editor.setLookAndFeel (nullptr);
-    for (auto* b : { &presetNameBox, &prevPresetButton, &nextPresetButton, &newFolderButton, &saveButton, &saveAsButton,
-                     &renameButton, &deleteButton, &closeButton })
+    for (auto* b : { &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton })
         b->setLookAndFeel (nullptr);
 }
 
@@ -148,7 +136,6 @@ void PresetBrowser::setUpButton (juce::ToggleButton& button, PanelControls::Imag
     button.setClickingTogglesState (true);
     button.setButtonText (text);
     button.setLookAndFeel (&look);
-    button.addListener (this);
     addAndMakeVisible (button);
 }
 
@@ -254,14 +241,6 @@ void PresetBrowser::onNameBoxClicked()
         reportUnwritableLibraryOnce();
 }
 
-void PresetBrowser::buttonClicked (juce::Button* b)
-{
-    if (b == &prevPresetButton)
-        onArrow (-1);
-    else if (b == &nextPresetButton)
-        onArrow (+1);
-}
-
 void PresetBrowser::onArrow (int offset)
 {
     const auto folder = library.currentFile().getParentDirectory();
@@ -309,16 +288,6 @@ void PresetBrowser::loadPresetWithOffset (int offset)
     repaint();
 }
 
-void PresetBrowser::showPresetName (const juce::File& file)
-{
-    const auto name = file.getFileNameWithoutExtension();
-    if (presetNameBox.getButtonText() != name)
-    {
-        presetNameBox.setButtonText (name);
-        presetNameBox.repaint();
-    }
-}
-
 void PresetBrowser::followPresetOfState()
 {
     // The tree and the list show the preset the loaded state names, then the strip.
@@ -338,7 +307,7 @@ void PresetBrowser::followPresetOfState()
 void PresetBrowser::updatePresetNameBox()
 {
     if (const auto name = library.takePresetFromState(); name.isNotEmpty())
-        presetNameBox.setButtonText (name);
+        nameStrip.showName (name);
 }
 
 juce::File PresetBrowser::selectedFile() const
@@ -352,25 +321,12 @@ void PresetBrowser::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
     {
-        repaint (redDotBounds()); // a new name repaints its strip, the old mark's place with it
+        repaint (nameStrip.markBounds()); // a new name repaints its strip, the old mark's place with it
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
         if (library.stateNamesAnotherPreset())
             followPresetOfState();
     }
-}
-
-juce::Rectangle<int> PresetBrowser::redDotBounds() const
-{
-    // Just after the name, on its middle line, in the name strip's own font size.
-    const auto box = presetNameBox.getBounds().toFloat();
-    const float h = box.getHeight();
-    const auto text = presetNameBox.getButtonText();
-    const float textWidth = juce::jmin (box.getWidth() - 1.5f * h, TextFonts::forText (text, 0.62f * h).getStringWidthFloat (text));
-    const float side = juce::jmax (4.0f, 0.26f * h);
-    return juce::Rectangle<float> (side, side)
-        .withCentre ({ box.getCentreX() + 0.5f * textWidth + 0.3f * h, box.getCentreY() })
-        .getSmallestIntegerContainer();
 }
 
 //==============================================================================
@@ -502,9 +458,7 @@ void PresetBrowser::placeButton (juce::ToggleButton& button, PanelControls::Imag
 void PresetBrowser::resized()
 {
     const float W = (float) getWidth(), H = (float) getHeight();
-    placeButton (presetNameBox, nameBoxLook, { (int) (W * 166.5f / 583.5f), 0, (int) (W * 250.0f / 583.5f), (int) (H * 19.0f / designHeight) });
-    placeButton (prevPresetButton, prevLook, { (int) (W * 152.5f / 583.5f), 0, (int) (W * 11.0f / 583.5f), (int) (H * 20.0f / designHeight) });
-    placeButton (nextPresetButton, nextLook, { (int) (W * 420.0f / 583.5f), 0, (int) (W * 11.0f / 583.5f), (int) (H * 20.0f / designHeight) });
+    nameStrip.layOut (getWidth(), getHeight());
 
     const juce::Rectangle<int> panelBounds { (int) (W * 0.1f), (int) (H * 0.3f), (int) (W * 0.8f), (int) (H * 0.4f) };
     for (auto* panel : std::initializer_list<juce::Component*> { &overwritePanel, &deletePanel, &renameWarningPanel, &saveAsPanel, &renamePanel })
@@ -513,7 +467,7 @@ void PresetBrowser::resized()
         panel->resized(); // info mode may have changed without a size change
     }
 
-    const float nameH = (float) presetNameBox.getHeight();
+    const float nameH = (float) nameStrip.nameBox.getHeight();
     tree.setBounds (0, (int) nameH, (int) (W * 0.5f), (int) (H - nameH * 2.5f));
     list.setBounds ((int) (W * 0.5f), (int) nameH, (int) (W * 0.5f), (int) (H - nameH * 2.5f));
 
@@ -536,7 +490,7 @@ void PresetBrowser::paint (juce::Graphics& g)
 {
     // While open, the browser covers the panel from below the name to its bottom.
     g.setColour (Palette::panelBottom.withAlpha (backdropAlpha));
-    g.fillRect (juce::Rectangle<float> (0.0f, (float) presetNameBox.getBottom(), (float) getWidth(), (float) getHeight()));
+    g.fillRect (juce::Rectangle<float> (0.0f, (float) nameStrip.nameBox.getBottom(), (float) getWidth(), (float) getHeight()));
 }
 
 void PresetBrowser::paintOverChildren (juce::Graphics& g)
@@ -544,11 +498,7 @@ void PresetBrowser::paintOverChildren (juce::Graphics& g)
     if (closeButton.isVisible())
     {
         g.setColour (Palette::sectionEdge);
-        g.drawRect (juce::Rectangle<int> (0, presetNameBox.getHeight(), getWidth(), getHeight() - presetNameBox.getHeight()), 1);
-    }
-    if (library.isModified())
-    {
-        g.setColour (Palette::red);
-        g.fillEllipse (redDotBounds().toFloat());
+        const int nameH = nameStrip.nameBox.getHeight();
+        g.drawRect (juce::Rectangle<int> (0, nameH, getWidth(), getHeight() - nameH), 1);
     }
 }

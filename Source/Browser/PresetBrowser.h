@@ -3,7 +3,7 @@
 #include "InlinePanels.h"
 #include "PresetListBox.h"
 #include "FolderTreeView.h"
-#include "../Library/PresetLibrary.h"
+#include "PresetNameStrip.h"
 
 // The preset browser, a view over the preset library (PresetLibrary): a strip that
 // always shows the current preset's name with previous/next arrows and, when
@@ -12,8 +12,6 @@
 // the library refuses or fails in the shared alert (PresetAlert).
 class PresetBrowser : public juce::Component,
                        public juce::DragAndDropContainer,
-                       public juce::Button::Listener,
-                       public juce::Slider::Listener,
                        public juce::KeyListener,
                        public juce::MultiTimer
 {
@@ -60,8 +58,6 @@ public:
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;
     void resized() override;
-    void buttonClicked (juce::Button*) override;
-    void sliderValueChanged (juce::Slider*) override {}
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
     void timerCallback (int timerID) override;
@@ -70,9 +66,9 @@ public:
     juce::File selectedFile() const;
     // The folder the list shows, or showed last while favourites are listed.
     const juce::File& currentFolder() const noexcept { return listModel.currentDirectory; }
-    juce::Rectangle<int> redDotBounds() const;
 
     PresetLibrary library;
+    PresetNameStrip nameStrip { library };
     PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;
@@ -83,13 +79,11 @@ public:
     MListBoxModel listModel;
     PresetListBox list { "File List", &listModel };
 
-    PanelControls::ImageKey nameBoxLook { ControlLooks::Look::TextButton, false }, prevLook { ControlLooks::Look::PrevArrowButton, false },
-        nextLook { ControlLooks::Look::NextArrowButton, false }, newFolderLook { ControlLooks::Look::TextButton, false },
+    PanelControls::ImageKey newFolderLook { ControlLooks::Look::TextButton, false },
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
         closeLook { ControlLooks::Look::TextButton, false };
-    juce::ToggleButton presetNameBox, prevPresetButton, nextPresetButton, newFolderButton, saveButton, saveAsButton,
-        renameButton, deleteButton, closeButton;
+    juce::ToggleButton newFolderButton, saveButton, saveAsButton, renameButton, deleteButton, closeButton;
 
     WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
     TreeEditorLAF editorLook;
@@ -110,7 +104,6 @@ private:
     void relistCurrentFolder();
     bool loadPresetBytes (const juce::File& file);
     bool acceptTypedName (NameEntryPanel& panel, const juce::String& typed, const char* title, juce::String& name);
-    void showPresetName (const juce::File& file);
 
     void reportUnwritableLibraryOnce();
 

@@ -266,7 +266,7 @@ void PresetBrowser::deleteSelected()
 
     if (! item.exists())
     {
-        repaint (redDotBounds()); // the current preset's file may have gone: the mark shows
+        repaint (nameStrip.markBounds()); // the current preset's file may have gone: the mark shows
         if (presetSelected)
         {
             // Favourites keep the path; the list no longer shows a missing file.

@@ -13,16 +13,6 @@
 namespace
 {
 constexpr int watchDelayMs = 1000; // a load's or save's own changes have passed by then
-
-// Renames a file or folder unless the new name is taken; says why when it cannot.
-juce::Result move (const juce::File& from, const juce::File& to, const char* taken, const char* failed)
-{
-    if (to.exists())
-        return juce::Result::fail (taken);
-    if (! from.moveFileTo (to))
-        return juce::Result::fail (failed);
-    return juce::Result::ok();
-}
 } // namespace
 
 PresetLibrary::PresetLibrary (PresetHost& h) : host (h)
@@ -189,30 +179,26 @@ juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::Str
 
 juce::Result PresetLibrary::renamePreset (const juce::File& file, const juce::String& name, juce::File& renamed)
 {
-    const auto target = file.getSiblingFile (name + Globals::PresetExtention);
-    if (target == file)
-        return juce::Result::ok();
-    const auto moved = move (file, target, "A file with that name already exists.", "Could not rename preset.");
-    if (moved.wasOk())
-    {
-        renamed = target;
-        followMove (file, target);
-    }
-    return moved;
+    return moveWithin (file, file.getSiblingFile (name + Globals::PresetExtention), "A file with that name already exists.",
+                       "Could not rename preset.", renamed);
 }
 
 juce::Result PresetLibrary::renameFolder (const juce::File& folder, const juce::String& name, juce::File& renamed)
 {
-    const auto target = folder.getSiblingFile (name);
-    if (target == folder)
+    return moveWithin (folder, folder.getSiblingFile (name), "A folder with that name already exists.", "Could not rename folder.", renamed);
+}
+
+juce::Result PresetLibrary::moveWithin (const juce::File& from, const juce::File& to, const char* taken, const char* failed, juce::File& moved)
+{
+    if (to == from)
         return juce::Result::ok();
-    const auto moved = move (folder, target, "A folder with that name already exists.", "Could not rename folder.");
-    if (moved.wasOk())
-    {
-        renamed = target;
-        followMove (folder, target);
-    }
-    return moved;
+    if (to.exists())
+        return juce::Result::fail (taken);
+    if (! from.moveFileTo (to))
+        return juce::Result::fail (failed);
+    moved = to;
+    followMove (from, to);
+    return juce::Result::ok();
 }
 
 bool PresetLibrary::moveToTrash (const juce::File& item)

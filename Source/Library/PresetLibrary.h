@@ -83,6 +83,8 @@ private:
     void timerCallback() override;
     bool writeCurrentSettings (const juce::File& file);
     void pointAt (const juce::File& file);
+    // Renames a file or folder unless the new name is taken; the current preset follows.
+    juce::Result moveWithin (const juce::File& from, const juce::File& to, const char* taken, const char* failed, juce::File& moved);
     // The current preset's file went: the settings are now unsaved (the mark).
     void markUnsavedIfRemoved (const juce::File& removed);
 

@@ -252,7 +252,7 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
         manager.loadPresetIntoProcessor (file);
         manager.library.watchForEdits(); // the watch starts a second after the load
     };
-    const auto nameShown = [&] { return manager.presetNameBox.getButtonText(); };
+    const auto nameShown = [&] { return manager.nameStrip.nameBox.getButtonText(); };
 
     loadPreset ("Kick Punch", 5.0f);
     rig.clickWith (ab, {}); // to B, a copy of A
@@ -421,7 +421,7 @@ TEST (Editor, InAHostOnlyTextFieldsAndTheOpenBrowserTakeTheKeyboard)
     ASSERT_TRUE (editor.hostKeyboard.isActive()); // the tests are no Standalone
     EXPECT_FALSE (takes (knob));
     EXPECT_FALSE (takes (browser));
-    EXPECT_FALSE (takes (browser.presetNameBox));
+    EXPECT_FALSE (takes (browser.nameStrip.nameBox));
     juce::TextEditor field;
     EXPECT_TRUE (editor.mayTakeKeyboard (&field));
 

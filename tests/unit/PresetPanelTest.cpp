@@ -123,15 +123,15 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
     PanelRig rig;
     EXPECT_TRUE (rig.root().isDirectory());
     EXPECT_FALSE (rig.panel->isBrowserOpen());
-    EXPECT_TRUE (rig.panel->presetNameBox.isVisible());
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Default");
+    EXPECT_TRUE (rig.panel->nameStrip.nameBox.isVisible());
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), "Default");
     EXPECT_EQ (rig.panel->library.currentFile(), rig.root().getChildFile ("Default.FB12preset"));
 
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_TRUE (rig.panel->isBrowserOpen());
     EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0); // Default, selected where it lives
     EXPECT_EQ (rig.panel->backdropAlpha, 1.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 }
 
@@ -142,14 +142,14 @@ TEST (PresetPanel, LoadsByClickAndDoubleClickAndStepsWithoutWrapping)
     rig.writePreset ("Beats/Snare", 20.0f);
     rig.writePreset ("Beats/Tom", 30.0f);
     const auto drums = rig.root().getChildFile ("Beats");
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (drums);
     EXPECT_EQ (rig.rowNames(), juce::StringArray ({ "Kick", "Snare", "Tom" }));
 
     rig.clickRow (1);
     EXPECT_EQ (rig.focus(), 20.0f);
     EXPECT_EQ (rig.storedKey(), "Beats/Snare");
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Snare");
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), "Snare");
     EXPECT_TRUE (rig.panel->isBrowserOpen());
 
     rig.doubleClickRow (2);
@@ -157,13 +157,13 @@ TEST (PresetPanel, LoadsByClickAndDoubleClickAndStepsWithoutWrapping)
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 
     // The arrows step through the current preset's folder and stop at its ends.
-    PanelRig::click (rig.panel->nextPresetButton);
+    PanelRig::click (rig.panel->nameStrip.nextButton);
     EXPECT_EQ (rig.storedKey(), "Beats/Tom");
-    PanelRig::click (rig.panel->prevPresetButton);
-    PanelRig::click (rig.panel->prevPresetButton);
+    PanelRig::click (rig.panel->nameStrip.previousButton);
+    PanelRig::click (rig.panel->nameStrip.previousButton);
     EXPECT_EQ (rig.storedKey(), "Beats/Kick");
     EXPECT_EQ (rig.focus(), 10.0f);
-    PanelRig::click (rig.panel->prevPresetButton);
+    PanelRig::click (rig.panel->nameStrip.previousButton);
     EXPECT_EQ (rig.storedKey(), "Beats/Kick");
 
     // With no row selected, next loads the first row and previous does nothing.
@@ -180,7 +180,7 @@ TEST (PresetPanel, FavouritesListStarredPresetsAndDeleteTheFileItself)
 {
     PanelRig rig;
     const auto bass = rig.writePreset ("Bass", 5.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.clickStar (1); // Default is row 0
     EXPECT_TRUE (rig.panel->listModel.isFavorite (bass));
@@ -209,7 +209,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
 {
     PanelRig rig;
     const auto lead = rig.writePreset ("Lead", 0.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
 
     // No row selected: only the acknowledging key.
@@ -234,7 +234,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 
     // A write that fails keeps the old bytes and says so.
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
     setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
@@ -267,7 +267,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
 
     // Another instance deleted the preset while its row stayed selected here: the
     // confirm key writes it again rather than doing nothing.
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
     setParameter (*rig.processor, ParamIndex::Focus, 23.0f);
@@ -282,7 +282,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
 TEST (PresetPanel, SaveAsNumbersNewNamesAndRefusesWhatItCannotWrite)
 {
     PanelRig rig;
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
 
     PanelRig::click (rig.panel->saveAsButton);
@@ -305,7 +305,7 @@ TEST (PresetPanel, SaveAsNumbersNewNamesAndRefusesWhatItCannotWrite)
     // The folder the list shows was removed outside the browser.
     const auto gone = rig.root().getChildFile ("Gone");
     gone.createDirectory();
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (gone);
     gone.deleteRecursively();
     PanelRig::click (rig.panel->saveAsButton);
@@ -320,7 +320,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     PanelRig rig;
     const auto pad = rig.writePreset ("Pads/Warm", 1.0f);
     const auto other = rig.writePreset ("Pads/Cold", 2.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (pad.getParentDirectory());
     rig.clickRow (1); // Warm: the current preset
     rig.clickStar (1);
@@ -334,7 +334,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     EXPECT_TRUE (glow.existsAsFile());
     EXPECT_FALSE (pad.exists());
     EXPECT_EQ (rig.storedKey(), "Pads/Glow");
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Glow");
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), "Glow");
     EXPECT_TRUE (rig.panel->listModel.isFavorite (glow));
     EXPECT_FALSE (rig.panel->listModel.isFavorite (pad));
 
@@ -380,7 +380,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
 TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
 {
     PanelRig rig;
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     const juce::String dotRefusal = "A name cannot start with a dot: the browser would not show it.";
     const juce::String changed = "Some characters cannot be used in a name. Confirm again to use the name shown: ";
@@ -415,7 +415,7 @@ TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
     const auto folder = rig.root().getChildFile ("Loops");
     folder.createDirectory();
     rig.alerts.clear();
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (folder);
     PanelRig::click (rig.panel->renameButton);
     rig.panel->renamePanel.onConfirm (".secret");
@@ -430,7 +430,7 @@ TEST (PresetPanel, DeleteMovesToTheDesktopTrashOrAsksBeforeDeletingForGood)
     const auto data = rig.sandbox.file.getChildFile ("data");
     setenv ("XDG_DATA_HOME", data.getFullPathName().toRawUTF8(), 1); // no trash there yet
     const auto bass = rig.writePreset ("Bass", 5.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
 
     auto selectRow = [&] (const juce::String& name) {
         rig.showFolder (rig.root());
@@ -477,7 +477,7 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     PanelRig rig;
     const auto warm = rig.writePreset ("Pads/Warm", 1.0f);
     rig.root().getChildFile ("Keep").createDirectory();
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (warm.getParentDirectory());
     rig.clickRow (0);
     ASSERT_EQ (rig.storedKey(), "Pads/Warm");
@@ -489,7 +489,7 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     FolderTreeView::isCopyModifierDown = [] { return false; }; // a move
     keep->itemDropped ({ PresetDrops::describeFolder (warm.getParentDirectory()), nullptr, {} }, 0);
     EXPECT_EQ (rig.storedKey(), "Keep/Pads/Warm");
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), "Warm");
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), "Warm");
 
     const auto moved = rig.root().getChildFile ("Keep/Pads/Warm.FB12preset");
     keep->itemDropped ({ PresetDrops::describeFiles ({ moved.getFullPathName() }), nullptr, {} }, 0);
@@ -505,7 +505,7 @@ TEST (PresetPanel, DeleteRefusesDefaultAndRemovesFoldersToTheTrash)
     trash.createDirectory();
     const auto folder = rig.root().getChildFile ("Old");
     rig.writePreset ("Old/One", 0.0f);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
 
     rig.showFolder (rig.root());
     rig.panel->list.selectRow (0);
@@ -532,7 +532,7 @@ TEST (PresetPanel, DeleteRefusesDefaultAndRemovesFoldersToTheTrash)
 TEST (PresetPanel, NewFolderNumbersItsNameAndOpensTheRenamePanel)
 {
     PanelRig rig;
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     PanelRig::click (rig.panel->newFolderButton);
     EXPECT_TRUE (rig.root().getChildFile ("New Folder").isDirectory());
@@ -554,14 +554,14 @@ TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
     const auto bytes = PluginProcessor::factoryPresetStates() (presets[2]);
     rig.processor->setStateInformation (bytes.getData(), (int) bytes.getSize());
     rig.panel->timerCallback (0); // the panel's half-second tick
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[2].name);
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), presets[2].name);
 
     // A program the host chooses likewise, unmodified, and edits count again after it.
     auto& p = *rig.processor;
     p.startModificationWatch();
     p.setCurrentProgram (5);
     rig.panel->timerCallback (0);
-    EXPECT_EQ (rig.panel->presetNameBox.getButtonText(), presets[4].name);
+    EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), presets[4].name);
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
     rig.panel->library.watchForEdits(); // a second later
@@ -575,7 +575,7 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     PanelRig rig;
     rig.writePreset ("Keys", 3.0f);
     auto& p = *rig.processor;
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
 
     // A load clears the mark, asks the editor's tick to clear it once more, and the
@@ -601,7 +601,7 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     EXPECT_TRUE (p.redDotState);
 
     // A save never sets it.
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.panel->list.selectRow (1);
     rig.panel->saveCurrentPreset();
@@ -618,13 +618,13 @@ TEST (PresetPanel, TheModifiedMarkSitsBesideTheNameInTheDevicesRed)
     for (auto* name : { "Default", "A Much Longer Preset Name" })
     {
         SCOPED_TRACE (name);
-        panel.presetNameBox.setButtonText (name);
+        panel.nameStrip.nameBox.setButtonText (name);
         const auto snapshot = panel.createComponentSnapshot (panel.getLocalBounds(), true, 1.0f);
-        const auto dot = panel.redDotBounds();
+        const auto dot = panel.nameStrip.markBounds();
         EXPECT_EQ (snapshot.getPixelAt (dot.getCentreX(), dot.getCentreY()), Palette::red);
         // Beside the name: right of the strip's middle, within a dot's width or two of
         // the text's end, and away from the strip's corner.
-        const auto box = panel.presetNameBox.getBounds();
+        const auto box = panel.nameStrip.nameBox.getBounds();
         const float textEnd = (float) box.getCentreX()
                               + 0.5f * TextFonts::forText (name, 0.62f * (float) box.getHeight()).getStringWidthFloat (name);
         EXPECT_GT (dot.getX(), box.getCentreX());
@@ -636,17 +636,17 @@ TEST (PresetPanel, TheModifiedMarkSitsBesideTheNameInTheDevicesRed)
 TEST (PresetPanel, LayoutFollowsTheTableAtAnySize)
 {
     PanelRig rig;
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     for (float scale : { 1.0f, 2.0f })
     {
         SCOPED_TRACE (scale);
         const int W = (int) (583.5f * scale), H = (int) (249.0f * scale);
         rig.panel->setSize (W, H);
         const float w = (float) W, h = (float) H;
-        EXPECT_EQ (rig.panel->presetNameBox.getBounds(), juce::Rectangle<int> ((int) (w * 166.5f / 583.5f), 0, (int) (w * 250.0f / 583.5f), (int) (h * 19.0f / 246.2963f)));
-        EXPECT_EQ (rig.panel->prevPresetButton.getBounds(), juce::Rectangle<int> ((int) (w * 152.5f / 583.5f), 0, (int) (w * 11.0f / 583.5f), (int) (h * 20.0f / 246.2963f)));
-        EXPECT_EQ (rig.panel->nextPresetButton.getBounds().getX(), (int) (w * 420.0f / 583.5f));
-        const int nameH = rig.panel->presetNameBox.getHeight();
+        EXPECT_EQ (rig.panel->nameStrip.nameBox.getBounds(), juce::Rectangle<int> ((int) (w * 166.5f / 583.5f), 0, (int) (w * 250.0f / 583.5f), (int) (h * 19.0f / 246.2963f)));
+        EXPECT_EQ (rig.panel->nameStrip.previousButton.getBounds(), juce::Rectangle<int> ((int) (w * 152.5f / 583.5f), 0, (int) (w * 11.0f / 583.5f), (int) (h * 20.0f / 246.2963f)));
+        EXPECT_EQ (rig.panel->nameStrip.nextButton.getBounds().getX(), (int) (w * 420.0f / 583.5f));
+        const int nameH = rig.panel->nameStrip.nameBox.getHeight();
         EXPECT_EQ (rig.panel->tree.getBounds(), juce::Rectangle<int> (0, nameH, (int) (w * 0.5f), (int) (h - (float) nameH * 2.5f)));
         EXPECT_EQ (rig.panel->list.getBounds(), juce::Rectangle<int> ((int) (w * 0.5f), nameH, (int) (w * 0.5f), (int) (h - (float) nameH * 2.5f)));
         EXPECT_EQ (rig.panel->closeButton.getBounds(), juce::Rectangle<int> ((int) (w / 6.0f * 5.0f), (int) (h - (float) nameH * 1.3f), W / 6, (int) ((float) nameH * 1.3f)));
@@ -688,7 +688,7 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     PluginProcessor another;
     EXPECT_EQ (another.extraValues().presetKey(), "Default");
 
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (root);
     EXPECT_FALSE (rig.rowNames().contains ("Linked"));
     rig.alerts.clear();
@@ -705,9 +705,9 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     rig.showFolder (current.getParentDirectory());
     rig.clickRow (0);
     rig.panel->setPMVisibility (false);
-    PanelRig::click (rig.panel->presetNameBox);
+    PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_EQ (rig.panel->currentFolder(), current.getParentDirectory());
-    rig.panel->buttonClicked (&rig.panel->nextPresetButton);
+    PanelRig::click (rig.panel->nameStrip.nextButton);
     auto* inner = PresetBrowser::findItemForDir (rig.panel->presetRootItem, current.getParentDirectory().getChildFile ("Inner"));
     ASSERT_NE (inner, nullptr);
     EXPECT_FALSE (inner->isOpen());

@@ -106,10 +106,10 @@ int main (int argc, char** argv)
     const auto drums = root.getChildFile ("Drums");
     pm.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
     pm.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
-    pm.presetNameBox.setToggleState (! pm.presetNameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
+    pm.nameStrip.nameBox.setToggleState (! pm.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
     processor.redDotState = true;
     settle();
-    const auto strip = pm.getBounds().withHeight (pm.presetNameBox.getBottom() + 4).expanded (8, 4);
+    const auto strip = pm.getBounds().withHeight (pm.nameStrip.nameBox.getBottom() + 4).expanded (8, 4);
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-browser.png"));
     pm.setPMVisibility (false);
     writePng (editor.createComponentSnapshot (strip, true, scale), out.getChildFile ("preset-strip.png"));
