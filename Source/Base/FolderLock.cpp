@@ -1,15 +1,15 @@
 #include "FolderLock.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <cerrno>
- #include <fcntl.h>
- #include <sys/file.h>
- #include <unistd.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 FolderLock::FolderLock (const juce::File& folder, int timeoutMs)
 {
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     // Each open is its own lock, so two instances in one process exclude each other
     // as two processes do.
     const int fd = ::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -30,15 +30,15 @@ FolderLock::FolderLock (const juce::File& folder, int timeoutMs)
         juce::Thread::sleep (2);
     }
     ::close (fd);
-   #else
+#else
     juce::ignoreUnused (folder, timeoutMs);
-   #endif
+#endif
 }
 
 FolderLock::~FolderLock()
 {
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     if (descriptor >= 0)
         ::close (descriptor); // closing the folder releases the lock
-   #endif
+#endif
 }

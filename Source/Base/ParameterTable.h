@@ -6,6 +6,7 @@
 // The 54 automatable parameters, in the order hosts list them. The table below
 // (ParameterTable.cpp) is the single source for IDs, names, ranges, defaults and
 // text functions; everything else indexes it with ParamIndex.
+// clang-format off
 enum class ParamIndex : int
 {
     HostNotify, Bypass, AirRes, AirFreq, DepthRes, DepthFreq, Foundation, HighBloom,
@@ -15,6 +16,7 @@ enum class ParamIndex : int
     OsOn, OsType, PolarityFlip, Density, TimeLOn, TimeROn, TX, AirOn, DepthOn, ParDelta,
     Count
 };
+// clang-format on
 
 constexpr int numParameters = (int) ParamIndex::Count;
 static_assert (numParameters == 54, "the plug-in exposes 54 parameters");
@@ -22,13 +24,20 @@ static_assert (numParameters == 54, "the plug-in exposes 54 parameters");
 constexpr ParamIndex bandGainParam (int band) { return (ParamIndex) ((int) ParamIndex::Band125 + band); }
 constexpr ParamIndex bandMuteParam (int band) { return (ParamIndex) ((int) ParamIndex::Mute125 + band); }
 
+// clang-format off
 enum class TextRule
 {
     Empty, OnOff, ThreeDecimals, FrequencyKHz, FrequencyHz, Percent, PercentOneDecimal,
     OneDecimal, TwoDecimals, Tilt, TransformerNames
 };
+// clang-format on
 
-enum class ParseRule { Number, Kilo, Percent };
+enum class ParseRule
+{
+    Number,
+    Kilo,
+    Percent
+};
 
 struct ParameterInfo
 {

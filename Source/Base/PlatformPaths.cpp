@@ -2,22 +2,22 @@
 #include "Globals.h"
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
- #include <pwd.h>
- #include <unistd.h>
+#include <pwd.h>
+#include <unistd.h>
 #endif
 
 namespace PlatformPaths
 {
 namespace
 {
-    juce::CriticalSection lock;
-    juce::File commonOverride, settingsOverride;
+juce::CriticalSection lock;
+juce::File commonOverride, settingsOverride;
 
-    juce::File fromEnvironment (const char* name)
-    {
-        const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
-        return value.isNotEmpty() && juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File();
-    }
+juce::File fromEnvironment (const char* name)
+{
+    const auto value = juce::SystemStats::getEnvironmentVariable (name, {});
+    return value.isNotEmpty() && juce::File::isAbsolutePath (value) ? juce::File (value) : juce::File();
+}
 
 // The override set in code, else the environment variable, else the fallback.
 juce::File resolve (const juce::File& override, const char* variable, const juce::File& fallback)
@@ -60,13 +60,13 @@ juce::File userSettingsFile (const juce::String& name)
     auto base = userSettingsFolder();
     if (base == juce::File())
     {
-       #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
         base = userConfigFolder();
-       #elif JUCE_MAC
+#elif JUCE_MAC
         base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Application Support");
-       #else
+#else
         base = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
-       #endif
+#endif
     }
     return base == juce::File() ? juce::File() : base.getChildFile (Globals::MakerFolderName).getChildFile (name);
 }
@@ -82,25 +82,25 @@ juce::File homeFolder()
     // variables: the framework would put "~" at the file system's root.
     if (auto home = fromEnvironment ("HOME"); home != juce::File())
         return home;
-   #if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
     if (const auto* entry = ::getpwuid (::getuid()); entry != nullptr && entry->pw_dir != nullptr)
         if (const juce::String dir (juce::CharPointer_UTF8 (entry->pw_dir)); juce::File::isAbsolutePath (dir))
             return juce::File (dir);
-   #endif
+#endif
     return {};
 }
 
 namespace
 {
-    // $VARIABLE when it holds an absolute path, else the home folder + fallback;
-    // nothing when there is no home either.
-    juce::File xdgFolder (const char* variable, const char* belowHome)
-    {
-        if (auto folder = fromEnvironment (variable); folder != juce::File())
-            return folder;
-        const auto home = homeFolder();
-        return home != juce::File() ? home.getChildFile (belowHome) : juce::File();
-    }
+// $VARIABLE when it holds an absolute path, else the home folder + fallback;
+// nothing when there is no home either.
+juce::File xdgFolder (const char* variable, const char* belowHome)
+{
+    if (auto folder = fromEnvironment (variable); folder != juce::File())
+        return folder;
+    const auto home = homeFolder();
+    return home != juce::File() ? home.getChildFile (belowHome) : juce::File();
+}
 } // namespace
 
 juce::File userDataFolder()
@@ -129,13 +129,13 @@ bool commonDocumentsRedirected()
 juce::File presetRootFolder()
 {
     const auto shared = productFolderIn (commonDocumentsFolder()).getChildFile ("Presets");
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // The machine-wide folder needs root to create; a user who cannot write it
     // keeps presets in their own data folder.
     if (const auto own = userDataFolder();
         own != juce::File() && ! commonDocumentsRedirected() && ! (shared.isDirectory() && shared.hasWriteAccess()))
         return productFolderIn (own).getChildFile ("Presets");
-   #endif
+#endif
     return shared;
 }
 
@@ -144,11 +144,11 @@ juce::Array<juce::File> guideFolders()
     const juce::String guides ("User Guides");
     if (commonDocumentsRedirected())
         return { productFolderIn (commonDocumentsFolder()).getChildFile (guides) };
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     return { productFolderIn (userDataFolder()).getChildFile (guides), productFolderIn (commonDocumentsFolder()).getChildFile (guides),
              juce::File ("/usr/share/doc/fb12-tesselon/" + guides) };
-   #else
+#else
     return { productFolderIn (commonDocumentsFolder()).getChildFile (guides) };
-   #endif
+#endif
 }
 } // namespace PlatformPaths

@@ -36,11 +36,19 @@ bool isNumberSyntax (const juce::String& text) noexcept
     if (*p == '+' || *p == '-')
         ++p;
     int digits = 0;
-    while (p.isDigit()) { ++p; ++digits; }
+    while (p.isDigit())
+    {
+        ++p;
+        ++digits;
+    }
     if (*p == '.')
     {
         ++p;
-        while (p.isDigit()) { ++p; ++digits; }
+        while (p.isDigit())
+        {
+            ++p;
+            ++digits;
+        }
     }
     if (digits == 0)
         return false;
@@ -132,7 +140,7 @@ juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return file.isDirectory() ? "it is a folder" : "it cannot be opened";
-    struct stat info {};
+    struct stat info = {};
     juce::String error;
     if (::fstat (fd, &info) != 0)
         error = "it cannot be read";

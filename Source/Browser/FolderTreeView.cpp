@@ -120,7 +120,7 @@ void FolderTreeItem::paintItem (juce::Graphics& g, int width, int height)
 }
 
 void FolderTreeItem::paintOpenCloseButton (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour background,
-                                          bool isMouseOver)
+                                           bool isMouseOver)
 {
     auto* view = getOwnerView();
     const bool open = isOpen() || (getOpenness() == Openness::opennessDefault && view != nullptr && view->areItemsOpenByDefault());

@@ -5,7 +5,10 @@
 
 namespace
 {
-enum TimerIDs { redDotRepaintTimer = 0 };
+enum TimerIDs
+{
+    redDotRepaintTimer = 0
+};
 } // namespace
 
 PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
@@ -143,11 +146,11 @@ void PresetBrowser::setUpButton (juce::ToggleButton& button, PanelControls::Imag
 void PresetBrowser::setPMVisibility (bool show)
 {
     for (juce::Component* c : std::initializer_list<juce::Component*> { &tree, &list, &newFolderButton, &saveButton, &saveAsButton, &renameButton,
-                                &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
-                                &saveAsPanel, &renamePanel })
+                                                                        &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
+                                                                        &saveAsPanel, &renamePanel })
         c->setVisible (show);
     if (show)
-        listModel.reloadFavorites(); // stars another instance set meanwhile show too
+        listModel.reloadFavorites();    // stars another instance set meanwhile show too
     backdropAlpha = show ? 1.0f : 0.0f; // opaque: the panel beneath does not show through
     repaint();
     resized();

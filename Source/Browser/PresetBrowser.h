@@ -11,9 +11,9 @@
 // backdrop. Questions and name entry appear in inline panels over the browser; what
 // the library refuses or fails in the shared alert (PresetAlert).
 class PresetBrowser : public juce::Component,
-                       public juce::DragAndDropContainer,
-                       public juce::KeyListener,
-                       public juce::MultiTimer
+                      public juce::DragAndDropContainer,
+                      public juce::KeyListener,
+                      public juce::MultiTimer
 {
 public:
     using WarningInlinePanel = PresetPanels::WarningInlinePanel;

@@ -65,7 +65,11 @@ juce::Array<juce::File> MListBoxModel::sortThePresetsAlphabetically (juce::Array
 {
     // By name, ignoring case; names equal but for case in a repeatable order. Keys
     // are made once, so thousands of presets sort in milliseconds.
-    struct Keyed { juce::String folded, name; juce::File file; };
+    struct Keyed
+    {
+        juce::String folded, name;
+        juce::File file;
+    };
     std::vector<Keyed> keyed;
     keyed.reserve ((size_t) list.size());
     for (const auto& f : list)

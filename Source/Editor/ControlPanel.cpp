@@ -50,7 +50,7 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
             {
                 t.button->tooltipShowsState = false;
                 t.button->setTooltip (row.kind == K::AbSelectButton ? juce::translate ("A/B compare: switches between two settings")
-                                                                     : juce::translate ("A/B copy: copies the setting you hear into the other slot"));
+                                                                    : juce::translate ("A/B copy: copies the setting you hear into the other slot"));
             }
             toggles.push_back (std::move (t));
         }

@@ -11,8 +11,8 @@
 // top, and the panel's own behaviours: A/B compare, the random Q set, whole-row
 // mute shortcuts, Tab between the band knobs and double-click resets.
 class ControlPanel : public juce::AudioProcessorEditor,
-                  public juce::Button::Listener,
-                  public juce::KeyListener
+                     public juce::Button::Listener,
+                     public juce::KeyListener
 {
 public:
     explicit ControlPanel (PluginProcessor&);

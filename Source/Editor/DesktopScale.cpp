@@ -51,10 +51,10 @@ Settings current()
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         s.frameworkScale = display->scale;
     s.xftDpi = xftDpiOfDisplay();
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     s.gdkScale = juce::SystemStats::getEnvironmentVariable ("GDK_SCALE", {});
     s.qtScaleFactor = juce::SystemStats::getEnvironmentVariable ("QT_SCALE_FACTOR", {});
-   #endif
+#endif
     return s;
 }
 } // namespace DesktopScale

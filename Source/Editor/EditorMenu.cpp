@@ -16,10 +16,18 @@ struct Guide
 
 // Ids as the menu numbers them: Print 3-5 and 9-11, Dark 6-8 and 12-14.
 constexpr Guide guides[] = {
-    { 3, " User Guide-", "EN.pdf" },    { 4, " User Guide-", "DE.pdf" },    { 5, " User Guide-", "JA.pdf" },
-    { 6, " User Guide-", "EN_D.pdf" },  { 7, " User Guide-", "DE_D.pdf" },  { 8, " User Guide-", "JA_D.pdf" },
-    { 9, " Quick Guide-", "EN.pdf" },   { 10, " Quick Guide-", "DE.pdf" },  { 11, " Quick Guide-", "JA.pdf" },
-    { 12, " Quick Guide-", "EN_D.pdf" }, { 13, " Quick Guide-", "DE_D.pdf" }, { 14, " Quick Guide-", "JA_D.pdf" },
+    { 3, " User Guide-", "EN.pdf" },
+    { 4, " User Guide-", "DE.pdf" },
+    { 5, " User Guide-", "JA.pdf" },
+    { 6, " User Guide-", "EN_D.pdf" },
+    { 7, " User Guide-", "DE_D.pdf" },
+    { 8, " User Guide-", "JA_D.pdf" },
+    { 9, " Quick Guide-", "EN.pdf" },
+    { 10, " Quick Guide-", "DE.pdf" },
+    { 11, " Quick Guide-", "JA.pdf" },
+    { 12, " Quick Guide-", "EN_D.pdf" },
+    { 13, " Quick Guide-", "DE_D.pdf" },
+    { 14, " Quick Guide-", "JA_D.pdf" },
 };
 } // namespace
 

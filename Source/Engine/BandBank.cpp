@@ -243,7 +243,7 @@ void runBankAtSteadyGains (BankLanes& lanes, const double* inL, const double* in
 
 FB12_HOT_CLONES
 FB12_BLOCK_CODE void runBankAndShelves (BankLanes& lanes, ShelfBranchLanes& shelves, const double* inL, const double* inR,
-                        double* sumL, double* sumR, int numSamples) noexcept
+                                        double* sumL, double* sumR, int numSamples) noexcept
 {
     runBankWith (lanes, SteadyLanes { lanes }, SumWithShelves { shelves, inL, inR }, inL, inR, sumL, sumR, numSamples);
 }
@@ -280,7 +280,7 @@ FB12_BLOCK_CODE bool BandBank::canCarryShelves (int numChannels, const BranchTil
 }
 
 FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
-                              const BranchTilt& tilt, ShelfBranchLanes* shelves) noexcept
+                                              const BranchTilt& tilt, ShelfBranchLanes* shelves) noexcept
 {
     jassert (shelves == nullptr || canCarryShelves (numChannels, tilt));
     numChannels = juce::jmin (numChannels, 2);

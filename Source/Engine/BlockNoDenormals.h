@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <cstdint>
 #if defined(__SSE2__) || defined(_M_X64)
- #include <xmmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 // Flushes denormals to zero for one audio block, as juce::ScopedNoDenormals does,
@@ -14,12 +14,13 @@
 class BlockNoDenormals
 {
 public:
-   #if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__) || defined(_M_X64)
     static constexpr std::uint64_t flushFlags = 0x8040; // flush to zero, denormals are zero
     static std::uint64_t readControl() noexcept { return _mm_getcsr(); }
     static void writeControl (std::uint64_t v) noexcept { _mm_setcsr ((unsigned int) v); }
-   #elif defined(__aarch64__)
+#elif defined(__aarch64__)
     static constexpr std::uint64_t flushFlags = 1 << 24; // flush to zero
+    // clang-format off
     static std::uint64_t readControl() noexcept
     {
         std::uint64_t v;
@@ -27,9 +28,10 @@ public:
         return v;
     }
     static void writeControl (std::uint64_t v) noexcept { asm volatile ("msr fpcr, %0" : : "r"(v)); }
-   #endif
+    // clang-format on
+#endif
 
-   #if defined(__SSE2__) || defined(_M_X64) || defined(__aarch64__)
+#if defined(__SSE2__) || defined(_M_X64) || defined(__aarch64__)
     BlockNoDenormals() noexcept : saved (readControl())
     {
         if ((saved & flushFlags) != flushFlags)
@@ -48,10 +50,10 @@ public:
 private:
     std::uint64_t saved;
     bool changed = false;
-   #else
+#else
 private:
     juce::ScopedNoDenormals elsewhere;
-   #endif
+#endif
 
 public:
     BlockNoDenormals (const BlockNoDenormals&) = delete;

@@ -9,7 +9,7 @@
 // path untouched: constant settings give the same samples as without ramps.
 struct ChangeRamps
 {
-    static constexpr double seconds = 0.01;     // where the design gives no ramp of its own
+    static constexpr double seconds = 0.01;      // where the design gives no ramp of its own
     static constexpr double duckSeconds = 0.005; // each half of a fade-out-and-in
 
     using Ramp = juce::SmoothedValue<double>;

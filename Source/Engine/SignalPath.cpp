@@ -339,7 +339,7 @@ FB12_BLOCK_CODE void SignalPath::mixDryAndWet (juce::AudioBuffer<double>& buffer
 }
 
 void SignalPath::splitShelfBranches (const juce::AudioBuffer<double>& input, int numChannels, int n,
-                                          const BranchTilt& tilt) noexcept
+                                     const BranchTilt& tilt) noexcept
 {
     wetSum.setSize (numChannels, n, false, false, true);
     highShelfBranch.setSize (numChannels, n, false, false, true);
@@ -428,17 +428,26 @@ FB12_BLOCK_CODE void SignalPath::runAirAndDepth (int numChannels, int n) noexcep
     };
 
     if (air)
-        runFaded (
-            airMix, [this] { airFilterL->clearState(); airFilterR->clearState(); },
-            [&] {
-                if (numChannels >= 2)
-                    AirLowPass::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
-                else
-                    airFilterL->processBlock (wetSum.getWritePointer (0), n);
-            });
+    {
+        const auto clearAir = [this] {
+            airFilterL->clearState();
+            airFilterR->clearState();
+        };
+        const auto filterAir = [&] {
+            if (numChannels >= 2)
+                AirLowPass::processPair (*airFilterL, *airFilterR, wetSum.getWritePointer (0), wetSum.getWritePointer (1), n);
+            else
+                airFilterL->processBlock (wetSum.getWritePointer (0), n);
+        };
+        runFaded (airMix, clearAir, filterAir);
+    }
 
     if (depth)
-        runFaded (depthMix, [this] { depthFilter->reset(); }, [this] { depthFilter->process (wetSum); });
+    {
+        const auto clearDepth = [this] { depthFilter->reset(); };
+        const auto filterDepth = [this] { depthFilter->process (wetSum); };
+        runFaded (depthMix, clearDepth, filterDepth);
+    }
 }
 
 FB12_BLOCK_CODE void SignalPath::runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept

@@ -96,7 +96,13 @@ public:
     // Q tables. The current one follows the switches alone (the first of "A", "B",
     // "C", "RND" that is on; table B when none is); the "RND" values are this
     // instance's own.
-    enum QType { QTableA = 0, QTableB = 1, QTableC = 2, QTableRnd = 3 };
+    enum QType
+    {
+        QTableA = 0,
+        QTableB = 1,
+        QTableC = 2,
+        QTableRnd = 3
+    };
     static int selectedQTable (const BlockSettings& settings) noexcept;
     // New "RND" values: used from the next block.
     void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept;
@@ -130,7 +136,13 @@ public:
 private:
     // Where the saturation runs: plain, through the factor-2 oversampler, through a
     // framework oversampler (oversamplerIndex), or not at all (an unknown OS Type).
-    enum SaturationPath { pathPlain, pathCustom, pathFramework, pathNone };
+    enum SaturationPath
+    {
+        pathPlain,
+        pathCustom,
+        pathFramework,
+        pathNone
+    };
     static SaturationPath saturationPathFor (bool osOn, float osType) noexcept;
 
     void updateOS();
@@ -202,6 +214,7 @@ private:
     void runOversampledSaturation (int numSamples) noexcept;
     void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
 
+    // clang-format off
     enum DirtyBits : uint32_t
     {
         dirtyAir = 1u << 0, dirtyDepth = 1u << 1, dirtyLowShelf = 1u << 2, dirtyHighShelf = 1u << 3,
@@ -210,6 +223,7 @@ private:
         dirtyValues = 1u << 12, // any live value: the block's snapshot is retaken
         dirtyAll = 0xffffffffu
     };
+    // clang-format on
     static uint32_t settingsDerivedFrom (ParamIndex p) noexcept;
     void markDirty (uint32_t bits) noexcept { pendingSettings.fetch_or (bits, std::memory_order_acq_rel); }
 
@@ -229,7 +243,7 @@ private:
     int appliedLatency = 0, duckHoldSamples = 0;
     bool wetNeedsReset = false;
     bool blockSettingsChanged = true, routingStale = true; // since the ramp targets, the routing were set
-    bool tiltSteady = false; // the tilt ramps have arrived at steadyTilt
+    bool tiltSteady = false;                               // the tilt ramps have arrived at steadyTilt
     std::array<double, Globals::numFilterSlots> steadyTilt {};
     bool oversamplersReady = false;
     bool resting = false;

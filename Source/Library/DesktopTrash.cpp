@@ -2,10 +2,10 @@
 #include "../Base/PlatformPaths.h"
 
 #if JUCE_LINUX || JUCE_BSD
- #include <cerrno>
- #include <cstdio>
- #include <fcntl.h>
- #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace DesktopTrash

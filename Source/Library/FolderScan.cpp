@@ -21,10 +21,11 @@ Entries read (const juce::File& folder)
         const auto child = juce::File::createFileWithoutCheckingPath (base + juce::String::fromUTF8 (entry->d_name));
         if (type == DT_UNKNOWN)
         {
-            struct stat info {};
+            struct stat info = {};
             if (::lstat (child.getFullPathName().toRawUTF8(), &info) != 0)
                 continue;
-            type = S_ISDIR (info.st_mode) ? DT_DIR : S_ISREG (info.st_mode) ? DT_REG : DT_LNK;
+            type = S_ISDIR (info.st_mode) ? DT_DIR : S_ISREG (info.st_mode) ? DT_REG
+                                                                            : DT_LNK;
         }
         if (type == DT_DIR)
             entries.folders.add (child);

@@ -10,8 +10,8 @@ namespace PresetDrops
 {
 struct Outcome
 {
-    bool changed = false;     // something was moved or copied
-    juce::String alertTitle;  // empty when nothing is to be reported
+    bool changed = false;    // something was moved or copied
+    juce::String alertTitle; // empty when nothing is to be reported
     juce::String alertMessage;
     std::vector<std::pair<juce::File, juce::File>> moves; // each item moved: from, to
 };

@@ -24,12 +24,12 @@ juce::File settingsFile()
 {
     const auto o = settingsOptions();
     const auto current = PlatformPaths::userSettingsFile (o.applicationName + "." + o.filenameSuffix);
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     // Where the framework's default put it on Linux, in a folder in the home's root.
     const auto home = PlatformPaths::homeFolder();
     if (PlatformPaths::userSettingsFolder() == juce::File() && current != juce::File() && home != juce::File())
         takeOverEarlierFile (home.getChildFile (Globals::MakerFolderName).getChildFile (current.getFileName()), current);
-   #endif
+#endif
     return current;
 }
 

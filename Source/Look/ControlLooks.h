@@ -8,6 +8,7 @@
 // cannot drift apart.
 namespace ControlLooks
 {
+// clang-format off
 enum class Look
 {
     // Sliders: a frame of a filmstrip chosen by the value, or text.
@@ -20,6 +21,7 @@ enum class Look
     MenuButton, PrevArrowButton, NextArrowButton, TextButton,
     count
 };
+// clang-format on
 
 // Fractions of the control's width and height.
 struct Zone
@@ -30,16 +32,16 @@ struct Zone
 struct ValueBox
 {
     float centreX, centreY, w, h;
-    float fontFactor;     // the text's height: this times the width,
-    bool fontFromHeight;  // or times the height
+    float fontFactor;    // the text's height: this times the width,
+    bool fontFromHeight; // or times the height
 };
 
 struct Row
 {
     Look look;
     bool slider;
-    const char* image;      // the filmstrip or the key's sprite; nullptr: drawn as text
-    const char* alternate;  // a second picture the control switches to (the Blend strip in delta mode)
+    const char* image;     // the filmstrip or the key's sprite; nullptr: drawn as text
+    const char* alternate; // a second picture the control switches to (the Blend strip in delta mode)
     int frames;
     bool stepped = false, circular = false, band = false;
     ValueBox valueBox {};

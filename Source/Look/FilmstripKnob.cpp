@@ -27,7 +27,6 @@ void drawReadout (juce::Graphics& g, const juce::String& text, juce::Rectangle<f
 }
 } // namespace
 
-
 FilmstripKnob::FilmstripKnob (ControlLooks::Look t) : type (t), stepped (ControlLooks::of (t).stepped)
 {
     setLook (t);
@@ -128,7 +127,7 @@ void FilmstripKnob::attachToSlider (juce::Slider& s)
 }
 
 void FilmstripKnob::drawRotarySlider (juce::Graphics& g, int, int, int width, int height, float sliderPos, float, float,
-                                  juce::Slider& s)
+                                      juce::Slider& s)
 {
     if (textMode)
     {

@@ -9,14 +9,19 @@ namespace PanelControls
 // Draws a slider as one frame of a vertical filmstrip, chosen by its value, with a
 // value box that fades in on hover; stepped selectors step by clicks instead.
 class FilmstripKnob : public juce::Component,
-                  public juce::LookAndFeel_V4,
-                  public juce::MultiTimer,
-                  public juce::Label::Listener,
-                  public juce::KeyListener,
-                  public juce::Slider::Listener
+                      public juce::LookAndFeel_V4,
+                      public juce::MultiTimer,
+                      public juce::Label::Listener,
+                      public juce::KeyListener,
+                      public juce::Slider::Listener
 {
 public:
-    enum TimerIDs { fadeInTimer = 0, fadeOutTimer = 1, lingerTimer = 2 };
+    enum TimerIDs
+    {
+        fadeInTimer = 0,
+        fadeOutTimer = 1,
+        lingerTimer = 2
+    };
 
     explicit FilmstripKnob (ControlLooks::Look type);
     ~FilmstripKnob() override;
@@ -73,12 +78,12 @@ public:
     float sliderWidth = 90.0f, sliderHeight = 90.0f;
     float imageAreaW = 0.0f, imageAreaH = 0.0f;
     float imageCentreX = 0.0f, imageCentreY = 0.0f;
-    juce::Component::SafePointer<juce::Slider> slider; // the slider may go before its look-and-feel
+    juce::Component::SafePointer<juce::Slider> slider;  // the slider may go before its look-and-feel
     juce::Component::SafePointer<juce::Label> valueBox; // owned by the slider
     juce::Font font { 17.0f };
     juce::Point<int> lastMousePosition;
-    int normalDragPixels = 250;   // the plain drag's pixels for the full range
-    bool fineDragActive = false;  // this drag moves a tenth as fast
+    int normalDragPixels = 250;  // the plain drag's pixels for the full range
+    bool fineDragActive = false; // this drag moves a tenth as fast
     bool mouseActivity = false;
 
     // Takes the slider's events and sets up its value box (again after each new geometry).

@@ -132,7 +132,9 @@ void ImageKey::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool,
         }
         else
             KeyFace::paint (g, b.getLocalBounds().toFloat(), held, b.isMouseOver() && enabled);
-        g.setColour (! enabled ? Palette::inkFaint : held ? Palette::amber : display ? Palette::white : Palette::ink);
+        g.setColour (! enabled ? Palette::inkFaint : held  ? Palette::amber
+                                                 : display ? Palette::white
+                                                           : Palette::ink);
         if (! drawMarkGlyph (g, b.getButtonText(), area))
         {
             g.setFont (TextFonts::forText (b.getButtonText(), (display ? 0.62f : 0.46f) * h));

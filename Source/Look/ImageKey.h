@@ -9,12 +9,15 @@ namespace PanelControls
 // Draws a toggle as the off or on frame of a small image strip; can make the
 // button momentary and restrict where a click counts. A text key draws its text.
 class ImageKey : public juce::Component,
-                  public juce::LookAndFeel_V4,
-                  public juce::Button::Listener,
-                  public juce::MultiTimer
+                 public juce::LookAndFeel_V4,
+                 public juce::Button::Listener,
+                 public juce::MultiTimer
 {
 public:
-    enum TimerIDs { releaseTimer = 3 };
+    enum TimerIDs
+    {
+        releaseTimer = 3
+    };
 
     ImageKey (ControlLooks::Look type, bool momentary);
     ~ImageKey() override;
@@ -49,7 +52,7 @@ public:
     juce::Image offImage, onImage;
     int litFrameSuppression = 0;
     int pressDisplay = 0;
-    bool display = false; // TextBtn: drawn as a display, not as a key
+    bool display = false;                                    // TextBtn: drawn as a display, not as a key
     juce::Component::SafePointer<juce::ToggleButton> button; // the button may go before its look-and-feel
     float buttonWidth = 90.0f, buttonHeight = 90.0f;
     float imageAreaW = 90.0f, imageAreaH = 90.0f;

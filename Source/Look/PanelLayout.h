@@ -21,7 +21,7 @@ constexpr ParamIndex noParameter = ParamIndex::Count; // the A/B compare control
 struct Control
 {
     ParamIndex parameter;
-    const char* label;       // what the panel prints next to the control
+    const char* label; // what the panel prints next to the control
     Kind kind;
     float x, y, w, h;
 };
@@ -114,9 +114,9 @@ struct ImageArea
 constexpr ImageArea noImageArea { -1.0f, -1.0f, -1.0f, -1.0f };
 constexpr ImageArea imageAreaOf (Kind kind)
 {
-    return kind == Kind::FocusStrip ? ImageArea { 57.0f, 0.0f, 28.5f, 189.5f }
-         : kind == Kind::BlendStrip ? ImageArea { 57.0f, 0.0f, 54.72f, 189.5f }
-                                    : noImageArea;
+    return kind == Kind::FocusStrip   ? ImageArea { 57.0f, 0.0f, 28.5f, 189.5f }
+           : kind == Kind::BlendStrip ? ImageArea { 57.0f, 0.0f, 54.72f, 189.5f }
+                                      : noImageArea;
 }
 
 // The preset browser strip.

@@ -65,4 +65,3 @@ void PluginProcessor::restoreRandomQTableFromState()
         values = stored;
     signalPath->setRandomQTable (values);
 }
-

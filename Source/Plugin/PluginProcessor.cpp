@@ -6,12 +6,12 @@ namespace
 {
 juce::String describeSystem()
 {
-   #if JUCE_MAC
+#if JUCE_MAC
     return "Mac OSX " + juce::SystemStats::getOperatingSystemName().fromFirstOccurrenceOf ("Mac OSX ", false, false);
-   #else
+#else
     // On Linux the framework names the kernel ("Linux 6.1..."): keep that.
     return juce::SystemStats::getOperatingSystemName();
-   #endif
+#endif
 }
 
 constexpr int latencyReportTimerID = 1;

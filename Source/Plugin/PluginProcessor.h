@@ -27,7 +27,11 @@ class PluginProcessor : public juce::AudioProcessor,
 public:
     // Hosts get the shared Default preset loaded at construction; tools that must not
     // depend on (or touch) the machine's preset folder start from the initial values.
-    enum class DefaultPreset { load, skip };
+    enum class DefaultPreset
+    {
+        load,
+        skip
+    };
     explicit PluginProcessor (DefaultPreset defaultPreset = DefaultPreset::load);
     ~PluginProcessor() override;
 

@@ -44,5 +44,5 @@ bool CompareSlots::store() const
     xml.setAttribute (aKey, juce::Base64::toBase64 (a.getData(), a.getSize()));
     xml.setAttribute (bKey, juce::Base64::toBase64 (b.getData(), b.getSize()));
     return storeFile.getParentDirectory().createDirectory().wasOk()
-        && storeFile.replaceWithText (xml.toString());
+           && storeFile.replaceWithText (xml.toString());
 }

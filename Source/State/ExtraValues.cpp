@@ -78,7 +78,12 @@ void ExtraValues::setWindowSizeInPreset (juce::XmlElement& root, double width, d
 {
     if (root.getChildByName (extraType) == nullptr)
         root.addChildElement (new juce::XmlElement (extraType));
-    struct SizeEntry { const juce::String& id; double value; float base; };
+    struct SizeEntry
+    {
+        const juce::String& id;
+        double value;
+        float base;
+    };
     const SizeEntry entries[] { { widthKey, width, baseWidth }, { heightKey, height, baseHeight } };
     for (const auto& entry : entries)
     {

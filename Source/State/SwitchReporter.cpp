@@ -5,13 +5,13 @@
 #include <mutex>
 
 #if JUCE_LINUX || JUCE_BSD
- #include <semaphore.h>
- #define FB12_HAS_WAKE_THREAD 1
+#include <semaphore.h>
+#define FB12_HAS_WAKE_THREAD 1
 #elif JUCE_MAC || JUCE_IOS
- #include <dispatch/dispatch.h>
- #define FB12_HAS_WAKE_THREAD 1
+#include <dispatch/dispatch.h>
+#define FB12_HAS_WAKE_THREAD 1
 #else
- #define FB12_HAS_WAKE_THREAD 0
+#define FB12_HAS_WAKE_THREAD 0
 #endif
 
 #if FB12_HAS_WAKE_THREAD
@@ -19,26 +19,31 @@
 class RealtimeSignal
 {
 public:
-   #if JUCE_MAC || JUCE_IOS
-    RealtimeSignal() : semaphore (dispatch_semaphore_create (0)) {}
+#if JUCE_MAC || JUCE_IOS
+    RealtimeSignal() : semaphore (dispatch_semaphore_create (0))
+    {}
     ~RealtimeSignal() { dispatch_release (semaphore); }
     void post() noexcept { dispatch_semaphore_signal (semaphore); }
     void wait() noexcept { dispatch_semaphore_wait (semaphore, DISPATCH_TIME_FOREVER); }
 
 private:
     dispatch_semaphore_t semaphore;
-   #else
-    RealtimeSignal() { sem_init (&semaphore, 0, 0); }
+#else
+    RealtimeSignal()
+    {
+        sem_init (&semaphore, 0, 0);
+    }
     ~RealtimeSignal() { sem_destroy (&semaphore); }
     void post() noexcept { sem_post (&semaphore); }
     void wait() noexcept
     {
-        while (sem_wait (&semaphore) != 0 && errno == EINTR) {}
+        while (sem_wait (&semaphore) != 0 && errno == EINTR)
+        {}
     }
 
 private:
     sem_t semaphore;
-   #endif
+#endif
 };
 
 // One thread for every instance in the process: woken by a post, it hands each
@@ -83,7 +88,8 @@ private:
     std::vector<SwitchReporter*> reporters;
 };
 #else
-struct SwitchReporter::Wake {};
+struct SwitchReporter::Wake
+{};
 #endif
 
 namespace
@@ -94,7 +100,7 @@ struct FallbackTimer final : juce::Timer
     void timerCallback() override { reporter.reportNow(); }
     SwitchReporter& reporter;
 };
-}
+} // namespace
 
 SwitchReporter::SwitchReporter (const juce::Array<juce::AudioProcessorParameter*>& parameters)
 {
@@ -104,20 +110,20 @@ SwitchReporter::SwitchReporter (const juce::Array<juce::AudioProcessorParameter*
             switches.push_back (s);
             s->reporter = this;
         }
-   #if FB12_HAS_WAKE_THREAD
+#if FB12_HAS_WAKE_THREAD
     wake->add (this);
-   #else
+#else
     fallbackTimer = std::make_unique<FallbackTimer> (*this);
-   #endif
+#endif
 }
 
 SwitchReporter::~SwitchReporter()
 {
     for (auto* s : switches)
         s->reporter = nullptr;
-   #if FB12_HAS_WAKE_THREAD
+#if FB12_HAS_WAKE_THREAD
     wake->remove (this);
-   #endif
+#endif
     fallbackTimer.reset();
     cancelPendingUpdate();
 }
@@ -129,10 +135,10 @@ void SwitchReporter::requestReport() noexcept
         triggerAsyncUpdate();
         return;
     }
-   #if FB12_HAS_WAKE_THREAD
+#if FB12_HAS_WAKE_THREAD
     pending.store (true);
     wake->signal.post();
-   #endif
+#endif
 }
 
 void SwitchReporter::reportNow()

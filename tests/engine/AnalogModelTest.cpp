@@ -7,7 +7,10 @@
 
 TEST (SallenKey, ClampsCutoffToTheModelRange)
 {
-    struct Case { double rate, requested, used; };
+    struct Case
+    {
+        double rate, requested, used;
+    };
     for (const auto& c : { Case { 44100.0, 20000.0, 20000.0 }, Case { 32000.0, 20000.0, 15680.0 }, Case { 48000.0, 5.0, 20.0 } })
     {
         analog::SampleRateContext ctx;

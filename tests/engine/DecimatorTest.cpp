@@ -30,7 +30,11 @@ TEST (Decimator, PassesTheBaseBandAndRemovesWhatWouldAlias)
 {
     // Sines at the doubled rate, in radians per input sample: below the base rate's
     // Nyquist frequency (pi / 2) they pass unchanged, above it they must not fold back.
-    struct Case { double omega; double lowest, highest; };
+    struct Case
+    {
+        double omega;
+        double lowest, highest;
+    };
     const Case cases[] = { { 0.1 * juce::MathConstants<double>::pi, 0.9999, 1.0001 },
                            { 0.3 * juce::MathConstants<double>::pi, 0.9999, 1.0001 },
                            { 0.55 * juce::MathConstants<double>::pi, 0.0, 1.0e-4 },

@@ -125,7 +125,12 @@ TEST (ParametricFilter, FrequencyIsLimitedBelowNyquist)
 
 TEST (ParametricFilter, SmootherConstantScalesWithRateAndBlockAndSnaps)
 {
-    struct Case { double rate; juce::uint32 block; double k; };
+    struct Case
+    {
+        double rate;
+        juce::uint32 block;
+        double k;
+    };
     for (const auto& c : { Case { 44100.0, 256, (double) 0.001f }, Case { 48000.0, 512, (double) 0.001f * 48000.0 * 512.0 / 11289600.0 } })
     {
         gliding::Filter f;

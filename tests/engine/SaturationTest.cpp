@@ -100,7 +100,11 @@ TEST (DensitySaturator, UpdateSplitsTheAmountAcrossItsStages)
     analog::SampleRateContext ctx;
     DensitySaturator m (ctx);
     m.prepare (48000.0);
-    struct Case { float amount; double first, second; };
+    struct Case
+    {
+        float amount;
+        double first, second;
+    };
     for (const auto& c : { Case { 0.0f, 0.0, 0.0 }, Case { 0.5f, 0.5, 0.0 }, Case { 1.0f, 1.0, 0.0 }, Case { 1.5f, 1.0, 0.5 } })
     {
         m.update (c.amount);
@@ -132,7 +136,7 @@ TEST (CascadeShaper, SineCascadeUsesTheCorrectlyRoundedSingleSine)
     for (int i = 0; i < 20000; ++i)
     {
         const float a = (r.nextFloat() - 0.5f) * (i < 19000 ? 0.1f : 4.0f); // a few beyond the polynomial's range
-        const float y = (float) stage.satStageCascade (a, 2);                // channel 2: no DC blocker
+        const float y = (float) stage.satStageCascade (a, 2);               // channel 2: no DC blocker
         const float expected = reference (a);
         ASSERT_NEAR (y, expected, 2.0e-7f * std::abs (expected) + 1.0e-9f);
         equal += y == expected ? 1 : 0;
@@ -170,7 +174,8 @@ namespace
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__ ((target ("fma")))
 #endif
-std::uint64_t thirdsDifferingFromTheDivision()
+std::uint64_t
+thirdsDifferingFromTheDivision()
 {
     std::uint64_t differing = 0;
     for (std::uint32_t bits = 0; bits <= 0x3f800000u; ++bits) // +0 up to 1.0f

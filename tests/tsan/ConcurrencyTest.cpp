@@ -139,7 +139,8 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
             random.fill (2.0f + 0.01f * (float) i);
             p.setRandomQTable (random);
         }
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {}
     }
     while (saves.load() < 300)
         if (! juce::dispatchNextMessageOnSystemQueue (true))

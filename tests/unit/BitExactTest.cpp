@@ -18,7 +18,7 @@ struct Setting
 {
     const char* name;
     Settings values;
-    Settings automation; // applied a third of the way in, and undone two thirds in
+    Settings automation;           // applied a third of the way in, and undone two thirds in
     double silentGapSeconds = 0.0; // silence between two stretches of sound
 };
 
@@ -27,15 +27,27 @@ Settings busy()
     Settings s;
     float level = 0.35f;
     for (auto id : { ParamIndex::Band125, ParamIndex::Band175, ParamIndex::Band250, ParamIndex::Band350, ParamIndex::Band500,
-                      ParamIndex::Band700, ParamIndex::Band1000, ParamIndex::Band1400, ParamIndex::Band2000,
-                      ParamIndex::Band2800, ParamIndex::Band4000, ParamIndex::Band5600 })
+                     ParamIndex::Band700, ParamIndex::Band1000, ParamIndex::Band1400, ParamIndex::Band2000,
+                     ParamIndex::Band2800, ParamIndex::Band4000, ParamIndex::Band5600 })
         s.push_back ({ parameterIdOf (id), level += 0.05f });
-    for (auto [id, v] : { std::pair { ParamIndex::Foundation, 0.6f }, { ParamIndex::HighBloom, 0.4f }, { ParamIndex::Focus, 30.0f },
-                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirFreq, 9000.0f }, { ParamIndex::AirRes, 0.5f },
-                          { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthFreq, 90.0f }, { ParamIndex::DepthRes, 0.4f },
-                          { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 4.0f },
-                          { ParamIndex::TimeR, 9.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f },
-                          { ParamIndex::Blend, 0.8f } })
+    for (auto [id, v] : {
+             std::pair { ParamIndex::Foundation, 0.6f },
+             { ParamIndex::HighBloom, 0.4f },
+             { ParamIndex::Focus, 30.0f },
+             { ParamIndex::AirOn, 1.0f },
+             { ParamIndex::AirFreq, 9000.0f },
+             { ParamIndex::AirRes, 0.5f },
+             { ParamIndex::DepthOn, 1.0f },
+             { ParamIndex::DepthFreq, 90.0f },
+             { ParamIndex::DepthRes, 0.4f },
+             { ParamIndex::TimeLOn, 1.0f },
+             { ParamIndex::TimeROn, 1.0f },
+             { ParamIndex::TimeL, 4.0f },
+             { ParamIndex::TimeR, 9.0f },
+             { ParamIndex::Density, 0.7f },
+             { ParamIndex::FloorNoise, 1.0f },
+             { ParamIndex::Blend, 0.8f },
+         })
         s.push_back ({ parameterIdOf (id), v });
     return s;
 }
@@ -51,22 +63,64 @@ Settings quiet (Settings s)
 
 std::vector<Setting> settings()
 {
-    const Settings automation { { parameterIdOf (ParamIndex::Band1000), 0.95f }, { parameterIdOf (ParamIndex::Focus), -60.0f }, { parameterIdOf (ParamIndex::Density), 0.2f },
-                                { parameterIdOf (ParamIndex::AirFreq), 3000.0f }, { parameterIdOf (ParamIndex::Blend), 0.3f }, { parameterIdOf (ParamIndex::Mute250), 1.0f } };
+    const Settings automation {
+        { parameterIdOf (ParamIndex::Band1000), 0.95f },
+        { parameterIdOf (ParamIndex::Focus), -60.0f },
+        { parameterIdOf (ParamIndex::Density), 0.2f },
+        { parameterIdOf (ParamIndex::AirFreq), 3000.0f },
+        { parameterIdOf (ParamIndex::Blend), 0.3f },
+        { parameterIdOf (ParamIndex::Mute250), 1.0f },
+    };
     return {
         { "defaults", {}, {} },
-        { "bands_and_shelves", { { parameterIdOf (ParamIndex::Band125), 0.9f }, { parameterIdOf (ParamIndex::Band700), 0.5f }, { parameterIdOf (ParamIndex::Band2800), 0.8f },
-                                 { parameterIdOf (ParamIndex::Foundation), 0.7f }, { parameterIdOf (ParamIndex::HighBloom), 0.4f }, { parameterIdOf (ParamIndex::Focus), -40.0f },
-                                 { parameterIdOf (ParamIndex::Mute1000), 1.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QC), 1.0f } }, {} },
-        { "split_delay_density", { { parameterIdOf (ParamIndex::Band250), 0.8f }, { parameterIdOf (ParamIndex::Band350), 0.8f }, { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
-                                   { parameterIdOf (ParamIndex::TimeROn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 3.0f }, { parameterIdOf (ParamIndex::TimeR), 7.5f },
-                                   { parameterIdOf (ParamIndex::Density), 0.9f }, { parameterIdOf (ParamIndex::TX), 4.0f }, { parameterIdOf (ParamIndex::QA), 0.0f }, { parameterIdOf (ParamIndex::QB), 1.0f } }, {} },
-        { "air_depth_parallel", { { parameterIdOf (ParamIndex::Band4000), 1.0f }, { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
-                                  { parameterIdOf (ParamIndex::AirRes), 0.8f }, { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
-                                  { parameterIdOf (ParamIndex::DepthRes), 0.6f }, { parameterIdOf (ParamIndex::ParDelta), 1.0f }, { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
-                                  { parameterIdOf (ParamIndex::DeltaVol), 4.0f }, { parameterIdOf (ParamIndex::MainOut), -3.0f } }, {} },
-        { "oversampled_0_noise", { { parameterIdOf (ParamIndex::Band1400), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f },
-                                   { parameterIdOf (ParamIndex::Density), 1.0f }, { parameterIdOf (ParamIndex::FloorNoise), 1.0f }, { parameterIdOf (ParamIndex::Blend), 0.8f } }, {} },
+        { "bands_and_shelves", {
+                                   { parameterIdOf (ParamIndex::Band125), 0.9f },
+                                   { parameterIdOf (ParamIndex::Band700), 0.5f },
+                                   { parameterIdOf (ParamIndex::Band2800), 0.8f },
+                                   { parameterIdOf (ParamIndex::Foundation), 0.7f },
+                                   { parameterIdOf (ParamIndex::HighBloom), 0.4f },
+                                   { parameterIdOf (ParamIndex::Focus), -40.0f },
+                                   { parameterIdOf (ParamIndex::Mute1000), 1.0f },
+                                   { parameterIdOf (ParamIndex::QA), 0.0f },
+                                   { parameterIdOf (ParamIndex::QC), 1.0f },
+                               },
+          {} },
+        { "split_delay_density", {
+                                     { parameterIdOf (ParamIndex::Band250), 0.8f },
+                                     { parameterIdOf (ParamIndex::Band350), 0.8f },
+                                     { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
+                                     { parameterIdOf (ParamIndex::TimeROn), 1.0f },
+                                     { parameterIdOf (ParamIndex::TimeL), 3.0f },
+                                     { parameterIdOf (ParamIndex::TimeR), 7.5f },
+                                     { parameterIdOf (ParamIndex::Density), 0.9f },
+                                     { parameterIdOf (ParamIndex::TX), 4.0f },
+                                     { parameterIdOf (ParamIndex::QA), 0.0f },
+                                     { parameterIdOf (ParamIndex::QB), 1.0f },
+                                 },
+          {} },
+        { "air_depth_parallel", {
+                                    { parameterIdOf (ParamIndex::Band4000), 1.0f },
+                                    { parameterIdOf (ParamIndex::AirOn), 1.0f },
+                                    { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
+                                    { parameterIdOf (ParamIndex::AirRes), 0.8f },
+                                    { parameterIdOf (ParamIndex::DepthOn), 1.0f },
+                                    { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
+                                    { parameterIdOf (ParamIndex::DepthRes), 0.6f },
+                                    { parameterIdOf (ParamIndex::ParDelta), 1.0f },
+                                    { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
+                                    { parameterIdOf (ParamIndex::DeltaVol), 4.0f },
+                                    { parameterIdOf (ParamIndex::MainOut), -3.0f },
+                                },
+          {} },
+        { "oversampled_0_noise", {
+                                     { parameterIdOf (ParamIndex::Band1400), 0.7f },
+                                     { parameterIdOf (ParamIndex::OsOn), 1.0f },
+                                     { parameterIdOf (ParamIndex::OsType), 0.0f },
+                                     { parameterIdOf (ParamIndex::Density), 1.0f },
+                                     { parameterIdOf (ParamIndex::FloorNoise), 1.0f },
+                                     { parameterIdOf (ParamIndex::Blend), 0.8f },
+                                 },
+          {} },
         { "oversampled_1", { { parameterIdOf (ParamIndex::Band500), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
         { "oversampled_2", { { parameterIdOf (ParamIndex::Band2000), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
         { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f } }, {} },

@@ -410,7 +410,12 @@ TEST (Cli, BadCallsAndFilesAreRefusedWithOneLineAndTouchNothing)
     writeBytes (d.getChildFile ("sound.ogg"), juce::MemoryBlock ("OggS\0\2junkjunkjunkjunk", 22));
     auto path = [&] (const char* name) { return d.getChildFile (name).getFullPathName(); };
 
-    struct Case { const char* label; juce::StringArray args; const char* mentions; };
+    struct Case
+    {
+        const char* label;
+        juce::StringArray args;
+        const char* mentions;
+    };
     const Case cases[] = {
         { "no command", {}, "no command" },
         { "unknown command", { "mix" }, "unknown command" },
@@ -484,7 +489,8 @@ TEST (Cli, OutputsAreWrittenWhereTheyBelong)
     }
     auto r = runCli ({ "render", in, device.getFullPathName() });
     EXPECT_EQ (r.exitCode, 0) << r.output;
-    struct stat info {};
+    struct stat info
+    {};
     ASSERT_EQ (stat (device.getFullPathName().toRawUTF8(), &info), 0);
     EXPECT_TRUE (S_ISCHR (info.st_mode));
 
@@ -688,7 +694,11 @@ TEST (Cli, ResponseRefusesBadOptionsWithOneLine)
 {
     testsupport::TempFolder dir;
     const auto out = dir.file.getChildFile ("r.png").getFullPathName();
-    struct Case { juce::StringArray args; const char* mentions; };
+    struct Case
+    {
+        juce::StringArray args;
+        const char* mentions;
+    };
     const Case cases[] = {
         { { "response" }, "needs an output" },
         { { "response", dir.file.getChildFile ("r.jpg").getFullPathName() }, ".png, .svg or .csv" },
@@ -725,7 +735,12 @@ TEST (Cli, HostileFilesNeitherInventSoundNorLieAboutSuccess)
     ASSERT_EQ (::mkfifo (path ("fifo.FB12preset").toRawUTF8(), 0600), 0);
     d.getChildFile ("sparse.FB12preset").create();
     ASSERT_EQ (::truncate (path ("sparse.FB12preset").toRawUTF8(), 1 << 30), 0);
-    struct Case { const char* label; juce::StringArray args; const char* mentions; };
+    struct Case
+    {
+        const char* label;
+        juce::StringArray args;
+        const char* mentions;
+    };
     const Case refused[] = {
         { "AIFF claiming 2^31 frames, no sound data", { "render", path ("lying.aiff"), out.getFullPathName() }, "sound data cannot be found" },
         { "a chunk of 0xffffffff bytes before the data", { "render", path ("huge-chunk.wav"), out.getFullPathName() }, "sound data cannot be found" },
@@ -845,7 +860,12 @@ TEST (Cli, OddButReadableAudioFilesRenderTheirSoundAndNothingElse)
     }
 
     // Files whose sound cannot be had are refused in one line, with no output.
-    struct Refused { const char* label; std::pair<bool, std::vector<RawChunk>> file; const char* mentions; };
+    struct Refused
+    {
+        const char* label;
+        std::pair<bool, std::vector<RawChunk>> file;
+        const char* mentions;
+    };
     const Refused refused[] = {
         { "WAV with no frames", wav ({ chunk ("fmt ", wavFormat (16)), declaring ("data", 0, 0) }), "holds no sound" },
         { "AIFF with no frames", aiff ({ chunk ("COMM", aiffFormat (0, 16)), ssnd }), "holds no sound" },
@@ -877,8 +897,9 @@ TEST (Cli, FactoryPresetsFailsLoudlyWhereItCannotReadOrWriteTheLibrary)
         // Root may write anywhere: a file where a folder must go stands for a folder it cannot write.
         { "a folder it cannot write", [] (const juce::File& library) { library.getChildFile ("Drums").replaceWithText ("a file"); }, "cannot write" },
         { "the list of offered presets is a FIFO", [] (const juce::File& library) {
-              ASSERT_EQ (::mkfifo (library.getChildFile (".factory-presets").getFullPathName().toRawUTF8(), 0600), 0);
-          }, "not a regular file" },
+             ASSERT_EQ (::mkfifo (library.getChildFile (".factory-presets").getFullPathName().toRawUTF8(), 0600), 0);
+         },
+          "not a regular file" },
     };
     for (const auto& c : cases)
     {
@@ -895,7 +916,12 @@ TEST (Cli, FactoryPresetsFailsLoudlyWhereItCannotReadOrWriteTheLibrary)
 
 TEST (Cli, AFullDiskLeavesTheOldFileAsItWas)
 {
-    struct Case { const char* label; juce::StringArray args; const char* mentions; };
+    struct Case
+    {
+        const char* label;
+        juce::StringArray args;
+        const char* mentions;
+    };
     // A 1 MB file system of our own, where the machine lets the test mount one.
     testsupport::TempFolder dir;
     const auto disk = dir.file.getChildFile ("disk");
@@ -912,7 +938,8 @@ TEST (Cli, AFullDiskLeavesTheOldFileAsItWas)
         // when it is flushed, after every write call has succeeded.
         juce::FileOutputStream filler (disk.getChildFile ("filler"));
         const juce::MemoryBlock chunk (4096, true);
-        while (filler.write (chunk.getData(), chunk.getSize()) && filler.getPosition() < (4 << 20)) {}
+        while (filler.write (chunk.getData(), chunk.getSize()) && filler.getPosition() < (4 << 20))
+        {}
     }
     const Case cases[] = {
         { "the state", { "render", in.getFullPathName(), "/dev/null", "--state-out", state.getFullPathName() }, "cannot write state file" },

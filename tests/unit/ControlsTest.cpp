@@ -4,8 +4,8 @@
 #include "Look/ImageKey.h"
 #include "Look/FilmstripKnob.h"
 
-using PanelControls::ImageKey;
 using PanelControls::FilmstripKnob;
+using PanelControls::ImageKey;
 
 namespace
 {
@@ -69,7 +69,11 @@ TEST (FilmstripKnob, FrameFollowsTheProportionAndSteppedValues)
 {
     FilmstripKnob knob (ControlLooks::Look::BandTopKnob);
     ASSERT_EQ (knob.frameCount, 151);
-    struct Case { float proportion; int frame; };
+    struct Case
+    {
+        float proportion;
+        int frame;
+    };
     for (const auto& c : { Case { 0.0f, 0 }, Case { 0.5f, 75 }, Case { 0.503f, 75 }, Case { 0.504f, 76 }, Case { 1.0f, 150 } })
         EXPECT_EQ (knob.frameIndexFor (0.0, c.proportion), c.frame) << c.proportion;
 
@@ -109,16 +113,22 @@ TEST (FilmstripKnob, HitAreaIsTheCircleAndTheValueBoxBand)
     PanelControls::PanelSlider s;
     s.setBounds (0, 0, 129, 159);
     s.setCircularHitArea (1.0f, 0.8f, 1.0f);
-    EXPECT_TRUE (s.hitTest (64, 63));   // centre at (W/2, 0.4 H)
-    EXPECT_FALSE (s.hitTest (2, 2));    // corner, outside the circle and above the band
-    EXPECT_TRUE (s.hitTest (64, 150));  // the value-box band
-    EXPECT_FALSE (s.hitTest (5, 150));  // left of the band
+    EXPECT_TRUE (s.hitTest (64, 63));    // centre at (W/2, 0.4 H)
+    EXPECT_FALSE (s.hitTest (2, 2));     // corner, outside the circle and above the band
+    EXPECT_TRUE (s.hitTest (64, 150));   // the value-box band
+    EXPECT_FALSE (s.hitTest (5, 150));   // left of the band
     EXPECT_FALSE (s.hitTest (126, 127)); // outside circle, just above the band
 }
 
 TEST (FilmstripKnob, ValueBoxPlacementAndFontHeightPerType)
 {
-    struct Case { ControlLooks::Look type; int w, h; juce::Rectangle<int> box; float fontHeight; };
+    struct Case
+    {
+        ControlLooks::Look type;
+        int w, h;
+        juce::Rectangle<int> box;
+        float fontHeight;
+    };
     const Case cases[] = {
         { ControlLooks::Look::BandTopKnob, 129, 159, { 64 - 45, 141 - 17, 90, 34 }, 0.19f * 129 },
         { ControlLooks::Look::DensityKnob, 119, 155, { 59 - 41, 137 - 17, 83, 34 }, 0.21f * 119 },
@@ -158,7 +168,13 @@ TEST (FilmstripKnob, ValueBoxFadesInOverFiveTicksAndOutAfterLingering)
 
 TEST (FilmstripKnob, SnapshotsAtMinimumAndMaximumDiffer)
 {
-    struct Case { ControlLooks::Look type; const char* name; double lo, hi, step; int w, h; };
+    struct Case
+    {
+        ControlLooks::Look type;
+        const char* name;
+        double lo, hi, step;
+        int w, h;
+    };
     const Case cases[] = {
         { ControlLooks::Look::BandTopKnob, "band_top", 0, 1, 0.01, 129, 159 },
         { ControlLooks::Look::BandBottomKnob, "band_bottom", 0, 1, 0.01, 129, 159 },
@@ -316,18 +332,33 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
 
 TEST (ImageButton, SnapshotsOffAndOnForEveryType)
 {
-    struct Case { ControlLooks::Look type; const char* name; int w, h; };
+    struct Case
+    {
+        ControlLooks::Look type;
+        const char* name;
+        int w, h;
+    };
     const Case cases[] = {
-        { ControlLooks::Look::MuteButton, "mute", 93, 93 },         { ControlLooks::Look::BypassButton, "bypass", 60, 38 },
-        { ControlLooks::Look::PhaseButton, "phase", 58, 38 },   { ControlLooks::Look::GrainButton, "grain", 84, 38 },
-        { ControlLooks::Look::OsButton, "os", 60, 38 },             { ControlLooks::Look::AirButton, "air", 93, 93 },
-        { ControlLooks::Look::DepthButton, "depth", 93, 93 },    { ControlLooks::Look::RndButton, "rnd", 62, 38 },
-        { ControlLooks::Look::AButton, "a", 46, 38 },               { ControlLooks::Look::BButton, "b", 46, 38 },
-        { ControlLooks::Look::CButton, "c", 46, 38 },               { ControlLooks::Look::MenuButton, "menu", 62, 38 },
-        { ControlLooks::Look::SplitButton, "split", 85, 65 },       { ControlLooks::Look::SumButton, "sum", 97, 65 },
-        { ControlLooks::Look::AbSelectButton, "ab_select", 96, 38 }, { ControlLooks::Look::AbCopyButton, "ab_copy", 64, 38 },
-        { ControlLooks::Look::PrevArrowButton, "prev", 22, 38 },    { ControlLooks::Look::NextArrowButton, "next", 22, 38 },
-        { ControlLooks::Look::TimeLeftButton, "time_l", 54, 54 }, { ControlLooks::Look::TimeRightButton, "time_r", 54, 54 },
+        { ControlLooks::Look::MuteButton, "mute", 93, 93 },
+        { ControlLooks::Look::BypassButton, "bypass", 60, 38 },
+        { ControlLooks::Look::PhaseButton, "phase", 58, 38 },
+        { ControlLooks::Look::GrainButton, "grain", 84, 38 },
+        { ControlLooks::Look::OsButton, "os", 60, 38 },
+        { ControlLooks::Look::AirButton, "air", 93, 93 },
+        { ControlLooks::Look::DepthButton, "depth", 93, 93 },
+        { ControlLooks::Look::RndButton, "rnd", 62, 38 },
+        { ControlLooks::Look::AButton, "a", 46, 38 },
+        { ControlLooks::Look::BButton, "b", 46, 38 },
+        { ControlLooks::Look::CButton, "c", 46, 38 },
+        { ControlLooks::Look::MenuButton, "menu", 62, 38 },
+        { ControlLooks::Look::SplitButton, "split", 85, 65 },
+        { ControlLooks::Look::SumButton, "sum", 97, 65 },
+        { ControlLooks::Look::AbSelectButton, "ab_select", 96, 38 },
+        { ControlLooks::Look::AbCopyButton, "ab_copy", 64, 38 },
+        { ControlLooks::Look::PrevArrowButton, "prev", 22, 38 },
+        { ControlLooks::Look::NextArrowButton, "next", 22, 38 },
+        { ControlLooks::Look::TimeLeftButton, "time_l", 54, 54 },
+        { ControlLooks::Look::TimeRightButton, "time_r", 54, 54 },
     };
     for (const auto& c : cases)
     {

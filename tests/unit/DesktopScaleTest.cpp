@@ -14,17 +14,17 @@ TEST (DesktopScale, TheLargestWishOfTheDesktopWhereTheFrameworkDoesNotScale)
         double expected;
     };
     const Case cases[] {
-        { 1.0, {}, "", "", 1.0 },          // a plain desktop
+        { 1.0, {}, "", "", 1.0 }, // a plain desktop
         { 1.0, 96.0, "", "", 1.0 },
-        { 1.0, 192.0, "", "", 2.0 },       // 200 % in the X resources
+        { 1.0, 192.0, "", "", 2.0 }, // 200 % in the X resources
         { 1.0, 144.0, "", "", 1.5 },
-        { 1.0, {}, "2", "", 2.0 },         // GTK's integer scale
-        { 1.0, {}, "", "1.25", 1.25 },     // Qt's
-        { 1.0, 192.0, "2", "", 2.0 },      // one wish said twice, not 4x
-        { 2.0, 192.0, "2", "", 1.0 },      // the framework scales already
-        { 1.0, 72.0, "0", "-3", 1.0 },     // never smaller than the base
-        { 1.0, 1e9, "", "", 4.0 },         // nor absurdly large
-        { 1.0, {}, "two", "1.5x", 1.0 },   // unreadable values count as unset
+        { 1.0, {}, "2", "", 2.0 },       // GTK's integer scale
+        { 1.0, {}, "", "1.25", 1.25 },   // Qt's
+        { 1.0, 192.0, "2", "", 2.0 },    // one wish said twice, not 4x
+        { 2.0, 192.0, "2", "", 1.0 },    // the framework scales already
+        { 1.0, 72.0, "0", "-3", 1.0 },   // never smaller than the base
+        { 1.0, 1e9, "", "", 4.0 },       // nor absurdly large
+        { 1.0, {}, "two", "1.5x", 1.0 }, // unreadable values count as unset
     };
     for (const auto& c : cases)
     {

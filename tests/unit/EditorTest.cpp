@@ -62,7 +62,11 @@ TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
 {
     EditorRig rig;
     auto& e = rig.open();
-    struct Case { int w, h; juce::Rectangle<int> knob125, knob250, menu, card, link; };
+    struct Case
+    {
+        int w, h;
+        juce::Rectangle<int> knob125, knob250, menu, card, link;
+    };
     const Case cases[] = {
         { 1167, 332, { 306, 82, 64, 79 }, { 404, 81, 64, 79 }, { 1133, 2, 31, 18 }, { 233, 34, 700, 265 }, { 140, 238, 420, 26 } },
         { 2334, 664, { 612, 164, 129, 159 }, { 808, 163, 129, 159 }, { 2266, 4, 62, 37 }, { 467, 67, 1400, 531 }, { 280, 478, 840, 53 } },
@@ -82,15 +86,24 @@ TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
     EXPECT_EQ (e.versionWindow.link.getBounds(), juce::Rectangle<int> (100, 225, 300, 25));
     EXPECT_TRUE (e.versionWindow.cardText().startsWith ("FB12 Tesselon v2.0.2\n\nBuild date: "));
     EXPECT_TRUE (e.versionWindow.cardText().endsWith ("Plug-in for Linux")); // no wrapper here
-    for (auto [format, line] : { std::pair { "VST3", "VST3 plug-in for Linux" }, { "LV2", "LV2 plug-in for Linux" },
-                                 { "Standalone", "Standalone application for Linux" }, { "AudioUnit", "AudioUnit plug-in for Linux" } })
+    for (auto [format, line] : {
+             std::pair { "VST3", "VST3 plug-in for Linux" },
+             { "LV2", "LV2 plug-in for Linux" },
+             { "Standalone", "Standalone application for Linux" },
+             { "AudioUnit", "AudioUnit plug-in for Linux" },
+         })
         EXPECT_EQ (AboutCard::formatLine (format, "Linux"), line);
     EXPECT_EQ (AboutCard::systemNameWithoutVersion ("Mac OSX 14.2.1"), "Mac OSX");
 }
 
 TEST (Editor, OpensAtTheStoredSizeWithinItsLimits)
 {
-    struct Case { const char* label; juce::var width, height; int expectW, expectH; };
+    struct Case
+    {
+        const char* label;
+        juce::var width, height;
+        int expectW, expectH;
+    };
     const auto largest = PluginEditor::maximumSize();
     const Case cases[] = {
         { "nothing stored", {}, {}, 1400, 399 },
@@ -258,7 +271,7 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     rig.clickWith (ab, {}); // to B, a copy of A
     manager.library.watchForEdits();
     setParameter (p, ParamIndex::Focus, 30.0f); // an edit in B, switched away from within its tick
-    rig.clickWith (ab, {}); // to A: unmodified
+    rig.clickWith (ab, {});                     // to A: unmodified
     EXPECT_FALSE (p.redDotState);
     EXPECT_EQ (nameShown(), "Kick Punch");
     setParameter (p, ParamIndex::Focus, 7.0f); // the switch's own load is no edit ...
@@ -371,8 +384,8 @@ TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
     juce::MemoryBlock stateBefore;
     p.getStateInformation (stateBefore);
     rig.clickWith (mute (2), Mods::shiftModifier | commandAlt | Mods::leftButtonModifier);
-    EXPECT_TRUE (mute (0).getToggleState()); // on screen
-    EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f); // in the sound
+    EXPECT_TRUE (mute (0).getToggleState());                                                                    // on screen
+    EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f);                                                          // in the sound
     EXPECT_FALSE (p.getParameterState().getParameter (parameterIdOf (ParamIndex::Mute125))->getValue() > 0.5f); // not the parameter
     const double after = render();
     EXPECT_LT (after, 0.5 * before) << "the 125 Hz band is muted in the sound";
@@ -464,7 +477,7 @@ TEST (Editor, AFineDragShowsTheFinerValue)
 {
     EditorRig rig;
     auto& e = rig.open();
-    e.createComponentSnapshot (e.getLocalBounds()); // a first paint joins each knob to its look
+    e.createComponentSnapshot (e.getLocalBounds());          // a first paint joins each knob to its look
     auto& knob = *rig.gui().knobFor (ParamIndex::HighBloom); // steps of 0.01 %, shown to 0.1 %
     const auto normal = knob.slider->getTextFromValue (0.1234);
     knob.look->mouseDown (rig.mouseEvent (*knob.slider, juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier), 1));
@@ -510,9 +523,17 @@ TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
     EXPECT_EQ (dialogs, 12);
     EXPECT_EQ (missing[0], "FB12 Tesselon User Guide-EN.pdf");
 
-    struct Case { int id; const char* name; };
-    const Case cases[] = { { 8, "FB12 Tesselon User Guide-JA_D.pdf" }, { 10, "FB12 Tesselon Quick Guide-DE.pdf" },
-                           { 3, "FB12 Tesselon User Guide-EN.pdf" }, { 12, "FB12 Tesselon Quick Guide-EN_D.pdf" } };
+    struct Case
+    {
+        int id;
+        const char* name;
+    };
+    const Case cases[] = {
+        { 8, "FB12 Tesselon User Guide-JA_D.pdf" },
+        { 10, "FB12 Tesselon Quick Guide-DE.pdf" },
+        { 3, "FB12 Tesselon User Guide-EN.pdf" },
+        { 12, "FB12 Tesselon Quick Guide-EN_D.pdf" },
+    };
     guides.createDirectory();
     for (const auto& c : cases)
     {
@@ -595,8 +616,8 @@ TEST (Install, PutsEveryPieceForTheUserAndAValidGuideBehindEveryManualsMenuItem)
     const auto data = home.getChildFile (".local/share");
     for (auto* program : { ".local/bin/fb12", ".local/bin/fb12-tesselon" })
         EXPECT_TRUE (home.getChildFile (program).hasFileExtension ("") && home.getChildFile (program).existsAsFile()) << program;
-    EXPECT_TRUE (data.getChildFile ("applications/fb12-tesselon.desktop").loadFileAsString()
-                     .contains ("Exec=\"" + home.getChildFile (".local/bin/fb12-tesselon").getFullPathName() + "\""));
+    const auto desktopEntry = data.getChildFile ("applications/fb12-tesselon.desktop").loadFileAsString();
+    EXPECT_TRUE (desktopEntry.contains ("Exec=\"" + home.getChildFile (".local/bin/fb12-tesselon").getFullPathName() + "\""));
     EXPECT_TRUE (data.getChildFile ("icons/hicolor/scalable/apps/fb12-tesselon.svg").existsAsFile());
 
     // The editor finds the guides in the user's data folder when the library is not
@@ -686,7 +707,7 @@ TEST (TextFonts, NamesInAnyScriptAreDrawnWithRealGlyphs)
     // with glyphs, not the boxes of a missing character.
     EXPECT_TRUE (TextFonts::embeddedFaceCovers ("Room Glue 2"));
     const juce::String japanese = juce::String::fromUTF8 ("\xe3\x83\x89\xe3\x83\xa9\xe3\x83\xa0\xe9\x9f\xb3"); // "ドラム音"
-    const juce::String korean = juce::String::fromUTF8 ("\xeb\x93\x9c\xeb\x9f\xbc");                          // "드럼"
+    const juce::String korean = juce::String::fromUTF8 ("\xeb\x93\x9c\xeb\x9f\xbc");                           // "드럼"
     ASSERT_FALSE (TextFonts::fallbackFamily().isEmpty()) << "no face for other scripts is installed";
     auto draw = [] (const juce::String& text, const juce::Font& font) {
         juce::Image image (juce::Image::RGB, 160, 40, true);

@@ -85,7 +85,9 @@ TEST (FactoryPresets, EveryPresetLoadsAndSoundsBelowFullScaleOnPinkNoiseAndUnlik
         EXPECT_EQ (processor.extraValues().presetKey(), p.key());
         for (const auto& [id, value] : p.settings)
             EXPECT_NEAR (processor.getParameterState().getParameter (id)->convertFrom0to1 (
-                             processor.getParameterState().getParameter (id)->getValue()), value, 1.0e-4) << id;
+                             processor.getParameterState().getParameter (id)->getValue()),
+                         value, 1.0e-4)
+                << id;
 
         processor.prepareToPlay (48000.0, 512);
         auto audio = noise;

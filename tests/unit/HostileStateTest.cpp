@@ -28,7 +28,7 @@ struct HostileCase
 {
     const char* label;
     std::function<juce::MemoryBlock (const juce::String&)> make;
-    bool restoresTheRest;               // the valid part of the document loads
+    bool restoresTheRest;                   // the valid part of the document loads
     std::vector<ParamIndex> keepTheirValue; // parameters whose bad value is ignored
 };
 
@@ -42,17 +42,20 @@ std::vector<HostileCase> hostileCases()
                   deep << "<a>";
               return testsupport::stateBytes (x.replace ("<FB12>", "<FB12>" + deep));
           },
-          false, {} },
+          false,
+          {} },
         { "nesting just past the bound",
           [] (const juce::String& x) {
               return testsupport::stateBytes (x.replace ("<FB12>", "<FB12>" + juce::String::repeatedString ("<b>", StateDocument::maximumDepth)));
           },
-          false, {} },
+          false,
+          {} },
         { "two megabytes",
           [] (const juce::String& x) {
               return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
           },
-          false, {} },
+          false,
+          {} },
         { "60,000 attributes on one element",
           [] (const juce::String& x) {
               std::string attributes;
@@ -61,7 +64,8 @@ std::vector<HostileCase> hostileCases()
               auto text = std::string (x.toRawUTF8());
               return testsupport::stateBytes (text.insert (text.find ("<FB12>") + 6, "<X" + attributes + "/>"));
           },
-          false, {} },
+          false,
+          {} },
         { "nan in Blend, Air, Edge Air and Edge Depth",
           [] (const juce::String& x) {
               auto s = x;
@@ -69,32 +73,38 @@ std::vector<HostileCase> hostileCases()
                   s = withValue (s, parameterIdOf (id), "value=\"nan\"");
               return testsupport::stateBytes (s);
           },
-          true, { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes } },
+          true,
+          { ParamIndex::Blend, ParamIndex::AirFreq, ParamIndex::AirRes, ParamIndex::DepthRes } },
         { "infinities in a band and Main Out",
           [] (const juce::String& x) {
               return testsupport::stateBytes (withValue (withValue (x, parameterIdOf (ParamIndex::Band1000), "value=\"inf\""), parameterIdOf (ParamIndex::MainOut), "value=\"-inf\""));
           },
-          true, { ParamIndex::Band1000, ParamIndex::MainOut } },
+          true,
+          { ParamIndex::Band1000, ParamIndex::MainOut } },
         { "text and half a number",
           [] (const juce::String& x) {
               return testsupport::stateBytes (withValue (withValue (x, parameterIdOf (ParamIndex::Blend), "value=\"loud\""), parameterIdOf (ParamIndex::MainOut), "value=\"3dB\""));
           },
-          true, { ParamIndex::Blend, ParamIndex::MainOut } },
+          true,
+          { ParamIndex::Blend, ParamIndex::MainOut } },
         { "empty value",
           [] (const juce::String& x) { return testsupport::stateBytes (withValue (x, parameterIdOf (ParamIndex::Blend), "value=\"\"")); },
-          true, { ParamIndex::Blend } },
+          true,
+          { ParamIndex::Blend } },
         { "a stray byte that is not UTF-8",
           [] (const juce::String& x) {
               auto text = std::string (x.toRawUTF8());
               return testsupport::stateBytes (text.insert (text.find ("<FB12>") + 6, "<X v=\"\xff\"/>"));
           },
-          false, {} },
+          false,
+          {} },
         { "a UTF-8 sequence cut off by the end of the text",
           [] (const juce::String& x) {
               auto text = std::string (x.toRawUTF8());
               return testsupport::stateBytes (text.substr (0, text.find ("</FB12>")) + "<X v=\"\xe4");
           },
-          false, {} },
+          false,
+          {} },
         { "a random Q value the draw cannot produce, with RND on",
           [] (const juce::String& x) {
               juce::String q;
@@ -105,10 +115,12 @@ std::vector<HostileCase> hostileCases()
                   s = withValue (s, parameterIdOf (id), "value=\"0.0\"");
               return testsupport::stateBytes (s.replace ("</FB12>", q + "</FB12>"));
           },
-          true, {} },
+          true,
+          {} },
         { "a child without an id",
           [] (const juce::String& x) { return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><PARAM value=\"7\"/>")); },
-          true, {} },
+          true,
+          {} },
     };
 }
 
@@ -184,7 +196,12 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
             // A host that keeps its own copy of what it wrote is told the exact value,
             // whether it wrote on the message thread or on another (the audio thread),
             // and before a save returns when it saves at once.
-            enum class Written { onMessageThread, onAnotherThread, thenSaved };
+            enum class Written
+            {
+                onMessageThread,
+                onAnotherThread,
+                thenSaved
+            };
             for (auto how : { Written::onMessageThread, Written::onAnotherThread, Written::thenSaved })
             {
                 const bool fromAnotherThread = how == Written::onAnotherThread;
@@ -254,7 +271,11 @@ TEST (HostileState, PlantedDefaultPresetIsIgnoredByEveryNewInstance)
 
 TEST (HostileState, NestingDepthCountsElementsNotMarkup)
 {
-    struct Case { const char* xml; int depth; };
+    struct Case
+    {
+        const char* xml;
+        int depth;
+    };
     const Case cases[] = {
         { "<?xml version=\"1.0\"?> <a><b/><c><d x=\"/>\"></d></c></a>", 3 },
         { "<a><!-- <b><c><d> --><![CDATA[<e><f>]]></a>", 1 },
@@ -270,7 +291,12 @@ TEST (HostileState, TextThatIsNotUtf8IsRefusedBeforeTheXmlReaderSeesIt)
 {
     // The XML reader trusts a lead byte's length: a sequence cut off by the end of the
     // text would make it read past the buffer, so such text never reaches it.
-    struct Case { const char* label; std::string text; bool accepted; };
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        bool accepted;
+    };
     const Case cases[] = {
         { "two-byte letters", "<FB12><X v=\"\xc3\xa9t\xc3\xa9\"/></FB12>", true },
         { "a stray byte", "<FB12><X v=\"\xff\"/></FB12>", false },

@@ -11,7 +11,7 @@ namespace
 struct Layer
 {
     const char* name;
-    std::vector<const char*> folders; // relative to Source/
+    std::vector<const char*> folders;          // relative to Source/
     std::vector<const char*> forbiddenModules; // framework modules the layer must not use
 };
 

@@ -117,11 +117,18 @@ TEST (ParameterHandling, QSwitchesSelectTheFirstTableThatIsOn)
 {
     PluginProcessor p;
     prepared (p, 48000.0);
-    struct Step { const juce::String& id; float value; double q; };
+    struct Step
+    {
+        const juce::String& id;
+        float value;
+        double q;
+    };
     const Step steps[] = {
         { parameterIdOf (ParamIndex::QA), 1.0f, 5.73685646 }, { parameterIdOf (ParamIndex::QB), 1.0f, 5.73685646 }, // A comes first
-        { parameterIdOf (ParamIndex::QA), 0.0f, 3.9997499 },  { parameterIdOf (ParamIndex::QC), 1.0f, 3.9997499 },
-        { parameterIdOf (ParamIndex::QB), 0.0f, 3.54564667 }, { parameterIdOf (ParamIndex::QC), 0.0f, 3.9997499 }, // none on: table B
+        { parameterIdOf (ParamIndex::QA), 0.0f, 3.9997499 },
+        { parameterIdOf (ParamIndex::QC), 1.0f, 3.9997499 },
+        { parameterIdOf (ParamIndex::QB), 0.0f, 3.54564667 },
+        { parameterIdOf (ParamIndex::QC), 0.0f, 3.9997499 }, // none on: table B
     };
     for (const auto& s : steps)
     {
@@ -178,11 +185,11 @@ TEST (ParameterHandling, OneStateGivesOneSetOfCoefficientsWhateverCameBefore)
         { "fresh", [] (PluginProcessor&) {} },
         { "B then C pressed", [] (PluginProcessor& p) { setParameter (p, ParamIndex::QB, 1.0f); setParameter (p, ParamIndex::QC, 1.0f); } },
         { "another RND table", [] (PluginProcessor& p) {
-              std::array<float, Globals::numFilterSlots> other {};
-              other.fill (5.0f);
-              p.setRandomQTable (other);
-              setParameter (p, ParamIndex::QRnd, 1.0f);
-          } },
+             std::array<float, Globals::numFilterSlots> other {};
+             other.fill (5.0f);
+             p.setRandomQTable (other);
+             setParameter (p, ParamIndex::QRnd, 1.0f);
+         } },
         { "everything off", [] (PluginProcessor& p) { for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd }) setParameter (p, parameterIdOf (q), 0.0f); } },
     };
 

@@ -177,12 +177,17 @@ const ParseCase parseCases[] = {
 TEST (ParameterSet, FineTextShowsSingleSteps)
 {
     // A fine drag moves by single steps: the value box shows enough decimals for one.
-    struct Case { ParamIndex p; float value; const char* text; };
+    struct Case
+    {
+        ParamIndex p;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
-        { ParamIndex::Density, 0.123f, "12.3  " },       // steps of 0.1 %
-        { ParamIndex::HighBloom, 0.1225f, "12.25  " },   // steps of 0.01 %
-        { ParamIndex::Band1000, 0.19f, "19  " },         // steps of 1 %, already seen
-        { ParamIndex::AirFreq, 9875.0f, "9.875 kHz" },   // steps of 1 Hz
+        { ParamIndex::Density, 0.123f, "12.3  " },     // steps of 0.1 %
+        { ParamIndex::HighBloom, 0.1225f, "12.25  " }, // steps of 0.01 %
+        { ParamIndex::Band1000, 0.19f, "19  " },       // steps of 1 %, already seen
+        { ParamIndex::AirFreq, 9875.0f, "9.875 kHz" }, // steps of 1 Hz
         { ParamIndex::DepthFreq, 60.0f, "60 Hz" },
         { ParamIndex::AirRes, 0.5f, "0.500" },
         { ParamIndex::MainOut, -3.5f, "-3.5" },
@@ -194,7 +199,12 @@ TEST (ParameterSet, FineTextShowsSingleSteps)
 
 TEST (ParameterSet, TooltipsSpeakThePanelsWordsWithUnits)
 {
-    struct Case { ParamIndex p; float value; const char* text; };
+    struct Case
+    {
+        ParamIndex p;
+        float value;
+        const char* text;
+    };
     const Case cases[] = {
         { ParamIndex::OsOn, 0.0f, "Oversampling: off" },
         { ParamIndex::QA, 1.0f, "Q set A" },

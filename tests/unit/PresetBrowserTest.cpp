@@ -205,7 +205,12 @@ TEST (PresetTree, NaturalOrderComparesNumbersOfAnyLength)
     auto compare = [&] (const char* a, const char* b) {
         return MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile (a), nowhere.getChildFile (b));
     };
-    struct Case { const char* a; const char* b; int order; };
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int order;
+    };
     const Case cases[] = {
         { "Take 99999999999999999999", "Take 100000000000000000000", -1 }, // 20 and 21 digits
         { "Take 123456789012345678901234567890", "Take 123456789012345678901234567891", -1 },

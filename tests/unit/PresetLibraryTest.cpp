@@ -94,12 +94,16 @@ TEST (PresetKeys, FollowTheFolderPathWithoutExtension)
     EXPECT_EQ (PresetFiles::fileForPresetKey ("A/B", root), root.getChildFile ("A/B.FB12preset"));
     EXPECT_EQ (PresetFiles::presetNameForKey ("A/B"), "B");
     EXPECT_EQ (PresetFiles::presetNameForKey ("Default"), "Default");
-    EXPECT_TRUE (PresetFiles::presetNameForKey ("").isEmpty());            // nothing to show: the box keeps its text
+    EXPECT_TRUE (PresetFiles::presetNameForKey ("").isEmpty()); // nothing to show: the box keeps its text
 }
 
 TEST (PresetNames, MakeLegalNameTrimsAndCleans)
 {
-    struct Case { const char* typed; const char* legal; };
+    struct Case
+    {
+        const char* typed;
+        const char* legal;
+    };
     const Case cases[] = {
         { "  My Preset. . ", "My Preset" },
         { "Bass", "Bass" },

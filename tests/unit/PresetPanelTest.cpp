@@ -385,7 +385,12 @@ TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
     const juce::String dotRefusal = "A name cannot start with a dot: the browser would not show it.";
     const juce::String changed = "Some characters cannot be used in a name. Confirm again to use the name shown: ";
 
-    struct Case { const char* typed; juce::String alert; const char* shown; };
+    struct Case
+    {
+        const char* typed;
+        juce::String alert;
+        const char* shown;
+    };
     const Case cases[] {
         { ".hidden", dotRefusal, ".hidden" },
         { "../../escape", dotRefusal, "../../escape" },
@@ -726,5 +731,6 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     EXPECT_TRUE (keep.getChildFile ("Sub/Inner/Deep.FB12preset").existsAsFile());
     EXPECT_FALSE (keep.getChildFile ("Sub/Up").exists());
     EXPECT_EQ (keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
-               keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*")) << "no staging folder left";
+               keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
+        << "no staging folder left";
 }

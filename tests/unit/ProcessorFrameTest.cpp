@@ -16,8 +16,10 @@ TEST (ProcessorFrame, AcceptsOnlyMatchingMonoOrStereoLayouts)
 {
     PluginProcessor p;
     const LayoutCase cases[] = {
-        { Set::mono(), Set::mono(), true },     { Set::stereo(), Set::stereo(), true },
-        { Set::stereo(), Set::mono(), false },  { Set::mono(), Set::stereo(), false },
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::stereo(), Set::mono(), false },
+        { Set::mono(), Set::stereo(), false },
         { Set::create5point1(), Set::create5point1(), false },
         { Set::disabled(), Set::stereo(), false },
     };

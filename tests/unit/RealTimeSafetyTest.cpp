@@ -2,7 +2,7 @@
 // at every rate and extreme setting.
 #include "TestSupport.h"
 #if FB12_COUNT_ALLOCATIONS
- #include "AllocationCounter.h"
+#include "AllocationCounter.h"
 #endif
 
 using namespace testsupport;
@@ -109,12 +109,32 @@ TEST (RealTimeSafety, NonFiniteInputDoesNotSilenceThePlugInForGood)
 
 TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtremes)
 {
-    struct Case { double rate; int block; };
-    const Case cases[] = { { 8000.0, 512 },   { 11025.0, 512 },  { 22050.0, 512 },  { 32000.0, 512 },
-                           { 44100.0, 512 },  { 48000.0, 512 },  { 88200.0, 512 },  { 96000.0, 512 },
-                           { 176400.0, 512 }, { 192000.0, 512 }, { 384000.0, 512 }, { 384000.0, 65536 },
-                           { 44100.0, 65536 } };
-    enum class Setting { minimum, maximum, bandsAndShelves };
+    struct Case
+    {
+        double rate;
+        int block;
+    };
+    const Case cases[] = {
+        { 8000.0, 512 },
+        { 11025.0, 512 },
+        { 22050.0, 512 },
+        { 32000.0, 512 },
+        { 44100.0, 512 },
+        { 48000.0, 512 },
+        { 88200.0, 512 },
+        { 96000.0, 512 },
+        { 176400.0, 512 },
+        { 192000.0, 512 },
+        { 384000.0, 512 },
+        { 384000.0, 65536 },
+        { 44100.0, 65536 },
+    };
+    enum class Setting
+    {
+        minimum,
+        maximum,
+        bandsAndShelves
+    };
     for (const auto& c : cases)
     {
         for (auto setting : { Setting::minimum, Setting::maximum, Setting::bandsAndShelves })

@@ -164,9 +164,10 @@ TEST (SharedFiles, AnUnreadableFactoryListInstallsNothingAndSaysWhy)
         { "a FIFO", [] (const juce::File& list) { ASSERT_EQ (::mkfifo (list.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file" },
         { "a folder", [] (const juce::File& list) { list.createDirectory(); }, "folder" },
         { "100 MB", [] (const juce::File& list) {
-              list.create();
-              ASSERT_EQ (::truncate (list.getFullPathName().toRawUTF8(), 100 << 20), 0);
-          }, "larger than" },
+             list.create();
+             ASSERT_EQ (::truncate (list.getFullPathName().toRawUTF8(), 100 << 20), 0);
+         },
+          "larger than" },
     };
     for (const auto& c : cases)
     {
@@ -305,6 +306,6 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     PluginProcessor p (PluginProcessor::DefaultPreset::skip);
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
     EXPECT_EQ ((int) p.extraValues().windowWidth(), 1400);
-    EXPECT_NEAR (p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus))->convertFrom0to1 (
-                     p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus))->getValue()), 42.0f, 1.0e-3);
+    auto* focus = p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus));
+    EXPECT_NEAR (focus->convertFrom0to1 (focus->getValue()), 42.0f, 1.0e-3);
 }

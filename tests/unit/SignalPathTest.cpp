@@ -107,13 +107,19 @@ TEST (SignalPath, BandAtLevelOnePassesItsCentreAtUnityForEveryQTable)
 
 TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
 {
-    struct Case { int channels; bool split; int band; bool left, right; };
+    struct Case
+    {
+        int channels;
+        bool split;
+        int band;
+        bool left, right;
+    };
     const Case cases[] = {
-        { 2, true, 0, true, false },  // 125 Hz: left only
-        { 2, true, 1, false, true },  // 175 Hz: right only
+        { 2, true, 0, true, false }, // 125 Hz: left only
+        { 2, true, 1, false, true }, // 175 Hz: right only
         { 2, false, 0, true, true },
         { 2, false, 1, true, true },
-        { 1, true, 1, true, false },  // mono ignores the split
+        { 1, true, 1, true, false }, // mono ignores the split
     };
     for (const auto& c : cases)
     {
@@ -179,7 +185,12 @@ TEST (SignalPath, StereoRunsEachChannelExactlyAsTheMonoPathDoes)
 
 TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
 {
-    struct Case { float deltaVol; double inputPeak; double bound; };
+    struct Case
+    {
+        float deltaVol;
+        double inputPeak;
+        double bound;
+    };
     const double base = 2.0 * 0.01 * 0.0025; // 2 x (-40 dB) x level
     const Case cases[] = {
         { 0.0f, 0.0, 0.0 },
@@ -267,9 +278,17 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
         auto frameworkLatency = [&] (int index) { return (int) r.p.getSignalPath().oversamplers[(size_t) index]->getLatencyInSamples(); };
         const int type2Index = rate <= 48000.0 ? 3 : (rate >= 88200.0 && rate <= 96000.0 ? 2 : 1);
 
-        struct Case { bool on; float type; int index; int latency; };
+        struct Case
+        {
+            bool on;
+            float type;
+            int index;
+            int latency;
+        };
         const Case cases[] = {
-            { false, 0.0f, 0, 0 }, { false, 1.0f, 0, 0 }, { false, 2.0f, 0, 0 },
+            { false, 0.0f, 0, 0 },
+            { false, 1.0f, 0, 0 },
+            { false, 2.0f, 0, 0 },
             { true, 0.0f, 0, 20 },
             { true, 1.0f, 1, frameworkLatency (1) },
             { true, 2.0f, type2Index, frameworkLatency (type2Index) },
@@ -306,7 +325,7 @@ TEST (Oversampling, LatencyChangedOffTheMessageThreadIsReportedByTheMessageThrea
     std::thread automation ([&] { r.set (parameterIdOf (ParamIndex::OsOn), 1.0f); });
     automation.join();
     EXPECT_EQ (r.p.getLatencySamples(), 0); // not reported from that thread
-    r.p.timerCallback (1); // the processor's latency timer, on the message thread
+    r.p.timerCallback (1);                  // the processor's latency timer, on the message thread
     EXPECT_EQ (r.p.getLatencySamples(), 20);
     EXPECT_GE (listener.latencyChanges, 1);
     r.p.removeListener (&listener);
@@ -378,10 +397,15 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
     // The engine alone, fed the values the plug-in's parameters hold, gives the plug-in's
     // output sample for sample: nothing of the sound lives in the frame.
     Rig rig (2, 256);
-    for (auto [id, v] : { std::pair { ParamIndex::Band1000, 0.8f }, { ParamIndex::Focus, 35.0f },
-                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f },
-                          { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f },
-                          { ParamIndex::OsOn, 1.0f } })
+    for (auto [id, v] : {
+             std::pair { ParamIndex::Band1000, 0.8f },
+             { ParamIndex::Focus, 35.0f },
+             { ParamIndex::AirOn, 1.0f },
+             { ParamIndex::TimeLOn, 1.0f },
+             { ParamIndex::Density, 0.7f },
+             { ParamIndex::FloorNoise, 1.0f },
+             { ParamIndex::OsOn, 1.0f },
+         })
         rig.set (parameterIdOf (id), v);
     rig.prepare();
     rig.p.getSignalPath().noiseSource->setSeed (5);

@@ -14,11 +14,22 @@ void makeBusy (P& p)
 {
     for (int k = 0; k < Globals::numBands; ++k)
         setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
-    for (auto [id, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f },
-                          { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirFreq, 9000.0f }, { ParamIndex::AirRes, 0.6f },
-                          { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthFreq, 60.0f }, { ParamIndex::DepthRes, 0.5f },
-                          { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 12.0f },
-                          { ParamIndex::TimeR, 30.0f }, { ParamIndex::Density, 0.7f } })
+    for (auto [id, v] : {
+             std::pair { ParamIndex::Foundation, 0.8f },
+             { ParamIndex::HighBloom, 0.6f },
+             { ParamIndex::Focus, 50.0f },
+             { ParamIndex::AirOn, 1.0f },
+             { ParamIndex::AirFreq, 9000.0f },
+             { ParamIndex::AirRes, 0.6f },
+             { ParamIndex::DepthOn, 1.0f },
+             { ParamIndex::DepthFreq, 60.0f },
+             { ParamIndex::DepthRes, 0.5f },
+             { ParamIndex::TimeLOn, 1.0f },
+             { ParamIndex::TimeROn, 1.0f },
+             { ParamIndex::TimeL, 12.0f },
+             { ParamIndex::TimeR, 30.0f },
+             { ParamIndex::Density, 0.7f },
+         })
         setParameter (p, parameterIdOf (id), v);
 }
 

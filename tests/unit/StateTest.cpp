@@ -73,7 +73,11 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
 
 namespace
 {
-enum class Outcome { Unchanged, Accepted };
+enum class Outcome
+{
+    Unchanged,
+    Accepted
+};
 
 struct MalformedCase
 {

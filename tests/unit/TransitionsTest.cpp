@@ -14,17 +14,22 @@ using Settings = std::vector<std::pair<juce::String, float>>;
 struct Change
 {
     const char* label;
-    Settings base;          // before and after
-    juce::String id;        // the parameter that jumps...
-    float from, to;         // ... from its minimum to its maximum, or back
+    Settings base;   // before and after
+    juce::String id; // the parameter that jumps...
+    float from, to;  // ... from its minimum to its maximum, or back
     bool sameSteadyState = true;
 };
 
 // Some bands, the shelves and a little of everything, so that each change is heard.
 Settings busy()
 {
-    return { { parameterIdOf (ParamIndex::Band125), 1.0f }, { parameterIdOf (ParamIndex::Band250), 0.6f }, { parameterIdOf (ParamIndex::Band1000), 0.5f },
-             { parameterIdOf (ParamIndex::Foundation), 0.5f },   { parameterIdOf (ParamIndex::HighBloom), 0.3f } };
+    return {
+        { parameterIdOf (ParamIndex::Band125), 1.0f },
+        { parameterIdOf (ParamIndex::Band250), 0.6f },
+        { parameterIdOf (ParamIndex::Band1000), 0.5f },
+        { parameterIdOf (ParamIndex::Foundation), 0.5f },
+        { parameterIdOf (ParamIndex::HighBloom), 0.3f },
+    };
 }
 
 Settings plus (Settings s, const Settings& more)
@@ -122,7 +127,13 @@ TEST (Transitions, EveryLevelAndSwitchChangeIsFreeOfClicks)
 
 TEST (Transitions, NothingFromBeforeASwitchReachesTheOutput)
 {
-    struct Case { const char* label; Settings settings; juce::String id; float off, on; };
+    struct Case
+    {
+        const char* label;
+        Settings settings;
+        juce::String id;
+        float off, on;
+    };
     // Wet only, bands muted, Focus up: the wet signal is the input scaled, without a
     // long memory, so that after a stretch of silence any sound is old audio.
     const Settings wet { { parameterIdOf (ParamIndex::Blend), 1.0f }, { parameterIdOf (ParamIndex::Focus), 100.0f }, { parameterIdOf (ParamIndex::Mute125), 1.0f } };
@@ -162,24 +173,45 @@ TEST (Transitions, NothingFromBeforeASwitchReachesTheOutput)
 
 TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
 {
-    struct Case { const char* label; Settings settings; };
+    struct Case
+    {
+        const char* label;
+        Settings settings;
+    };
     const Case cases[] = {
         { "defaults", {} },
         { "longest delay", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::Band125), 1.0f } } },
-        { "resonant Air and Depth", { { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f }, { parameterIdOf (ParamIndex::AirFreq), 6500.0f },
-                                      { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f } } },
-        { "everything", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f },
-                          { parameterIdOf (ParamIndex::TimeR), 99.0f }, { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f },
-                          { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f }, { parameterIdOf (ParamIndex::TX), 0.0f },
-                          { parameterIdOf (ParamIndex::Band125), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 1.0f } } },
+        { "resonant Air and Depth", {
+                                        { parameterIdOf (ParamIndex::AirOn), 1.0f },
+                                        { parameterIdOf (ParamIndex::AirRes), 1.0f },
+                                        { parameterIdOf (ParamIndex::AirFreq), 6500.0f },
+                                        { parameterIdOf (ParamIndex::DepthOn), 1.0f },
+                                        { parameterIdOf (ParamIndex::DepthRes), 1.0f },
+                                        { parameterIdOf (ParamIndex::DepthFreq), 10.0f },
+                                    } },
+        { "everything", {
+                            { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
+                            { parameterIdOf (ParamIndex::TimeL), 99.0f },
+                            { parameterIdOf (ParamIndex::TimeROn), 1.0f },
+                            { parameterIdOf (ParamIndex::TimeR), 99.0f },
+                            { parameterIdOf (ParamIndex::AirOn), 1.0f },
+                            { parameterIdOf (ParamIndex::AirRes), 1.0f },
+                            { parameterIdOf (ParamIndex::DepthOn), 1.0f },
+                            { parameterIdOf (ParamIndex::DepthRes), 1.0f },
+                            { parameterIdOf (ParamIndex::DepthFreq), 10.0f },
+                            { parameterIdOf (ParamIndex::TX), 0.0f },
+                            { parameterIdOf (ParamIndex::Band125), 1.0f },
+                            { parameterIdOf (ParamIndex::OsOn), 1.0f },
+                            { parameterIdOf (ParamIndex::OsType), 2.0f },
+                            { parameterIdOf (ParamIndex::Density), 1.0f },
+                        } },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.label);
         PluginProcessor p (PluginProcessor::DefaultPreset::skip);
         // The shelves and a band up, heard wet only: the impulse reaches every filter.
-        for (auto [id, v] : { std::pair { ParamIndex::Foundation, 1.0f }, { ParamIndex::HighBloom, 1.0f }, { ParamIndex::Band125, 1.0f },
-                              { ParamIndex::Blend, 1.0f } })
+        for (auto [id, v] : { std::pair { ParamIndex::Foundation, 1.0f }, { ParamIndex::HighBloom, 1.0f }, { ParamIndex::Band125, 1.0f }, { ParamIndex::Blend, 1.0f } })
             setParameter (p, parameterIdOf (id), v);
         for (const auto& [id, v] : c.settings)
             setParameter (p, id, v);

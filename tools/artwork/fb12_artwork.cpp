@@ -369,9 +369,9 @@ Image renderBackground (float s, bool recordLabels)
         g.setColour (colour);
         g.setFont (f);
         g.drawFittedText (text, box.toNearestInt(), justification, 1, 0.85f);
-        const float x = justification.testFlags (Justification::left) ? box.getX()
-                      : justification.testFlags (Justification::right) ? box.getRight() - textWidth
-                                                                       : box.getCentreX() - textWidth * 0.5f;
+        const float x = justification.testFlags (Justification::left)    ? box.getX()
+                        : justification.testFlags (Justification::right) ? box.getRight() - textWidth
+                                                                         : box.getCentreX() - textWidth * 0.5f;
         record (text, Rectangle<float> (x, box.getCentreY() - f.getHeight() * 0.5f, textWidth, f.getHeight()), s);
     };
 
@@ -579,25 +579,28 @@ int main (int argc, char** argv)
     images.push_back ({ "btn_menu", twoStateKey (62, 76, white, wide, 0.25f, menuSymbol) });
     images.push_back ({ "btn_split", twoStateKey (85, 130, teal, 0.15f, 0.22f, textSymbol ("SPLIT", 0.5f)) });
     images.push_back ({ "btn_sum", twoStateKey (97, 130, pink, 0.15f, 0.22f, [] (Graphics& g, Rectangle<float> key, Colour c) {
-        g.setColour (c);
-        g.setFont (font (key.getHeight() * 0.5f, true));
-        g.drawText (String::fromUTF8 ("|| / \xce\x94"), key, Justification::centred);
-    }) });
+                            g.setColour (c);
+                            g.setFont (font (key.getHeight() * 0.5f, true));
+                            g.drawText (String::fromUTF8 ("|| / \xce\x94"), key, Justification::centred);
+                        }) });
     images.push_back ({ "btn_abselect", renderKey (96, 38 * ControlLooks::framesOf ("btn_abselect"), ControlLooks::framesOf ("btn_abselect"), [] (Graphics& g, Rectangle<float> f, int i) {
-        // A dark face: the slot not in use stays readable beside the lit one.
-        drawKey (g, f, false, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
-            gg.setFont (font (key.getHeight() * 0.75f, true));
-            gg.setColour (i == 0 ? amber : keyInk);
-            gg.drawText ("A", key.withWidth (key.getWidth() * 0.5f), Justification::centred);
-            gg.setColour (i == 1 ? amber : keyInk);
-            gg.drawText ("B", key.withTrimmedLeft (key.getWidth() * 0.5f), Justification::centred);
-        });
-    }) });
+                            // A dark face: the slot not in use stays readable beside the lit one.
+                            drawKey (g, f, false, amber, wide, 0.25f, [i] (Graphics& gg, Rectangle<float> key, Colour) {
+                                gg.setFont (font (key.getHeight() * 0.75f, true));
+                                gg.setColour (i == 0 ? amber : keyInk);
+                                gg.drawText ("A", key.withWidth (key.getWidth() * 0.5f), Justification::centred);
+                                gg.setColour (i == 1 ? amber : keyInk);
+                                gg.drawText ("B", key.withTrimmedLeft (key.getWidth() * 0.5f), Justification::centred);
+                            });
+                        }) });
     images.push_back ({ "btn_abcopy", renderKey (64, 38 * ControlLooks::framesOf ("btn_abcopy"), ControlLooks::framesOf ("btn_abcopy"), [] (Graphics& g, Rectangle<float> f, int i) {
-        const bool on = i % 2 == 1;
-        const String text = i < 2 ? String::fromUTF8 ("A\xe2\x86\x92" "B") : String::fromUTF8 ("B\xe2\x86\x92" "A");
-        drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.72f));
-    }) });
+                            const bool on = i % 2 == 1;
+                            const String text = i < 2 ? String::fromUTF8 ("A\xe2\x86\x92"
+                                                                          "B")
+                                                      : String::fromUTF8 ("B\xe2\x86\x92"
+                                                                          "A");
+                            drawKey (g, f, on, amber, wide, 0.25f, textSymbol (text, 0.72f));
+                        }) });
     images.push_back ({ "btn_prev", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, false); }) });
     images.push_back ({ "btn_next", twoStateKey (22, 76, white, 0.05f, 0.3f, [] (Graphics& g, Rectangle<float> k, Colour c) { arrowSymbol (g, k, c, true); }) });
     images.push_back ({ "btn_timel", twoStateKey (54, 108, green, 0.1f, 0.5f, textSymbol ("L", 0.52f)) });
@@ -610,11 +613,22 @@ int main (int argc, char** argv)
     // controls' bounds).
     {
         using K = PanelLayout::Kind;
-        const struct { K kind; const char* text; float inset; } keyTexts[] {
-            { K::GrainButton, "GRAIN", wide }, { K::OsButton, "OS", wide }, { K::AButton, "A", wide },
-            { K::BButton, "B", wide },         { K::CButton, "C", wide },   { K::RndButton, "RND", wide },
-            { K::AbCopyButton, "A>B", wide },  { K::SplitButton, "SPLIT", 0.15f },
-            { K::TimeLeftButton, "L", 0.1f },  { K::TimeRightButton, "R", 0.1f },
+        const struct
+        {
+            K kind;
+            const char* text;
+            float inset;
+        } keyTexts[] {
+            { K::GrainButton, "GRAIN", wide },
+            { K::OsButton, "OS", wide },
+            { K::AButton, "A", wide },
+            { K::BButton, "B", wide },
+            { K::CButton, "C", wide },
+            { K::RndButton, "RND", wide },
+            { K::AbCopyButton, "A>B", wide },
+            { K::SplitButton, "SPLIT", 0.15f },
+            { K::TimeLeftButton, "L", 0.1f },
+            { K::TimeRightButton, "R", 0.1f },
         };
         // Inside the face's lit outline, clear of its rounded corners.
         const auto faceOf = [] (const PanelLayout::Control& c, float inset) {

@@ -12,7 +12,7 @@ struct InputAudio
     juce::int64 length = 0; // frames to render: what the file really holds
     int channels = 0;
     double sampleRate = 0.0;
-    juce::String warning;   // set when the header claims more frames than the file holds
+    juce::String warning; // set when the header claims more frames than the file holds
 
     static InputAudio open (const juce::File& file, juce::AudioFormatManager& formats);
 };

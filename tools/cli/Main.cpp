@@ -12,10 +12,12 @@
 juce::String usageText()
 {
     return "usage: fb12 params\n"
-           "       fb12 render IN OUT " + SoundSettings::usage() + "\n"
-           "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
-           "       fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
-           "       fb12 factory-presets FOLDER\n";
+           "       fb12 render IN OUT "
+           + SoundSettings::usage() + "\n"
+                                      "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+                                      "       fb12 response OUT.png|OUT.svg|OUT.csv "
+           + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
+                                      "       fb12 factory-presets FOLDER\n";
 }
 
 int main (int argc, char** argv)

@@ -110,7 +110,8 @@ OutputTarget::OutputTarget (const juce::File& requested, const juce::String& wha
 {
     target = resolvedPath (requested);
 
-    struct stat info {};
+    struct stat info
+    {};
     if (::stat (target.getFullPathName().toRawUTF8(), &info) == 0)
     {
         if (S_ISDIR (info.st_mode))
@@ -198,7 +199,8 @@ void OutputTarget::commit()
 
 void OutputTarget::removeTemporaryFilesOnSignals()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {};
     action.sa_handler = removeTemporariesAndExit;
     sigemptyset (&action.sa_mask);
     for (int s : { SIGINT, SIGTERM, SIGHUP })

@@ -71,10 +71,18 @@ RenderOptions parseArguments (const juce::StringArray& args)
 // Two arguments naming one file would make the render overwrite what it reads.
 void refuseSameFile (const RenderOptions& o)
 {
-    struct Role { const char* name; juce::File file; };
-    const Role roles[] = { { "the input", o.input }, { "the preset", o.sound.preset },
-                           { "the Default preset", o.sound.machineDefaultPreset ? o.sound.defaultPresetFile() : juce::File() },
-                           { "the output", o.output }, { "the state file", o.stateOut } };
+    struct Role
+    {
+        const char* name;
+        juce::File file;
+    };
+    const Role roles[] = {
+        { "the input", o.input },
+        { "the preset", o.sound.preset },
+        { "the Default preset", o.sound.machineDefaultPreset ? o.sound.defaultPresetFile() : juce::File() },
+        { "the output", o.output },
+        { "the state file", o.stateOut },
+    };
     for (size_t written = 3; written < 5; ++written)
         for (size_t other = 0; other < written; ++other)
         {

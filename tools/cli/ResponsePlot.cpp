@@ -28,8 +28,7 @@ struct Frame
 
     float x (double hz) const
     {
-        return left + (width - left - right) * (float) (std::log (hz / FrequencyResponse::lowest)
-                                                       / std::log (FrequencyResponse::highest / FrequencyResponse::lowest));
+        return left + (width - left - right) * (float) (std::log (hz / FrequencyResponse::lowest) / std::log (FrequencyResponse::highest / FrequencyResponse::lowest));
     }
     float y (double db) const { return top + (height - top - bottom) * (float) ((dbHigh - db) / (dbHigh - dbLow)); }
 

@@ -25,7 +25,7 @@
 #include <sys/resource.h>
 
 #if FB12_COUNT_ALLOCATIONS
- #include "AllocationCounter.h"
+#include "AllocationCounter.h"
 #endif
 
 // The framework's VST3 host lists programs only for plug-ins with a program-change

@@ -70,10 +70,16 @@ int main (int argc, char** argv)
 
     const auto root = PlatformPaths::presetRootFolder();
     root.createDirectory();
-    for (auto [name, focus, band] : { std::tuple { "Bass/Deep Round", -40.0f, 0.2f }, { "Bass/Growl", -10.0f, 0.6f },
-                                      { "Drums/Kick Thump", -30.0f, 0.3f }, { "Drums/Snare Crack", 20.0f, 0.7f },
-                                      { "Drums/Overheads Air", 45.0f, 0.5f }, { "Drums/Room Glue", 5.0f, 0.4f },
-                                      { "Keys/Rhodes Bloom", 15.0f, 0.5f }, { "Vocals/Presence", 30.0f, 0.8f } })
+    for (auto [name, focus, band] : {
+             std::tuple { "Bass/Deep Round", -40.0f, 0.2f },
+             { "Bass/Growl", -10.0f, 0.6f },
+             { "Drums/Kick Thump", -30.0f, 0.3f },
+             { "Drums/Snare Crack", 20.0f, 0.7f },
+             { "Drums/Overheads Air", 45.0f, 0.5f },
+             { "Drums/Room Glue", 5.0f, 0.4f },
+             { "Keys/Rhodes Bloom", 15.0f, 0.5f },
+             { "Vocals/Presence", 30.0f, 0.8f },
+         })
         writePreset (root, name, focus, band);
     root.getChildFile ("Pads").createDirectory();
 
@@ -85,12 +91,20 @@ int main (int argc, char** argv)
         auto* p = processor.getParameterState().getParameter (parameterIdOf (index));
         p->setValueNotifyingHost (p->convertTo0to1 (v));
     };
-    for (auto [id, v] : { std::pair { ParamIndex::Band125, 0.7f }, { ParamIndex::Band250, 0.45f },
-                          { ParamIndex::Band1000, 0.6f }, { ParamIndex::Band2800, 0.35f },
-                          { ParamIndex::Band4000, 0.8f }, { ParamIndex::Density, 0.4f },
-                          { ParamIndex::Foundation, 0.5f }, { ParamIndex::HighBloom, 0.3f },
-                          { ParamIndex::Focus, 20.0f }, { ParamIndex::AirOn, 1.0f },
-                          { ParamIndex::AirFreq, 14000.0f }, { ParamIndex::Blend, 0.7f } })
+    for (auto [id, v] : {
+             std::pair { ParamIndex::Band125, 0.7f },
+             { ParamIndex::Band250, 0.45f },
+             { ParamIndex::Band1000, 0.6f },
+             { ParamIndex::Band2800, 0.35f },
+             { ParamIndex::Band4000, 0.8f },
+             { ParamIndex::Density, 0.4f },
+             { ParamIndex::Foundation, 0.5f },
+             { ParamIndex::HighBloom, 0.3f },
+             { ParamIndex::Focus, 20.0f },
+             { ParamIndex::AirOn, 1.0f },
+             { ParamIndex::AirFreq, 14000.0f },
+             { ParamIndex::Blend, 0.7f },
+         })
         set (id, v);
 
     PluginEditor editor (processor);
@@ -99,7 +113,6 @@ int main (int argc, char** argv)
     const float scale = 2.0f;
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor.png"));
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("editor-1x.png"));
-
 
     // The preset browser: a folder listed, one favourite, a selected row, the mark on.
     auto& pm = editor.gui.presetManager;

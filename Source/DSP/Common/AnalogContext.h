@@ -64,7 +64,11 @@ class OnePoleHP : public OnePoleLP
 {
 public:
     using OnePoleLP::OnePoleLP;
-    inline float highpass (float x) noexcept { step (x); return x - y; }
+    inline float highpass (float x) noexcept
+    {
+        step (x);
+        return x - y;
+    }
 };
 
 // Two one-pole low-passes (a left and a right one) stepped in the two lanes of a

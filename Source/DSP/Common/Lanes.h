@@ -5,8 +5,8 @@
 // the scalar code it replaces, so results are bit-identical; only the instruction
 // count halves. On processors without SSE2 the lanes are plain pairs.
 #if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define FB12_SSE2_LANES 1
+#include <emmintrin.h>
+#define FB12_SSE2_LANES 1
 #endif
 
 namespace lanes

@@ -8,7 +8,11 @@
 class CascadeShaper
 {
 public:
-    enum CascadeMode { ClipCascade = 0, SineCascade = 1 };
+    enum CascadeMode
+    {
+        ClipCascade = 0,
+        SineCascade = 1
+    };
 
     explicit CascadeShaper (analog::SampleRateContext& ctx);
     virtual ~CascadeShaper() = default;

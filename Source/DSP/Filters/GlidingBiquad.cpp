@@ -62,7 +62,9 @@ void Filter::processInternal (const double* input, double* output, int numSample
             {
                 if (! settled)
                 {
-                    sm[b0].step (t[0]); sm[b1].step (t[1]); sm[a1].step (t[2]);
+                    sm[b0].step (t[0]);
+                    sm[b1].step (t[1]);
+                    sm[a1].step (t[2]);
                     settled = sm[b0].getValue() == t[0] && sm[b1].getValue() == t[1] && sm[a1].getValue() == t[2];
                 }
                 const double x = input[i];
@@ -81,8 +83,11 @@ void Filter::processInternal (const double* input, double* output, int numSample
             {
                 if (! settled)
                 {
-                    cb0 = sm[b0].step (t[0]); cb1 = sm[b1].step (t[1]); cb2 = sm[b2].step (t[2]);
-                    ca1 = sm[a1].step (t[3]); ca2 = sm[a2].step (t[4]);
+                    cb0 = sm[b0].step (t[0]);
+                    cb1 = sm[b1].step (t[1]);
+                    cb2 = sm[b2].step (t[2]);
+                    ca1 = sm[a1].step (t[3]);
+                    ca2 = sm[a2].step (t[4]);
                     settled = cb0 == t[0] && cb1 == t[1] && cb2 == t[2] && ca1 == t[3] && ca2 == t[4];
                 }
                 const double x = input[i];
@@ -101,8 +106,13 @@ void Filter::processInternal (const double* input, double* output, int numSample
             {
                 if (! settled)
                 {
-                    sm[b0].step (t[0]); sm[b1].step (t[1]); sm[b2].step (t[2]); sm[b3].step (t[3]);
-                    sm[a1].step (t[4]); sm[a2].step (t[5]); sm[a3].step (t[6]);
+                    sm[b0].step (t[0]);
+                    sm[b1].step (t[1]);
+                    sm[b2].step (t[2]);
+                    sm[b3].step (t[3]);
+                    sm[a1].step (t[4]);
+                    sm[a2].step (t[5]);
+                    sm[a3].step (t[6]);
                     settled = true;
                     for (int p = 0; p < 7; ++p)
                         settled = settled && sm[(size_t) p].getValue() == t[p];

@@ -12,13 +12,21 @@ namespace gliding
 class Coefficients
 {
 public:
-    Coefficients() { values = { 1.0, 0.0, 0.0 }; count = 3; }
+    Coefficients()
+    {
+        values = { 1.0, 0.0, 0.0 };
+        count = 3;
+    }
 
     // values: {b0, b1, b2, a0, a1, a2}
     template <int N>
     void assignImpl (const double* v) noexcept;
 
-    void setIdentity() noexcept { values = { 1.0, 0.0, 0.0 }; count = 3; }
+    void setIdentity() noexcept
+    {
+        values = { 1.0, 0.0, 0.0 };
+        count = 3;
+    }
     int size() const noexcept { return count; }
     int getOrder() const noexcept { return (count - 1) / 2; }
     double operator[] (int i) const noexcept { return values[(size_t) i]; }
@@ -53,7 +61,11 @@ public:
         processInternal (input, output, numSamples, coefficients.data());
     }
 
-    void setCoefficients (const Coefficients& c) noexcept { coefficients = c; settled = false; }
+    void setCoefficients (const Coefficients& c) noexcept
+    {
+        coefficients = c;
+        settled = false;
+    }
 
     // Runs two settled second-order filters (the two channels of a stereo filter)
     // in one loop, so their recursions overlap. False, doing nothing, when either
@@ -77,7 +89,16 @@ public:
 
 private:
     friend class SettledBiquadLanes;
-    enum Position { b0, b1, b2, b3, a1, a2, a3 };
+    enum Position
+    {
+        b0,
+        b1,
+        b2,
+        b3,
+        a1,
+        a2,
+        a3
+    };
 
     void matchStateToOrder() noexcept;
 

@@ -43,11 +43,15 @@ bool ParametricFilter::designChannel (int ch, double* out) const noexcept
             const double n = 1.0 / (1.0 + u / qd + u * u);
             if (type == LowPass)
             {
-                out[0] = n; out[1] = 2.0 * n; out[2] = n;
+                out[0] = n;
+                out[1] = 2.0 * n;
+                out[2] = n;
             }
             else
             {
-                out[0] = (u / qd) * n; out[1] = 0.0; out[2] = -(u / qd) * n;
+                out[0] = (u / qd) * n;
+                out[1] = 0.0;
+                out[2] = -(u / qd) * n;
             }
             out[3] = 1.0;
             out[4] = 2.0 * n * (1.0 - u * u);
@@ -59,7 +63,9 @@ bool ParametricFilter::designChannel (int ch, double* out) const noexcept
         {
             const double K = std::tan (pi * fd / fs);
             const double n = 1.0 / (1.0 + K / qd + K * K);
-            out[0] = n; out[1] = -2.0 * n; out[2] = n;
+            out[0] = n;
+            out[1] = -2.0 * n;
+            out[2] = n;
             out[3] = 1.0;
             out[4] = 2.0 * n * (K * K - 1.0);
             out[5] = n * (1.0 - K / qd + K * K);
@@ -78,8 +84,12 @@ bool ParametricFilter::designChannel (int ch, double* out) const noexcept
 
             if (type == Peaking)
             {
-                out[0] = 1.0 + alpha * A; out[1] = -2.0 * cw; out[2] = 1.0 - alpha * A;
-                out[3] = 1.0 + alpha / A; out[4] = -2.0 * cw; out[5] = 1.0 - alpha / A;
+                out[0] = 1.0 + alpha * A;
+                out[1] = -2.0 * cw;
+                out[2] = 1.0 - alpha * A;
+                out[3] = 1.0 + alpha / A;
+                out[4] = -2.0 * cw;
+                out[5] = 1.0 - alpha / A;
                 return true;
             }
 

@@ -7,6 +7,7 @@
 class ParametricFilter
 {
 public:
+    // clang-format off
     enum FilterType
     {
         LowPass = 1,
@@ -16,6 +17,7 @@ public:
         LowShelf = 7,
         HighShelf = 8
     };
+    // clang-format on
 
     explicit ParametricFilter (FilterType type);
 

@@ -29,7 +29,7 @@ public:
             juce::uint64 chain[lanes];
             for (auto& c : chain)
                 c = seed = step (seed, multiplier, increment);
-            for (;; )
+            for (;;)
             {
                 for (int j = 0; j < lanes; ++j)
                     out[i + j] = toFloat (chain[j]);
@@ -59,8 +59,7 @@ private:
 
     // Four steps in one: seed -> a^4 seed + c (a^3 + a^2 + a + 1), modulo 2^48.
     static constexpr juce::uint64 jumpMultiplier = (multiplier * multiplier * multiplier * multiplier) & mask;
-    static constexpr juce::uint64 jumpIncrement
-        = (increment * ((multiplier * multiplier * multiplier + multiplier * multiplier + multiplier + 1) & mask)) & mask;
+    static constexpr juce::uint64 jumpIncrement = (increment * ((multiplier * multiplier * multiplier + multiplier * multiplier + multiplier + 1) & mask)) & mask;
 
     static float toFloat (juce::uint64 seed) noexcept
     {

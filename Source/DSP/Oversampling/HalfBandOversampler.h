@@ -47,6 +47,6 @@ private:
 
     std::vector<std::unique_ptr<Stage>> stages;
     juce::AudioBuffer<double> passThrough; // factor 1: the block is copied as is
-    int alignmentDelay = 0;                 // oversampled samples, 0 .. factor - 1
+    int alignmentDelay = 0;                // oversampled samples, 0 .. factor - 1
     juce::AudioBuffer<double> alignmentHistory;
 };

@@ -12,7 +12,7 @@ void Decimator<T>::initialize (double sampleRate, double cutoff, unsigned int ne
     // up the half sample the zero-order hold advances the signal by, so that up- and
     // down-sampling together delay by a whole number of base-rate samples.
     const unsigned int N = numTaps + (numTaps % 2) + 2;
-    const unsigned int pad = factor - (N % factor);        // 1 .. factor leading zeros
+    const unsigned int pad = factor - (N % factor); // 1 .. factor leading zeros
     length = (size_t) (N + pad);
     coefficients.reset (new T[length]());
 
