@@ -2,7 +2,7 @@
 # make test: set up, build, run every test (unit, in-host, ThreadSanitizer).
 # make validate: the external validators on the built plug-ins.
 
-.PHONY: all setup build demo test validate package tsan fuzz bench pictures factory-docs install-user clean
+.PHONY: all setup build demo test validate package tsan fuzz bench pictures factory-docs install-user format clean
 
 all: build
 
@@ -30,6 +30,10 @@ tsan: setup
 FUZZ_SECONDS ?= 600
 fuzz: setup
 	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The project's style (.clang-format) applied to every source; `make test` checks it.
+format: setup
+	./scripts/format.sh
 
 # Pictures of the real editor for docs/ and the README.
 pictures: build
