@@ -24,7 +24,7 @@ struct Library
         folder = PlatformPaths::presetRootFolder().getChildFile ("Many");
         folder.createDirectory();
         for (int i = 0; i < presetCount; ++i)
-            folder.getChildFile ("Preset " + juce::String (i) + Globals::PresetExtention).replaceWithData (bytes.getData(), bytes.getSize());
+            folder.getChildFile ("Preset " + juce::String (i) + Globals::PresetExtension).replaceWithData (bytes.getData(), bytes.getSize());
     }
     ~Library() { root.getFile().deleteRecursively(); }
 
@@ -45,7 +45,7 @@ struct Browser
     Browser()
     {
         panel.setSize (583, 249);
-        panel.loadPresetIntoProcessor (library().folder.getChildFile ("Preset 2500" + Globals::PresetExtention));
+        panel.loadPresetIntoProcessor (library().folder.getChildFile ("Preset 2500" + Globals::PresetExtension));
     }
     PluginProcessor processor;
     PresetBrowser panel { processor };

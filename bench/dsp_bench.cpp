@@ -122,7 +122,7 @@ void BM_BandBank (benchmark::State& state)
     for (int k = 0; k < BandBank::numBands; ++k)
     {
         bank.setGainLinear (k, 0.7);
-        bank.setCoefficients (k, FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], 4.0f, sampleRate));
+        bank.setCoefficients (k, FilterBankDesign::designBand (Globals::centreFrequencies[(size_t) k + 1], 4.0f, sampleRate));
     }
     auto in = noiseBlock (2);
     juce::AudioBuffer<double> sum (2, blockSize);

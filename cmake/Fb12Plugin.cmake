@@ -140,9 +140,10 @@ foreach(layer Base DSP Engine)
 endforeach()
 add_library(fb12_engine STATIC ${FB12_ENGINE_SOURCES})
 # The band bank is double precision only (no float rounding the straight-line
-# vectoriser could drop) and its lane shuffles need that vectoriser.
+# vectoriser could drop) and its lane shuffles need that vectoriser. Its vectors of
+# four doubles never cross a library boundary: the ABI note about them is noise.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS -ftree-slp-vectorize)
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS "-ftree-slp-vectorize;-Wno-psabi")
 endif()
 target_include_directories(fb12_engine PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 target_compile_definitions(fb12_engine PRIVATE

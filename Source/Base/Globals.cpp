@@ -6,12 +6,12 @@ const juce::String ProjectName ("FB12 Tesselon");
 const juce::String PluginFolderName ("FB12 Tesselon");
 const juce::String MakerFolderName ("Vantorra");
 const juce::String PluginNameInPresetFile ("FB12");
-const juce::String PresetExtention (".FB12preset");
-const juce::String pJuceTree ("PARAM");
+const juce::String PresetExtension (".FB12preset");
+const juce::String ParameterChildType ("PARAM");
 const juce::String VersionText (FB12_VERSION); // the project version, set once in CMakeLists.txt
 
-const std::array<float, numFilterSlots> freqArray { 88.0f, 125.0f, 175.0f, 250.0f, 350.0f, 500.0f, 700.0f,
-                                                    1000.0f, 1400.0f, 2000.0f, 2800.0f, 4000.0f, 5600.0f, 7600.0f };
+const std::array<float, numFilterSlots> centreFrequencies { 88.0f, 125.0f, 175.0f, 250.0f, 350.0f, 500.0f, 700.0f,
+                                                            1000.0f, 1400.0f, 2000.0f, 2800.0f, 4000.0f, 5600.0f, 7600.0f };
 
 namespace
 {
@@ -37,7 +37,7 @@ std::array<float, numFilterSlots> makeTableC()
 }
 } // namespace
 
-const QTable qValuesForBtnA (tableA);
-const QTable qValuesForBtnB (tableB);
-const QTable qValuesForBtnC (makeTableC());
+const QTable qTableA (tableA);
+const QTable qTableB (tableB);
+const QTable qTableC (makeTableC());
 } // namespace Globals

@@ -12,8 +12,8 @@ extern const juce::String ProjectName;
 extern const juce::String PluginFolderName;
 extern const juce::String MakerFolderName;
 extern const juce::String PluginNameInPresetFile;
-extern const juce::String PresetExtention;
-extern const juce::String pJuceTree;
+extern const juce::String PresetExtension;
+extern const juce::String ParameterChildType; // the state's child type of each parameter value
 extern const juce::String VersionText;
 
 constexpr int numFilterSlots = 14; // low shelf, twelve bands, high shelf
@@ -69,9 +69,10 @@ private:
 };
 
 // Centre frequencies: index 0 low shelf, 1..12 the bands, 13 high shelf.
-extern const std::array<float, numFilterSlots> freqArray;
+extern const std::array<float, numFilterSlots> centreFrequencies;
 
-extern const QTable qValuesForBtnA;
-extern const QTable qValuesForBtnB;
-extern const QTable qValuesForBtnC;
+// The fixed Q tables of the A, B and C keys.
+extern const QTable qTableA;
+extern const QTable qTableB;
+extern const QTable qTableC;
 } // namespace Globals

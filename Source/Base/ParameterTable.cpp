@@ -166,12 +166,14 @@ juce::String parameterTooltip (ParamIndex p, float v)
     const auto plain = [&] { return parameterValueToText (info.textRule, v).trim(); };
     if (p >= P::Band125 && p <= P::Band5600)
     {
-        const float hz = Globals::freqArray[(size_t) ((int) p - (int) P::Band125 + 1)];
+        const float hz = Globals::centreFrequencies[(size_t) ((int) p - (int) P::Band125 + 1)];
         const auto band = hz >= 1000.0f ? juce::String (hz / 1000.0f) + " kHz" : juce::String (juce::roundToInt (hz)) + " Hz";
         return band + " band: " + percent (0);
     }
     if (p >= P::Mute125 && p <= P::Mute5600)
         return "Mute of the " + juce::String (info.name).fromFirstOccurrenceOf ("M ", false, false) + " Hz band: " + onOff();
+    // The cases this concerns; every other value takes the default.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum")
     switch (p)
     {
         case P::HostNotify: return {};
@@ -206,6 +208,7 @@ juce::String parameterTooltip (ParamIndex p, float v)
         case P::ParDelta: return "PAR/DELTA (wet added to the dry signal): " + onOff();
         default: break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     return juce::String (info.name) + ": " + plain();
 }
 

@@ -267,7 +267,7 @@ int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, c
     const auto left = a.getFileName().toStdString();
     const auto right = b.getFileName().toStdString();
     size_t p = 0, q = 0;
-    const auto isDigit = [] (char c) { return (unsigned char) c < 256 && std::isdigit ((unsigned char) c) != 0; };
+    const auto isDigit = [] (char c) { return std::isdigit ((unsigned char) c) != 0; };
 
     while (true)
     {

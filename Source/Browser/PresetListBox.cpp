@@ -53,7 +53,7 @@ void MListBoxModel::setFavoritesMode (bool on)
     for (const auto& path : favorites)
     {
         const juce::File f (path);
-        if (f.existsAsFile() && f.hasFileExtension (Globals::PresetExtention))
+        if (f.existsAsFile() && f.hasFileExtension (Globals::PresetExtension))
             files.add (f);
     }
     files = sortThePresetsAlphabetically (files);
@@ -210,7 +210,7 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
         const int row = rows[i];
         if (row < 0 || row >= files.size())
             continue;
-        if (! files.getReference (row).hasFileExtension (Globals::PresetExtention))
+        if (! files.getReference (row).hasFileExtension (Globals::PresetExtension))
             return {};
         paths.add (files.getReference (row).getFullPathName());
     }

@@ -12,7 +12,7 @@ bool isUpperMute (ParamIndex p)
 }
 } // namespace
 
-ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), processor (&p)
+ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), plugin (p)
 {
     auto& state = p.getParameterState();
 
@@ -271,6 +271,8 @@ void ControlPanel::buttonClicked (juce::Button* b)
     if (t == nullptr)
         return;
 
+    // The cases this concerns; every other value takes the default.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum")
     switch (t->layout->kind)
     {
         case K::OsButton:
@@ -283,11 +285,11 @@ void ControlPanel::buttonClicked (juce::Button* b)
             break;
         case K::AbSelectButton: onCompareSlotChanged (b->getToggleState()); break;
         case K::AbCopyButton:
-            processor->copyToInactiveCompareSlot();
+            plugin.copyToInactiveCompareSlot();
             break;
         case K::RndButton:
             if (b->getToggleState())
-                processor->setRandomQTable (drawRandomQTable (juce::Time::currentTimeMillis() / 1000));
+                plugin.setRandomQTable (drawRandomQTable (juce::Time::currentTimeMillis() / 1000));
             break;
         case K::SumButton:
             if (auto* blend = knobFor (ParamIndex::Blend))
@@ -311,11 +313,12 @@ void ControlPanel::buttonClicked (juce::Button* b)
         }
         default: break;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void ControlPanel::onCompareSlotChanged (bool bActive)
 {
-    processor->switchCompareSlot (bActive ? 1 : 0);
+    plugin.switchCompareSlot (bActive ? 1 : 0);
 
     if (auto* copy = toggleOfKind (K::AbCopyButton))
     {
@@ -346,7 +349,7 @@ void ControlPanel::toggleFilterLine (juce::Button* clicked, bool invert, bool up
         {
             // Only in the sound and on screen: the parameter keeps its value.
             const bool inverted = ! t->button->getToggleState();
-            processor->setMirror (bandMuteParam (band), inverted ? 1.0f : 0.0f);
+            plugin.setMirror (bandMuteParam (band), inverted ? 1.0f : 0.0f);
             t->button->setToggleState (inverted, juce::dontSendNotification);
         }
     }

@@ -66,7 +66,7 @@ public:
     std::array<PanelControls::PanelSlider*, Globals::numBands> bandKnobs {};
     std::array<PanelControls::FilmstripKnob*, Globals::numBands> bandLooks {};
     int currentBand = 0, previousBand = -1;
-    PluginProcessor* processor;
+    PluginProcessor& plugin;
 
 private:
     void onCompareSlotChanged (bool bActive);

@@ -71,8 +71,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     // the stored size, which the limits alone constrain).
     setResizable (true, true);
     setResizeLimits (defaultWidth, defaultHeight, largest.x, largest.y);
-    if (auto* constrainer = getConstrainer())
-        constrainer->setFixedAspectRatio (aspectRatio);
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (aspectRatio);
 
     // 8. The children, later ones on top.
     addAndMakeVisible (gui);

@@ -66,9 +66,9 @@ public:
     // True when process would only clear this block: resting, no new setting, and
     // the input channels of the block hold nothing but zeros.
     template <typename Sample>
-    bool restsThrough (const juce::AudioBuffer<Sample>& block) const noexcept
+    bool restsThrough (const juce::AudioBuffer<Sample>& buffer) const noexcept
     {
-        return resting && pendingSettings.load (std::memory_order_relaxed) == 0 && isSilence (block);
+        return resting && pendingSettings.load (std::memory_order_relaxed) == 0 && isSilence (buffer);
     }
 
     //==============================================================================
@@ -106,8 +106,8 @@ public:
     static int selectedQTable (const BlockSettings& settings) noexcept;
     // New "RND" values: used from the next block.
     void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept;
-    std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept { return qValuesForBtnR.snapshot(); }
-    std::array<float, Globals::numFilterSlots> getCurrentQTable() const noexcept { return qArray.snapshot(); }
+    std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept { return randomQ.snapshot(); }
+    std::array<float, Globals::numFilterSlots> getCurrentQTable() const noexcept { return currentQ.snapshot(); }
 
     static int oversamplerIndexFor (bool osOn, float osType, double sampleRate) noexcept;
 
@@ -171,18 +171,18 @@ private:
     void clearFilterStates() noexcept;
 
     template <typename Sample>
-    bool isSilence (const juce::AudioBuffer<Sample>& block) const noexcept
+    bool isSilence (const juce::AudioBuffer<Sample>& buffer) const noexcept
     {
-        if (block.hasBeenCleared())
+        if (buffer.hasBeenCleared())
             return true;
-        const int channels = juce::jmin (block.getNumChannels(), inputChannels.load (std::memory_order_relaxed));
+        const int channels = juce::jmin (buffer.getNumChannels(), inputChannels.load (std::memory_order_relaxed));
         // In runs of 32: within a run one comparison a sample as vector code, and a
         // sound (whose first run is almost never all zeros) is found at once.
         constexpr int run = 32;
-        const int n = block.getNumSamples();
+        const int n = buffer.getNumSamples();
         for (int ch = 0; ch < channels; ++ch)
         {
-            const Sample* d = block.getReadPointer (ch);
+            const Sample* d = buffer.getReadPointer (ch);
             if (n > 0 && d[0] != Sample())
                 return false;
             for (int start = 0; start < n; start += run)
@@ -229,8 +229,8 @@ private:
 
     std::array<juce::Atomic<float>, numParameters> liveValues;
     std::atomic<uint32_t> pendingSettings { dirtyAll };
-    Globals::QTable qArray { Globals::qValuesForBtnB.snapshot() };
-    Globals::QTable qValuesForBtnR { Globals::qValuesForBtnB.snapshot() };
+    Globals::QTable currentQ { Globals::qTableB.snapshot() };
+    Globals::QTable randomQ { Globals::qTableB.snapshot() };
     std::atomic<int> inputChannels, outputChannels;
 
     // Audio-thread state: the block's settings, the ramps of its changes, and the

@@ -99,7 +99,7 @@ void SignalPath::prepare (double sampleRate, int maxBlock)
     lowShelf.prepare (processSpec);
     lowShelf.setQ (1.0f);
     lowShelf.updateCoefficients();
-    lowShelf.setFrequency (Globals::freqArray[0] > 0.0f ? Globals::freqArray[0] : 5.0f);
+    lowShelf.setFrequency (Globals::centreFrequencies[0] > 0.0f ? Globals::centreFrequencies[0] : 5.0f);
     lowShelf.updateCoefficients();
 
     // Levels restored before this preparation (a project loaded before playback)
@@ -111,7 +111,7 @@ void SignalPath::prepare (double sampleRate, int maxBlock)
     highShelf.prepare (processSpec);
     highShelf.setQ (0.5f);
     highShelf.updateCoefficients();
-    highShelf.setFrequency (Globals::freqArray[13] > 0.0f ? Globals::freqArray[13] : 5.0f);
+    highShelf.setFrequency (Globals::centreFrequencies[13] > 0.0f ? Globals::centreFrequencies[13] : 5.0f);
     highShelf.updateCoefficients();
 
     updateCoefficients();

@@ -7,6 +7,8 @@
 
 uint32_t SignalPath::settingsDerivedFrom (ParamIndex p) noexcept
 {
+    // The cases this concerns; every other value takes the default.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum")
     switch (p)
     {
         case ParamIndex::AirFreq:
@@ -32,6 +34,7 @@ uint32_t SignalPath::settingsDerivedFrom (ParamIndex p) noexcept
             // Everything else is read from its live value on every block.
             return 0;
     }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void SignalPath::markChanged (ParamIndex p) noexcept
@@ -43,10 +46,10 @@ void SignalPath::updateQ (int type) noexcept
 {
     switch (type)
     {
-        case QTableA: qArray.copyFrom (Globals::qValuesForBtnA); break;
-        case QTableB: qArray.copyFrom (Globals::qValuesForBtnB); break;
-        case QTableC: qArray.copyFrom (Globals::qValuesForBtnC); break;
-        case QTableRnd: qArray.copyFrom (qValuesForBtnR); break;
+        case QTableA: currentQ.copyFrom (Globals::qTableA); break;
+        case QTableB: currentQ.copyFrom (Globals::qTableB); break;
+        case QTableC: currentQ.copyFrom (Globals::qTableC); break;
+        case QTableRnd: currentQ.copyFrom (randomQ); break;
         default: break;
     }
 }
@@ -63,9 +66,9 @@ int SignalPath::selectedQTable (const BlockSettings& settings) noexcept
 void SignalPath::updateCoefficients() noexcept
 {
     const double fs = designSampleRate.load();
-    const auto q = qArray.snapshot();
+    const auto q = currentQ.snapshot();
     for (int k = 0; k < Globals::numBands; ++k)
-        bandChains.setCoefficients (k, FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], q[(size_t) k + 1], fs));
+        bandChains.setCoefficients (k, FilterBankDesign::designBand (Globals::centreFrequencies[(size_t) k + 1], q[(size_t) k + 1], fs));
     updateBandGains();
 }
 
@@ -77,7 +80,7 @@ void SignalPath::updateBandGains() noexcept
 
 void SignalPath::setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept
 {
-    qValuesForBtnR.assign (values);
+    randomQ.assign (values);
     markDirty (dirtyBandCoefficients);
 }
 

@@ -36,14 +36,14 @@ double SignalPath::tailSeconds() const noexcept
     seconds += delayMs / 1000.0;
 
     // The bands: the fixed skirt and the sharpness section of the current table.
-    const auto q = qArray.snapshot();
+    const auto q = currentQ.snapshot();
     double bands = 0.0;
     for (int k = 0; k < Globals::numBands; ++k)
     {
-        const double f = Globals::freqArray[(size_t) k + 1];
+        const double f = Globals::centreFrequencies[(size_t) k + 1];
         bands = juce::jmax (bands, ringSeconds (q[(size_t) k + 1], f) + ringSeconds (0.70710678, f));
     }
-    seconds += bands + ringSeconds (1.0, Globals::freqArray[0]); // and the low shelf
+    seconds += bands + ringSeconds (1.0, Globals::centreFrequencies[0]); // and the low shelf
 
     // The DC blockers of the saturation stages (TX) and of the Air module (10 Hz).
     seconds += blockerSeconds (txBlockerFrequency (value (ParamIndex::TX)));

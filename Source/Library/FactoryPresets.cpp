@@ -99,7 +99,7 @@ InstallResult installInto (const juce::File& root, const StateMaker& stateOf)
     {
         if (installed.contains (preset.key()))
             continue;
-        const auto file = root.getChildFile (preset.folder).getChildFile (preset.name + Globals::PresetExtention);
+        const auto file = root.getChildFile (preset.folder).getChildFile (preset.name + Globals::PresetExtension);
         if (! file.exists())
         {
             if (! ensureFolder (file.getParentDirectory()) || ! PresetFiles::writePresetFile (file, stateOf (preset)))

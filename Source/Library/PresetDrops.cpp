@@ -25,7 +25,7 @@ juce::var describeFolder (const juce::File& folder)
 
 bool isDraggablePreset (const juce::File& f)
 {
-    return f.existsAsFile() && f.hasFileExtension (Globals::PresetExtention)
+    return f.existsAsFile() && f.hasFileExtension (Globals::PresetExtension)
            && ! PresetFiles::isDefaultPresetName (f.getFileNameWithoutExtension());
 }
 

@@ -8,11 +8,11 @@ std::function<bool (const juce::File&, const juce::File&)> PresetFiles::replaceH
 
 juce::Array<juce::File> PresetFiles::findDefaultPresets (const juce::File& folder, bool searchSubfolders)
 {
-    const auto defaultName = "Default" + Globals::PresetExtention;
+    const auto defaultName = "Default" + Globals::PresetExtension;
     juce::Array<juce::File> found;
     // Links are never followed: a link out of the library, or a loop, would make a
     // search touch files elsewhere or never end.
-    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtention,
+    for (auto& f : folder.findChildFiles (juce::File::findFiles, searchSubfolders, "*" + Globals::PresetExtension,
                                           juce::File::FollowSymlinks::no))
         if (f.getFileName().equalsIgnoreCase (defaultName) && ! f.isSymbolicLink())
             found.add (f);
@@ -22,13 +22,13 @@ juce::Array<juce::File> PresetFiles::findDefaultPresets (const juce::File& folde
 juce::String PresetFiles::presetKeyFor (const juce::File& presetFile, const juce::File& root)
 {
     auto relative = presetFile.getRelativePathFrom (root).replaceCharacter ('\\', '/');
-    const int cut = Globals::PresetExtention.length();
+    const int cut = Globals::PresetExtension.length();
     return relative.substring (0, juce::jmax (0, relative.length() - cut));
 }
 
 juce::File PresetFiles::fileForPresetKey (const juce::String& key, const juce::File& root)
 {
-    return root.getChildFile (key + Globals::PresetExtention);
+    return root.getChildFile (key + Globals::PresetExtension);
 }
 
 juce::String PresetFiles::presetNameForKey (const juce::String& key)
@@ -45,7 +45,7 @@ bool PresetFiles::isDefaultPresetName (const juce::String& nameWithoutExtension)
 
 bool PresetFiles::isPresetFile (const juce::File& f)
 {
-    return f.hasFileExtension (Globals::PresetExtention) && ! f.getFileName().startsWith (".");
+    return f.hasFileExtension (Globals::PresetExtension) && ! f.getFileName().startsWith (".");
 }
 
 bool PresetFiles::isSameOrInside (const juce::File& candidate, const juce::File& folder)
@@ -63,7 +63,7 @@ juce::String PresetFiles::makeLegalName (const juce::String& text)
 
 juce::File PresetFiles::saveAsTarget (const juce::File& folder, const juce::String& name)
 {
-    return folder.getNonexistentChildFile (name, Globals::PresetExtention, true);
+    return folder.getNonexistentChildFile (name, Globals::PresetExtension, true);
 }
 
 bool PresetFiles::writePresetFile (const juce::File& target, const juce::MemoryBlock& bytes)

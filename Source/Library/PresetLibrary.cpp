@@ -179,7 +179,7 @@ juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::Str
 
 juce::Result PresetLibrary::renamePreset (const juce::File& file, const juce::String& name, juce::File& renamed)
 {
-    return moveWithin (file, file.getSiblingFile (name + Globals::PresetExtention), "A file with that name already exists.",
+    return moveWithin (file, file.getSiblingFile (name + Globals::PresetExtension), "A file with that name already exists.",
                        "Could not rename preset.", renamed);
 }
 

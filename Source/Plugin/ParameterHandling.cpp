@@ -50,7 +50,7 @@ void PluginProcessor::restoreRandomQTableFromState()
     // The state's own "RND" values, or the table's start values when it has none. A
     // set holding a value the draw cannot produce (1e-40 would silence the bands) is
     // refused: the current values stay.
-    auto values = Globals::qValuesForBtnB.snapshot();
+    auto values = Globals::qTableB.snapshot();
     std::array<float, Globals::numFilterSlots> stored {};
     bool complete = true;
     for (int i = 0; i < Globals::numFilterSlots && complete; ++i)

@@ -49,7 +49,7 @@ void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)
     static const juce::Identifier valueProperty ("value");
     for (auto child : tree)
     {
-        if (! child.hasType (Globals::pJuceTree) || ! child.hasProperty (valueProperty))
+        if (! child.hasType (Globals::ParameterChildType) || ! child.hasProperty (valueProperty))
             continue;
         const auto id = child["id"].toString();
         if (parameterIndexOf (id) < 0 || StateDocument::finiteNumber (child[valueProperty]))
@@ -80,7 +80,7 @@ void PluginProcessor::loadDefaultPreset()
         // behind, so the next instance tries again.
         juce::MemoryBlock bytes;
         getStateInformation (bytes);
-        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtention);
+        const auto file = presetFolder.getChildFile ("Default" + Globals::PresetExtension);
         if (PresetFiles::writePresetFile (file, bytes))
             defaults.add (file);
     }

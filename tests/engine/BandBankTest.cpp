@@ -30,7 +30,7 @@ TEST (BandBank, FastPathMatchesThePlainChainsPerBand)
     juce::OwnedArray<Chain> chains;
     for (int k = 0; k < 12; ++k)
     {
-        const auto design = FilterBankDesign::designBand (Globals::freqArray[(size_t) k + 1], Globals::qValuesForBtnC[k + 1], fs);
+        const auto design = FilterBankDesign::designBand (Globals::centreFrequencies[(size_t) k + 1], Globals::qTableC[k + 1], fs);
         bank.setCoefficients (k, design);
         auto* chain = chains.add (new Chain());
         chain->prepare ({ fs, (juce::uint32) block, 2 });

@@ -221,8 +221,12 @@ TEST (BitExact, EveryOutputSampleHashesAsRecorded)
                                                                                                      : render<float> (s, channels, block, rate)));
                         written.add (key + " " + value);
                         if (! update)
+                        {
                             EXPECT_EQ (recorded[key], value) << key;
+                        }
                     }
     if (update)
+    {
         ASSERT_TRUE (hashFile().replaceWithText (written.joinIntoString ("\n") + "\n"));
+    }
 }

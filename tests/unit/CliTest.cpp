@@ -561,7 +561,7 @@ TEST (Cli, SeededRendersRepeatBitForBitAndIgnoreTheMachinesDefault)
     const juce::StringArray noise { "--set", "vt_fb12_noise_btn=1", "--set", "vt_fb12_outgain_sldr=12", "--set", "vt_fb12_mix_sldr=1" };
 
     // Another user's Default preset in the shared folder changes nothing...
-    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtention);
+    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtension);
     juce::MemoryBlock original;
     defaultFile.loadFileAsData (original);
     defaultFile.getParentDirectory().createDirectory();
@@ -674,7 +674,7 @@ TEST (Cli, ResponseMatchesTheClosedFormOfABand)
     EXPECT_NEAR (rows.at (1000.0).first, 0.0, 0.1);
     EXPECT_NEAR (rows.at (1000.0).second, 0.0, 0.1);
     // ... and its skirt at 4 kHz is the product of its two sections (table A).
-    const auto design = FilterBankDesign::designBand (1000.0f, Globals::qValuesForBtnA[7], 48000.0);
+    const auto design = FilterBankDesign::designBand (1000.0f, Globals::qTableA[7], 48000.0);
     const double skirt = sectionGainDb (design.skirt, 4000.0, 48000.0) + sectionGainDb (design.sharpness, 4000.0, 48000.0);
     EXPECT_NEAR (rows.at (4000.0).first, skirt, 0.1);
 
@@ -849,7 +849,9 @@ TEST (Cli, OddButReadableAudioFilesRenderTheirSoundAndNothingElse)
         ASSERT_EQ (r.exitCode, 0) << r.output;
         EXPECT_EQ (r.output.contains ("warning"), c.warning != nullptr) << r.output;
         if (c.warning != nullptr)
+        {
             EXPECT_TRUE (r.output.contains (c.warning)) << r.output;
+        }
         const auto rendered = readWav (out), expected = readWav (reference);
         ASSERT_EQ (rendered.getNumSamples(), oddFileFrames);
         EXPECT_GT (rendered.getMagnitude (0, oddFileFrames), 0.01f) << "silence";

@@ -251,7 +251,7 @@ TEST (HostileState, HostWritesReadBackAsTheParameterHoldsThem)
 TEST (HostileState, PlantedDefaultPresetIsIgnoredByEveryNewInstance)
 {
     const auto validXml = validStateXml();
-    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtention);
+    const auto defaultFile = PlatformPaths::presetRootFolder().getChildFile ("Default" + Globals::PresetExtension);
     juce::MemoryBlock original;
     ASSERT_TRUE (defaultFile.loadFileAsData (original));
 
@@ -310,6 +310,8 @@ TEST (HostileState, TextThatIsNotUtf8IsRefusedBeforeTheXmlReaderSeesIt)
         const auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), "FB12");
         EXPECT_EQ (parsed.xml != nullptr, c.accepted) << parsed.error;
         if (! c.accepted)
+        {
             EXPECT_EQ (parsed.error, "its text is not valid UTF-8");
+        }
     }
 }

@@ -162,7 +162,7 @@ TEST (ParameterHandling, TwoInstancesKeepTheirOwnQTables)
     setParameter (second, ParamIndex::QC, 0.0f);
     runOneBlock (second);
     EXPECT_NEAR (q1000 (second), 2.25, 1.0e-4);
-    EXPECT_EQ (first.getRandomQTable()[7], Globals::qValuesForBtnB[7]);
+    EXPECT_EQ (first.getRandomQTable()[7], Globals::qTableB[7]);
 }
 
 TEST (ParameterHandling, OneStateGivesOneSetOfCoefficientsWhateverCameBefore)

@@ -71,7 +71,7 @@ struct PanelRig
         setParameter (source, ParamIndex::Focus, focus);
         juce::MemoryBlock bytes;
         source.getStateInformation (bytes);
-        const auto file = root().getChildFile (relativePath + Globals::PresetExtention);
+        const auto file = root().getChildFile (relativePath + Globals::PresetExtension);
         file.getParentDirectory().createDirectory();
         file.replaceWithData (bytes.getData(), bytes.getSize());
         return file;

@@ -240,7 +240,9 @@ TEST (SharedFiles, UserFoldersFollowTheXdgRulesAndNeverTheFileSystemRoot)
         EXPECT_EQ (PlatformPaths::userConfigFolder(), c.configFolder);
         EXPECT_EQ (PresetFavorites::settingsFile(), c.configFolder.getChildFile ("Vantorra/FB12 Tesselon_Presets.settings"));
         if (! juce::File ("/opt/Vantorra/FB12 Tesselon/Presets").isDirectory())
+        {
             EXPECT_EQ (PlatformPaths::presetRootFolder(), c.dataFolder.getChildFile ("Vantorra/FB12 Tesselon/Presets"));
+        }
     }
 }
 

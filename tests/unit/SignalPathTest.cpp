@@ -97,7 +97,7 @@ TEST (SignalPath, BandAtLevelOnePassesItsCentreAtUnityForEveryQTable)
             r.set (table, 1.0f);
             r.set (juce::String (parameterInfo (bandGainParam (band)).id), 1.0f);
             r.prepare();
-            const double centre = Globals::freqArray[(size_t) band + 1];
+            const double centre = Globals::centreFrequencies[(size_t) band + 1];
             const auto in = makeSine (2, 48000, centre, fs, 0.5);
             const auto sum = r.runAndTapBranchSum (in);
             EXPECT_NEAR (rmsFrom (sum, 0, 24000) / rmsFrom (in, 0, 24000), 1.0, 2.0e-3) << table << " band " << band;
@@ -127,12 +127,14 @@ TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
         r.set (parameterIdOf (ParamIndex::Split), c.split ? 1.0f : 0.0f);
         r.set (juce::String (parameterInfo (bandGainParam (c.band)).id), 1.0f);
         r.prepare();
-        const auto in = makeSine (c.channels, 24000, Globals::freqArray[(size_t) c.band + 1], fs, 0.5);
+        const auto in = makeSine (c.channels, 24000, Globals::centreFrequencies[(size_t) c.band + 1], fs, 0.5);
         const auto sum = r.runAndTapBranchSum (in);
         SCOPED_TRACE (juce::String (c.channels) + " channels, split " + juce::String ((int) c.split) + ", band " + juce::String (c.band));
         EXPECT_EQ (rmsFrom (sum, 0, 12000) > 0.1, c.left);
         if (c.channels == 2)
+        {
             EXPECT_EQ (rmsFrom (sum, 1, 12000) > 0.1, c.right);
+        }
     }
 }
 
@@ -222,7 +224,9 @@ TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
                 largest = std::max (largest, std::abs (withNoise.getSample (ch, i) - without.getSample (ch, i)));
         EXPECT_LE (largest, c.bound * (1.0 + 1.0e-6));
         if (c.bound > 0.0)
+        {
             EXPECT_GT (largest, 0.5 * c.bound);
+        }
         else
             EXPECT_EQ (largest, 0.0);
     }
@@ -374,7 +378,7 @@ TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
     model.clear();
     for (auto [band, level] : levels)
     {
-        const auto design = FilterBankDesign::designBand (Globals::freqArray[(size_t) band + 1], Globals::qValuesForBtnA[band + 1], fs);
+        const auto design = FilterBankDesign::designBand (Globals::centreFrequencies[(size_t) band + 1], Globals::qTableA[band + 1], fs);
         Duplicator skirt, sharp;
         *skirt.state = juce::dsp::IIR::Coefficients<double> (design.skirt.b0, design.skirt.b1, design.skirt.b2, 1.0, design.skirt.a1, design.skirt.a2);
         *sharp.state = juce::dsp::IIR::Coefficients<double> (design.sharpness.b0, design.sharpness.b1, design.sharpness.b2, 1.0, design.sharpness.a1, design.sharpness.a2);

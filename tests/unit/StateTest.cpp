@@ -62,7 +62,9 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(),
                    source.getParameterState().getParameter (id)->getValue());
         if (i != (int) ParamIndex::HostNotify)
+        {
             EXPECT_EQ (restored.getMirror ((ParamIndex) i), source.getMirror ((ParamIndex) i));
+        }
     }
     EXPECT_EQ (restored.extraValues().presetKey(), "Drums/Punchy");
     EXPECT_EQ ((int) restored.extraValues().windowWidth(), 1400);
@@ -209,7 +211,9 @@ TEST (PluginState, LoadReportsEveryStoredValueExactlyWhateverTheHostWrote)
         auto* parameter = p.getParameters()[i];
         EXPECT_EQ (parameter->getValue(), reference.getParameters()[i]->getValue()) << parameter->getName (100);
         if (parameterTable()[(size_t) i].isSwitch)
+        {
             EXPECT_TRUE (parameter->getValue() == 0.0f || parameter->getValue() == 1.0f) << parameter->getName (100);
+        }
     }
     EXPECT_EQ ((int) host.reported.size(), numParameters) << "the host hears every value the state holds";
 }

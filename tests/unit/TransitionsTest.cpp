@@ -121,7 +121,9 @@ TEST (Transitions, EveryLevelAndSwitchChangeIsFreeOfClicks)
         EXPECT_LT (largestStep (changed, changeAt - 1, changeAt + 9600), 2.0 * natural + 1.0e-6);
 
         if (c.sameSteadyState)
+        {
             EXPECT_LT (maxAbsDifference (changed, steady, length - 24000), 1.0e-6) << "the steady state differs";
+        }
     }
 }
 

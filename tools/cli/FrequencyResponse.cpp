@@ -35,7 +35,7 @@ FrequencyResponse FrequencyResponse::measure (PluginProcessor& processor, double
         r.frequencies.push_back (lowest * std::pow (highest / lowest, (double) i / (double) (points - 1)));
     // The band centres exactly, for those who read the values off.
     for (int k = 1; k <= Globals::numBands; ++k)
-        r.frequencies.push_back ((double) Globals::freqArray[(size_t) k]);
+        r.frequencies.push_back ((double) Globals::centreFrequencies[(size_t) k]);
     std::sort (r.frequencies.begin(), r.frequencies.end());
 
     // The impulse response decays within the window, so the transform's bins are exact

@@ -93,7 +93,7 @@ juce::MemoryBlock png (const FrequencyResponse& r, const juce::String& title)
     g.setFont (font (13.0f));
     for (int k = 0; k < Globals::numBands; ++k)
     {
-        const double hz = Globals::freqArray[(size_t) k + 1];
+        const double hz = Globals::centreFrequencies[(size_t) k + 1];
         const auto colour = k % 2 == 0 ? upperRow : lowerRow;
         g.setColour (colour.withAlpha (0.45f));
         const float dashes[] { 4.0f, 4.0f };
@@ -149,7 +149,7 @@ juce::String svg (const FrequencyResponse& r, const juce::String& title)
           << colour (text) << "\" text-anchor=\"middle\">" << hertzLabel (hz) << "</text>\n";
     for (int k = 0; k < Globals::numBands; ++k)
     {
-        const double hz = Globals::freqArray[(size_t) k + 1];
+        const double hz = Globals::centreFrequencies[(size_t) k + 1];
         const auto c = colour (k % 2 == 0 ? upperRow : lowerRow);
         s << "<line x1=\"" << num (f.x (hz)) << "\" x2=\"" << num (f.x (hz)) << "\" y1=\"" << num (f.top) << "\" y2=\""
           << num (f.height - f.bottom) << "\" stroke=\"" << c << "\" stroke-opacity=\"0.45\" stroke-dasharray=\"4 4\"/>\n"

@@ -44,7 +44,7 @@ juce::File writePreset (const juce::File& root, const juce::String& relative, fl
     set (parameterIdOf (ParamIndex::Band1000), band);
     juce::MemoryBlock bytes;
     source.getStateInformation (bytes);
-    const auto file = root.getChildFile (relative + Globals::PresetExtention);
+    const auto file = root.getChildFile (relative + Globals::PresetExtension);
     file.getParentDirectory().createDirectory();
     file.replaceWithData (bytes.getData(), bytes.getSize());
     return file;
