@@ -5,6 +5,7 @@
 // hashed and compared with the stored hashes.
 // Set FB12_UPDATE_GOLDEN=1 to rewrite them on purpose.
 #include "TestSupport.h"
+#include "ReferenceSettings.h"
 
 #include <map>
 
@@ -12,7 +13,7 @@ using namespace testsupport;
 
 namespace
 {
-using Settings = std::vector<std::pair<juce::String, float>>;
+using Settings = ParameterValues;
 
 struct Setting
 {
@@ -29,7 +30,7 @@ Settings busy()
     for (auto id : { ParamIndex::Band125, ParamIndex::Band175, ParamIndex::Band250, ParamIndex::Band350, ParamIndex::Band500,
                      ParamIndex::Band700, ParamIndex::Band1000, ParamIndex::Band1400, ParamIndex::Band2000,
                      ParamIndex::Band2800, ParamIndex::Band4000, ParamIndex::Band5600 })
-        s.push_back ({ parameterIdOf (id), level += 0.05f });
+        s.push_back ({ id, level += 0.05f });
     for (auto [id, v] : {
              std::pair { ParamIndex::Foundation, 0.6f },
              { ParamIndex::HighBloom, 0.4f },
@@ -48,7 +49,7 @@ Settings busy()
              { ParamIndex::FloorNoise, 1.0f },
              { ParamIndex::Blend, 0.8f },
          })
-        s.push_back ({ parameterIdOf (id), v });
+        s.push_back ({ id, v });
     return s;
 }
 
@@ -56,7 +57,7 @@ Settings busy()
 Settings quiet (Settings s)
 {
     for (auto& [id, v] : s)
-        if (id == parameterIdOf (ParamIndex::FloorNoise))
+        if (id == ParamIndex::FloorNoise)
             v = 0.0f;
     return s;
 }
@@ -64,71 +65,21 @@ Settings quiet (Settings s)
 std::vector<Setting> settings()
 {
     const Settings automation {
-        { parameterIdOf (ParamIndex::Band1000), 0.95f },
-        { parameterIdOf (ParamIndex::Focus), -60.0f },
-        { parameterIdOf (ParamIndex::Density), 0.2f },
-        { parameterIdOf (ParamIndex::AirFreq), 3000.0f },
-        { parameterIdOf (ParamIndex::Blend), 0.3f },
-        { parameterIdOf (ParamIndex::Mute250), 1.0f },
+        { ParamIndex::Band1000, 0.95f },
+        { ParamIndex::Focus, -60.0f },
+        { ParamIndex::Density, 0.2f },
+        { ParamIndex::AirFreq, 3000.0f },
+        { ParamIndex::Blend, 0.3f },
+        { ParamIndex::Mute250, 1.0f },
     };
-    return {
-        { "defaults", {}, {} },
-        { "bands_and_shelves", {
-                                   { parameterIdOf (ParamIndex::Band125), 0.9f },
-                                   { parameterIdOf (ParamIndex::Band700), 0.5f },
-                                   { parameterIdOf (ParamIndex::Band2800), 0.8f },
-                                   { parameterIdOf (ParamIndex::Foundation), 0.7f },
-                                   { parameterIdOf (ParamIndex::HighBloom), 0.4f },
-                                   { parameterIdOf (ParamIndex::Focus), -40.0f },
-                                   { parameterIdOf (ParamIndex::Mute1000), 1.0f },
-                                   { parameterIdOf (ParamIndex::QA), 0.0f },
-                                   { parameterIdOf (ParamIndex::QC), 1.0f },
-                               },
-          {} },
-        { "split_delay_density", {
-                                     { parameterIdOf (ParamIndex::Band250), 0.8f },
-                                     { parameterIdOf (ParamIndex::Band350), 0.8f },
-                                     { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
-                                     { parameterIdOf (ParamIndex::TimeROn), 1.0f },
-                                     { parameterIdOf (ParamIndex::TimeL), 3.0f },
-                                     { parameterIdOf (ParamIndex::TimeR), 7.5f },
-                                     { parameterIdOf (ParamIndex::Density), 0.9f },
-                                     { parameterIdOf (ParamIndex::TX), 4.0f },
-                                     { parameterIdOf (ParamIndex::QA), 0.0f },
-                                     { parameterIdOf (ParamIndex::QB), 1.0f },
-                                 },
-          {} },
-        { "air_depth_parallel", {
-                                    { parameterIdOf (ParamIndex::Band4000), 1.0f },
-                                    { parameterIdOf (ParamIndex::AirOn), 1.0f },
-                                    { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
-                                    { parameterIdOf (ParamIndex::AirRes), 0.8f },
-                                    { parameterIdOf (ParamIndex::DepthOn), 1.0f },
-                                    { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
-                                    { parameterIdOf (ParamIndex::DepthRes), 0.6f },
-                                    { parameterIdOf (ParamIndex::ParDelta), 1.0f },
-                                    { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
-                                    { parameterIdOf (ParamIndex::DeltaVol), 4.0f },
-                                    { parameterIdOf (ParamIndex::MainOut), -3.0f },
-                                },
-          {} },
-        { "oversampled_0_noise", {
-                                     { parameterIdOf (ParamIndex::Band1400), 0.7f },
-                                     { parameterIdOf (ParamIndex::OsOn), 1.0f },
-                                     { parameterIdOf (ParamIndex::OsType), 0.0f },
-                                     { parameterIdOf (ParamIndex::Density), 1.0f },
-                                     { parameterIdOf (ParamIndex::FloorNoise), 1.0f },
-                                     { parameterIdOf (ParamIndex::Blend), 0.8f },
-                                 },
-          {} },
-        { "oversampled_1", { { parameterIdOf (ParamIndex::Band500), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
-        { "oversampled_2", { { parameterIdOf (ParamIndex::Band2000), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } }, {} },
-        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f } }, {} },
-        { "busy", busy(), {} },
-        { "busy_automated", busy(), automation },
-        // Sound, three seconds of silence (the path comes to rest), sound again.
-        { "busy_silence_busy", quiet (busy()), {}, 3.0 },
-    };
+    std::vector<Setting> all;
+    for (auto& reference : referenceSettings())
+        all.push_back ({ reference.name, reference.values, {} });
+    all.push_back ({ "busy", busy(), {} });
+    all.push_back ({ "busy_automated", busy(), automation });
+    // Sound, three seconds of silence (the path comes to rest), sound again.
+    all.push_back ({ "busy_silence_busy", quiet (busy()), {}, 3.0 });
+    return all;
 }
 
 // FNV-1a over the samples' bit patterns.
@@ -172,7 +123,10 @@ juce::uint64 render (const Setting& s, int channels, int blockSize, double rate)
     // Values as they were before the automation steps, to undo them.
     Settings before;
     for (auto& [id, v] : s.automation)
-        before.push_back ({ id, p.getParameterState().getParameter (id)->convertFrom0to1 (p.getParameterState().getParameter (id)->getValue()) });
+    {
+        auto* parameter = p.getParameterState().getParameter (parameterIdOf (id));
+        before.push_back ({ id, parameter->convertFrom0to1 (parameter->getValue()) });
+    }
 
     juce::MidiBuffer midi;
     Hash hash;

@@ -1,76 +1,17 @@
 // Guards the sound: short renders of fixed settings compared with stored values.
 // Set FB12_UPDATE_GOLDEN=1 to rewrite the stored files on purpose.
 #include "TestSupport.h"
+#include "ReferenceSettings.h"
 
 using namespace testsupport;
 
 namespace
 {
 
-struct GoldenCase
-{
-    const char* name;
-    std::vector<std::pair<juce::String, float>> settings;
-};
-
-std::vector<GoldenCase> goldenCases()
-{
-    return {
-        { "defaults", {} },
-        { "bands_and_shelves", {
-                                   { parameterIdOf (ParamIndex::Band125), 0.9f },
-                                   { parameterIdOf (ParamIndex::Band700), 0.5f },
-                                   { parameterIdOf (ParamIndex::Band2800), 0.8f },
-                                   { parameterIdOf (ParamIndex::Foundation), 0.7f },
-                                   { parameterIdOf (ParamIndex::HighBloom), 0.4f },
-                                   { parameterIdOf (ParamIndex::Focus), -40.0f },
-                                   { parameterIdOf (ParamIndex::Mute1000), 1.0f },
-                                   { parameterIdOf (ParamIndex::QA), 0.0f },
-                                   { parameterIdOf (ParamIndex::QC), 1.0f },
-                               } },
-        { "split_delay_density", {
-                                     { parameterIdOf (ParamIndex::Band250), 0.8f },
-                                     { parameterIdOf (ParamIndex::Band350), 0.8f },
-                                     { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
-                                     { parameterIdOf (ParamIndex::TimeROn), 1.0f },
-                                     { parameterIdOf (ParamIndex::TimeL), 3.0f },
-                                     { parameterIdOf (ParamIndex::TimeR), 7.5f },
-                                     { parameterIdOf (ParamIndex::Density), 0.9f },
-                                     { parameterIdOf (ParamIndex::TX), 4.0f },
-                                     { parameterIdOf (ParamIndex::QA), 0.0f },
-                                     { parameterIdOf (ParamIndex::QB), 1.0f },
-                                 } },
-        { "air_depth_parallel", {
-                                    { parameterIdOf (ParamIndex::Band4000), 1.0f },
-                                    { parameterIdOf (ParamIndex::AirOn), 1.0f },
-                                    { parameterIdOf (ParamIndex::AirFreq), 8000.0f },
-                                    { parameterIdOf (ParamIndex::AirRes), 0.8f },
-                                    { parameterIdOf (ParamIndex::DepthOn), 1.0f },
-                                    { parameterIdOf (ParamIndex::DepthFreq), 120.0f },
-                                    { parameterIdOf (ParamIndex::DepthRes), 0.6f },
-                                    { parameterIdOf (ParamIndex::ParDelta), 1.0f },
-                                    { parameterIdOf (ParamIndex::PolarityFlip), 1.0f },
-                                    { parameterIdOf (ParamIndex::DeltaVol), 4.0f },
-                                    { parameterIdOf (ParamIndex::MainOut), -3.0f },
-                                } },
-        { "oversampled_0_noise", {
-                                     { parameterIdOf (ParamIndex::Band1400), 0.7f },
-                                     { parameterIdOf (ParamIndex::OsOn), 1.0f },
-                                     { parameterIdOf (ParamIndex::OsType), 0.0f },
-                                     { parameterIdOf (ParamIndex::Density), 1.0f },
-                                     { parameterIdOf (ParamIndex::FloorNoise), 1.0f },
-                                     { parameterIdOf (ParamIndex::Blend), 0.8f },
-                                 } },
-        { "oversampled_1", { { parameterIdOf (ParamIndex::Band500), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } } },
-        { "oversampled_2", { { parameterIdOf (ParamIndex::Band2000), 0.7f }, { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.6f } } },
-        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f }, { parameterIdOf (ParamIndex::OsOn), 1.0f } } },
-    };
-}
-
-juce::Array<double> render (const GoldenCase& c)
+juce::Array<double> render (const ReferenceSetting& c)
 {
     PluginProcessor p;
-    for (auto& [id, v] : c.settings)
+    for (auto& [id, v] : c.values)
         setParameter (p, id, v);
     p.prepareToPlay (48000.0, 256);
     p.getSignalPath().noiseSource->setSeed (1234);
@@ -93,7 +34,7 @@ juce::File goldenFile (const char* name)
 TEST (Golden, RendersOfFixedSettingsStayAsRecorded)
 {
     const bool update = juce::SystemStats::getEnvironmentVariable ("FB12_UPDATE_GOLDEN", {}) == "1";
-    for (const auto& c : goldenCases())
+    for (const auto& c : referenceSettings())
     {
         SCOPED_TRACE (c.name);
         const auto values = render (c);
