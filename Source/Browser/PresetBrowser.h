@@ -29,6 +29,8 @@ public:
     // Told when the browser opens (true) or closes (false).
     std::function<void (bool)> onBrowserShown;
     bool isBrowserOpen() const { return closeButton.isVisible(); }
+    // How much the open browser's backdrop hides the panel beneath (1: all of it).
+    float backdropOpacity() const noexcept { return backdropAlpha; }
 
     // Loading a preset (a failure is reported); the current preset.
     void loadPresetIntoProcessor (const juce::File& file);
@@ -40,17 +42,8 @@ public:
 
     // The five file actions.
     void saveCurrentPreset();
-    void beginRenameSelectedFile();
-    void onSave();
-    void onSaveAs();
-    void onRename();
-    void onDelete();
-    void onNewFolder();
-    void saveAs (const juce::String& typedName);
-    void rename (const juce::String& typedName);
-    void deleteSelected();
 
-    // The tree, rebuilt for a folder (the flag has no effect).
+    // The tree, rebuilt and showing a folder (none: the root).
     void rebuildTree (const juce::File& folder);
     static FolderTreeItem* findItemForDir (FolderTreeItem* item, const juce::File& folder);
     static void forEachSubtree (FolderTreeItem& item, const std::function<void (FolderTreeItem&, int depth)>& fn, int depth = 0);
@@ -70,8 +63,6 @@ public:
     PresetLibrary library;
     PresetNameStrip nameStrip { library };
     PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
-    std::function<void (const juce::File&)> itemCallback;
-    LookAndFeel_MTree treeLook;
     FolderTreeView tree;
     std::unique_ptr<SuperRootItem> rootItem;
     FavoritesTreeItem* favoritesItem = nullptr;
@@ -79,18 +70,30 @@ public:
     MListBoxModel listModel;
     PresetListBox list { "File List", &listModel };
 
+    juce::ToggleButton newFolderButton, saveButton, saveAsButton, renameButton, deleteButton, closeButton;
+
+    WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
+    NameEntryPanel saveAsPanel, renamePanel;
+
+private:
+    std::function<void (const juce::File&)> itemCallback;
+    LookAndFeel_MTree treeLook;
     PanelControls::ImageKey newFolderLook { ControlLooks::Look::TextButton, false },
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
         closeLook { ControlLooks::Look::TextButton, false };
-    juce::ToggleButton newFolderButton, saveButton, saveAsButton, renameButton, deleteButton, closeButton;
-
-    WarningInlinePanel overwritePanel, deletePanel, renameWarningPanel;
     TreeEditorLAF editorLook;
-    NameEntryPanel saveAsPanel, renamePanel;
     float backdropAlpha = 0.0f;
+    void onSave();
+    void onSaveAs();
+    void onRename();
+    void onDelete();
+    void onNewFolder();
+    void saveAs (const juce::String& typedName);
+    void rename (const juce::String& typedName);
+    void deleteSelected();
+    void beginRenameSelectedFile();
 
-private:
     void onFolderSelected (const juce::File& folder);
     void onNameBoxClicked();
     void onArrow (int offset);

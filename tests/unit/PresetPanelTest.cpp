@@ -130,7 +130,7 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
     PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_TRUE (rig.panel->isBrowserOpen());
     EXPECT_EQ (rig.panel->list.getSelectedRow (0), 0); // Default, selected where it lives
-    EXPECT_EQ (rig.panel->backdropAlpha, 1.0f);
+    EXPECT_EQ (rig.panel->backdropOpacity(), 1.0f);
     PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 }
