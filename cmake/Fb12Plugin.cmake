@@ -144,6 +144,8 @@ add_library(fb12_engine STATIC ${FB12_ENGINE_SOURCES})
 # four doubles never cross a library boundary: the ABI note about them is noise.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS "-ftree-slp-vectorize;-Wno-psabi")
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set_source_files_properties("${CMAKE_SOURCE_DIR}/Source/Engine/BandBank.cpp" PROPERTIES COMPILE_OPTIONS -Wno-psabi)
 endif()
 target_include_directories(fb12_engine PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 target_compile_definitions(fb12_engine PRIVATE

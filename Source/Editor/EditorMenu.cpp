@@ -115,10 +115,10 @@ void PluginEditor::displayNoFileFoundMessage (const juce::File& missingGuide)
 void PluginEditor::setDefaultSize()
 {
     const int width = getWidth(), height = getHeight();
-    const auto folder = processor->presetFolder;
+    const auto folder = plugin.presetFolder;
 
     PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
 
-    processor->extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
-    processor->hostNotifyPending = true;
+    plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
+    plugin.hostNotifyPending = true;
 }

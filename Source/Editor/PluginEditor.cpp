@@ -21,7 +21,7 @@ juce::Point<int> PluginEditor::maximumSize()
 }
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), processor (&p)
+    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), plugin (p)
 {
     hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         p.getParameterState(), parameterIdOf (ParamIndex::HostNotify), hiddenToggle);
@@ -127,7 +127,7 @@ void PluginEditor::setScaleFactor (float newScale)
 
 void PluginEditor::storeSize()
 {
-    processor->extraValues().setWindowSize (getWidth(), getHeight());
+    plugin.extraValues().setWindowSize (getWidth(), getHeight());
     sizeInState = { getWidth(), getHeight() };
 }
 
@@ -246,9 +246,9 @@ void PluginEditor::timerCallback (int timerID)
         repaint();
 
     // 1. Tell the host the state changed: flip the hidden switch's parameter.
-    if (processor->hostNotifyPending)
+    if (plugin.hostNotifyPending)
     {
-        processor->hostNotifyPending = false;
+        plugin.hostNotifyPending = false;
         hiddenToggle.triggerClick();
     }
 

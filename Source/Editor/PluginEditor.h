@@ -71,7 +71,7 @@ public:
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
     PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, hiddenToggle;
-    PluginProcessor* processor;
+    PluginProcessor& plugin;
     std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
 
 private:

@@ -44,6 +44,6 @@ void LookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, con
     g.drawRoundedRectangle (bounds.reduced (0.5f), 6.0f, 1.0f);
     g.setColour (Palette::amber);
     g.fillRect (bounds.withHeight (3.0f).reduced (6.0f, 0.0f));
-    textLayout.draw (g, textArea.toFloat().withX (textArea.getX()).withWidth ((float) textArea.getWidth()));
+    textLayout.draw (g, textArea.toFloat().withX ((float) textArea.getX()).withWidth ((float) textArea.getWidth()));
 }
 } // namespace BrowserLook

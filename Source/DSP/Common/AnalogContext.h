@@ -13,6 +13,9 @@ namespace analog
 class SampleRateClient
 {
 public:
+    SampleRateClient() = default;
+    SampleRateClient (const SampleRateClient&) = default; // the filters are copied into their arrays
+    SampleRateClient& operator= (const SampleRateClient&) = default;
     virtual ~SampleRateClient() = default;
     virtual void sampleRateChanged (double newRate, double oldRate) { juce::ignoreUnused (newRate, oldRate); }
 };
