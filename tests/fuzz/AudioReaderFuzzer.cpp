@@ -14,6 +14,9 @@ juce::File sandbox, input;
 juce::AudioFormatManager* formats = nullptr;
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize (int*, char***);
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
     sandbox = juce::File::createTempFile ("fb12-audio-fuzz");

@@ -431,7 +431,13 @@ int listPrograms (const juce::String& format, juce::AudioPluginInstance& plugin)
     if (format == "VST3")
     {
         // As a validator sees them: the program lists of the component's unit info.
-        auto* component = static_cast<Steinberg::Vst::IComponent*> (plugin.getPlatformSpecificData());
+        struct ComponentOf : juce::ExtensionsVisitor
+        {
+            void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+            Steinberg::Vst::IComponent* component = nullptr;
+        } visitor;
+        plugin.getExtensions (visitor);
+        auto* component = visitor.component;
         Steinberg::Vst::IUnitInfo* units = nullptr;
         if (component == nullptr || component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units) != Steinberg::kResultOk)
             fail ("the VST3 has no unit info");
