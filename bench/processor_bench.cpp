@@ -10,31 +10,31 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-void set (PluginProcessor& p, const juce::String& id, float v)
+void set (PluginProcessor& p, ParamIndex id, float v)
 {
-    auto* param = p.getParameterState().getParameter (id);
+    auto* param = p.getParameterState().getParameter (parameterIdOf (id));
     param->setValueNotifyingHost (param->convertTo0to1 (v));
 }
 
 void makeBusy (PluginProcessor& p, bool noiseFloor)
 {
     for (int k = 0; k < 12; ++k)
-        set (p, juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.5f * (float) k / 11.0f);
-    set (p, parameterIdOf (ParamIndex::Foundation), 0.8f);
-    set (p, parameterIdOf (ParamIndex::HighBloom), 0.6f);
-    set (p, parameterIdOf (ParamIndex::Focus), 50.0f);
-    set (p, parameterIdOf (ParamIndex::AirOn), 1.0f);
-    set (p, parameterIdOf (ParamIndex::AirFreq), 9000.0f);
-    set (p, parameterIdOf (ParamIndex::AirRes), 0.6f);
-    set (p, parameterIdOf (ParamIndex::DepthOn), 1.0f);
-    set (p, parameterIdOf (ParamIndex::DepthFreq), 60.0f);
-    set (p, parameterIdOf (ParamIndex::DepthRes), 0.5f);
-    set (p, parameterIdOf (ParamIndex::TimeLOn), 1.0f);
-    set (p, parameterIdOf (ParamIndex::TimeROn), 1.0f);
-    set (p, parameterIdOf (ParamIndex::TimeL), 12.0f);
-    set (p, parameterIdOf (ParamIndex::TimeR), 30.0f);
-    set (p, parameterIdOf (ParamIndex::Density), 0.7f);
-    set (p, parameterIdOf (ParamIndex::FloorNoise), noiseFloor ? 1.0f : 0.0f);
+        set (p, bandGainParam (k), 0.5f + 0.5f * (float) k / 11.0f);
+    set (p, ParamIndex::Foundation, 0.8f);
+    set (p, ParamIndex::HighBloom, 0.6f);
+    set (p, ParamIndex::Focus, 50.0f);
+    set (p, ParamIndex::AirOn, 1.0f);
+    set (p, ParamIndex::AirFreq, 9000.0f);
+    set (p, ParamIndex::AirRes, 0.6f);
+    set (p, ParamIndex::DepthOn, 1.0f);
+    set (p, ParamIndex::DepthFreq, 60.0f);
+    set (p, ParamIndex::DepthRes, 0.5f);
+    set (p, ParamIndex::TimeLOn, 1.0f);
+    set (p, ParamIndex::TimeROn, 1.0f);
+    set (p, ParamIndex::TimeL, 12.0f);
+    set (p, ParamIndex::TimeR, 30.0f);
+    set (p, ParamIndex::Density, 0.7f);
+    set (p, ParamIndex::FloorNoise, noiseFloor ? 1.0f : 0.0f);
 }
 
 struct Run
@@ -64,11 +64,11 @@ void runProcessor (benchmark::State& state, const Run& run)
         makeBusy (p, run.noiseFloor);
     if (run.osType >= 0)
     {
-        set (p, parameterIdOf (ParamIndex::OsOn), 1.0f);
-        set (p, parameterIdOf (ParamIndex::OsType), (float) run.osType);
+        set (p, ParamIndex::OsOn, 1.0f);
+        set (p, ParamIndex::OsType, (float) run.osType);
     }
     if (run.bypassed)
-        set (p, parameterIdOf (ParamIndex::Bypass), 1.0f);
+        set (p, ParamIndex::Bypass, 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
 
     // Half a second of input, played round and round.

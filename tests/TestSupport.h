@@ -4,6 +4,7 @@
 #include "Engine/SignalPath.h"
 #include "Base/PlatformPaths.h"
 #include "SignalSupport.h"
+#include "ReferenceSettings.h"
 
 #include <juce_events/juce_events.h>
 #include <gtest/gtest.h>
@@ -65,6 +66,11 @@ inline void setParameter (PluginProcessor& p, const juce::String& id, float real
 inline void setParameter (PluginProcessor& p, ParamIndex index, float realValue)
 {
     setParameter (p, parameterIdOf (index), realValue);
+}
+
+inline juce::RangedAudioParameter& parameterOf (PluginProcessor& p, ParamIndex index)
+{
+    return *p.getParameterState().getParameter (parameterIdOf (index));
 }
 
 // Processes a whole buffer in blocks of blockSize through the double callback.

@@ -124,8 +124,8 @@ juce::uint64 render (const Setting& s, int channels, int blockSize, double rate)
     Settings before;
     for (auto& [id, v] : s.automation)
     {
-        auto* parameter = p.getParameterState().getParameter (parameterIdOf (id));
-        before.push_back ({ id, parameter->convertFrom0to1 (parameter->getValue()) });
+        auto& parameter = parameterOf (p, id);
+        before.push_back ({ id, parameter.convertFrom0to1 (parameter.getValue()) });
     }
 
     juce::MidiBuffer midi;

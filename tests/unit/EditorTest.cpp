@@ -171,7 +171,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
         defaultFile.loadFileAsData (bytes);
         return testsupport::stateText (bytes);
     };
-    const float dumpBefore = rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue();
+    const float dumpBefore = parameterOf (*rig.processor, ParamIndex::HostNotify).getValue();
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
@@ -188,11 +188,11 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     // The host hears of it through one flip of the hidden switch per request.
     e.timerCallback (0);
     pumpMessages();
-    const float dumpAfter = rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue();
+    const float dumpAfter = parameterOf (*rig.processor, ParamIndex::HostNotify).getValue();
     EXPECT_NE (dumpAfter, dumpBefore);
     e.timerCallback (0);
     pumpMessages();
-    EXPECT_EQ (rig.processor->getParameterState().getParameter (parameterIdOf (ParamIndex::HostNotify))->getValue(), dumpAfter);
+    EXPECT_EQ (parameterOf (*rig.processor, ParamIndex::HostNotify).getValue(), dumpAfter);
     EXPECT_TRUE (e.hiddenToggle.getBounds().isEmpty());
     EXPECT_FALSE (e.hiddenToggle.isShowing() && ! e.hiddenToggle.getBounds().isEmpty());
 
@@ -384,9 +384,9 @@ TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
     juce::MemoryBlock stateBefore;
     p.getStateInformation (stateBefore);
     rig.clickWith (mute (2), Mods::shiftModifier | commandAlt | Mods::leftButtonModifier);
-    EXPECT_TRUE (mute (0).getToggleState());                                                                    // on screen
-    EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f);                                                          // in the sound
-    EXPECT_FALSE (p.getParameterState().getParameter (parameterIdOf (ParamIndex::Mute125))->getValue() > 0.5f); // not the parameter
+    EXPECT_TRUE (mute (0).getToggleState());                               // on screen
+    EXPECT_EQ (p.getMirror (bandMuteParam (0)), 1.0f);                     // in the sound
+    EXPECT_FALSE (parameterOf (p, ParamIndex::Mute125).getValue() > 0.5f); // not the parameter
     const double after = render();
     EXPECT_LT (after, 0.5 * before) << "the 125 Hz band is muted in the sound";
     juce::MemoryBlock stateAfter;

@@ -59,7 +59,7 @@ std::vector<double> play (double rate, const Render& r, double impulse, int& lat
     P p (P::DefaultPreset::skip);
     if (r.bandsUp) // a few bands, and the high shelf for the top octaves
         for (auto id : { ParamIndex::Band1000, ParamIndex::Band2800, ParamIndex::Band5600, ParamIndex::HighBloom })
-            setParameter (p, parameterIdOf (id), 0.8f);
+            setParameter (p, id, 0.8f);
     setParameter (p, ParamIndex::OsOn, r.oversampled ? 1.0f : 0.0f);
     setParameter (p, ParamIndex::OsType, r.osType);
     setParameter (p, ParamIndex::Blend, r.blend);

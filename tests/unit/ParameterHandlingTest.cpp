@@ -119,22 +119,22 @@ TEST (ParameterHandling, QSwitchesSelectTheFirstTableThatIsOn)
     prepared (p, 48000.0);
     struct Step
     {
-        const juce::String& id;
+        ParamIndex id;
         float value;
         double q;
     };
     const Step steps[] = {
-        { parameterIdOf (ParamIndex::QA), 1.0f, 5.73685646 }, { parameterIdOf (ParamIndex::QB), 1.0f, 5.73685646 }, // A comes first
-        { parameterIdOf (ParamIndex::QA), 0.0f, 3.9997499 },
-        { parameterIdOf (ParamIndex::QC), 1.0f, 3.9997499 },
-        { parameterIdOf (ParamIndex::QB), 0.0f, 3.54564667 },
-        { parameterIdOf (ParamIndex::QC), 0.0f, 3.9997499 }, // none on: table B
+        { ParamIndex::QA, 1.0f, 5.73685646 }, { ParamIndex::QB, 1.0f, 5.73685646 }, // A comes first
+        { ParamIndex::QA, 0.0f, 3.9997499 },
+        { ParamIndex::QC, 1.0f, 3.9997499 },
+        { ParamIndex::QB, 0.0f, 3.54564667 },
+        { ParamIndex::QC, 0.0f, 3.9997499 }, // none on: table B
     };
     for (const auto& s : steps)
     {
         setParameter (p, s.id, s.value);
         runOneBlock (p);
-        EXPECT_NEAR (q1000 (p), s.q, 1.0e-4) << s.id << " = " << s.value;
+        EXPECT_NEAR (q1000 (p), s.q, 1.0e-4) << parameterInfo (s.id).name << " = " << s.value;
     }
 }
 
@@ -190,7 +190,7 @@ TEST (ParameterHandling, OneStateGivesOneSetOfCoefficientsWhateverCameBefore)
              p.setRandomQTable (other);
              setParameter (p, ParamIndex::QRnd, 1.0f);
          } },
-        { "everything off", [] (PluginProcessor& p) { for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd }) setParameter (p, parameterIdOf (q), 0.0f); } },
+        { "everything off", [] (PluginProcessor& p) { for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd }) setParameter (p, q, 0.0f); } },
     };
 
     std::optional<std::array<FilterBankDesign::BandCoefficients, 12>> reference;

@@ -12,21 +12,21 @@ namespace
 struct Configuration
 {
     const char* name;
-    std::vector<std::pair<juce::String, float>> settings;
+    ParameterValues settings;
 };
 
 std::vector<Configuration> configurations()
 {
     return {
         { "defaults", {} },
-        { "bypass", { { parameterIdOf (ParamIndex::Bypass), 1.0f } } },
-        { "os type 0", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
-        { "os type 1", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 1.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
-        { "os type 2", { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f }, { parameterIdOf (ParamIndex::Density), 0.8f } } },
-        { "noise", { { parameterIdOf (ParamIndex::FloorNoise), 1.0f } } },
-        { "air and depth", { { parameterIdOf (ParamIndex::AirOn), 1.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f }, { parameterIdOf (ParamIndex::DepthOn), 1.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } } },
-        { "delays", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f } } },
-        { "parallel", { { parameterIdOf (ParamIndex::ParDelta), 1.0f }, { parameterIdOf (ParamIndex::PolarityFlip), 1.0f }, { parameterIdOf (ParamIndex::Focus), -100.0f } } },
+        { "bypass", { { ParamIndex::Bypass, 1.0f } } },
+        { "os type 0", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 0.0f }, { ParamIndex::Density, 0.8f } } },
+        { "os type 1", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 1.0f }, { ParamIndex::Density, 0.8f } } },
+        { "os type 2", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 2.0f }, { ParamIndex::Density, 0.8f } } },
+        { "noise", { { ParamIndex::FloorNoise, 1.0f } } },
+        { "air and depth", { { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirRes, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthRes, 1.0f } } },
+        { "delays", { { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 99.0f } } },
+        { "parallel", { { ParamIndex::ParDelta, 1.0f }, { ParamIndex::PolarityFlip, 1.0f }, { ParamIndex::Focus, -100.0f } } },
     };
 }
 
@@ -52,6 +52,7 @@ TEST (RealTimeSafety, ProcessBlockNeverAllocates)
         juce::AudioBuffer<double> d (2, 512);
         juce::MidiBuffer midi;
         auto input = makeNoise (2, 512, 1, 0.5);
+        // The IDs as the host passes them, made before counting.
         const auto focus = parameterIdOf (ParamIndex::Focus), qB = parameterIdOf (ParamIndex::QB),
                    osType = parameterIdOf (ParamIndex::OsType);
 
@@ -147,7 +148,7 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 // Every band and both shelves fully up, heard through the wet path alone
                 // (the saturation would hide a band that runs away).
                 for (int k = 0; k < Globals::numBands; ++k)
-                    setParameter (p, juce::String (parameterInfo (bandGainParam (k)).id), 1.0f);
+                    setParameter (p, bandGainParam (k), 1.0f);
                 setParameter (p, ParamIndex::Foundation, 1.0f);
                 setParameter (p, ParamIndex::HighBloom, 1.0f);
                 setParameter (p, ParamIndex::Blend, 1.0f);
@@ -159,8 +160,8 @@ TEST (RealTimeSafety, EveryRateAndBlockSizeStaysAudibleWithControlsAtTheirExtrem
                 {
                     const auto& info = parameterTable()[(size_t) i];
                     const bool isMute = i >= (int) ParamIndex::Mute125 && i <= (int) ParamIndex::Mute5600;
-                    if (juce::String (info.id) != parameterIdOf (ParamIndex::Bypass) && ! isMute)
-                        setParameter (p, juce::String (info.id), setting == Setting::maximum ? info.maximum : info.minimum);
+                    if ((ParamIndex) i != ParamIndex::Bypass && ! isMute)
+                        setParameter (p, (ParamIndex) i, setting == Setting::maximum ? info.maximum : info.minimum);
                 }
                 setParameter (p, ParamIndex::OsOn, 1.0f);
             }

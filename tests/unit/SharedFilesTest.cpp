@@ -308,6 +308,6 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     PluginProcessor p (PluginProcessor::DefaultPreset::skip);
     p.setStateInformation (bytes.getData(), (int) bytes.getSize());
     EXPECT_EQ ((int) p.extraValues().windowWidth(), 1400);
-    auto* focus = p.getParameterState().getParameter (parameterIdOf (ParamIndex::Focus));
-    EXPECT_NEAR (focus->convertFrom0to1 (focus->getValue()), 42.0f, 1.0e-3);
+    auto& focus = parameterOf (p, ParamIndex::Focus);
+    EXPECT_NEAR (focus.convertFrom0to1 (focus.getValue()), 42.0f, 1.0e-3);
 }

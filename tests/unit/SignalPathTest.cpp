@@ -23,7 +23,7 @@ struct Rig
     }
 
     void prepare() { p.prepareToPlay (sampleRate, blockSize); }
-    void set (const juce::String& id, float v) { setParameter (p, id, v); }
+    void set (ParamIndex id, float v) { setParameter (p, id, v); }
 
     juce::AudioBuffer<double> run (juce::AudioBuffer<double> in)
     {
@@ -71,9 +71,9 @@ TEST (SignalPath, DefaultsGiveTheDryInputTimesSinPiOver4)
 TEST (SignalPath, FullTiltWithEveryBandMutedSumsTheShelfDifferences)
 {
     Rig r;
-    r.set (parameterIdOf (ParamIndex::Focus), 100.0f);
+    r.set (ParamIndex::Focus, 100.0f);
     for (int k = 0; k < 12; ++k)
-        r.set (juce::String (parameterInfo (bandMuteParam (k)).id), 1.0f);
+        r.set (bandMuteParam (k), 1.0f);
     r.prepare();
     const auto in = makeNoise (2, 48000, 3, 0.3);
     const auto sum = r.runAndTapBranchSum (in);
@@ -87,20 +87,19 @@ TEST (SignalPath, FullTiltWithEveryBandMutedSumsTheShelfDifferences)
 
 TEST (SignalPath, BandAtLevelOnePassesItsCentreAtUnityForEveryQTable)
 {
-    const char* tables[] = { "vt_fb12_a_btn", "vt_fb12_b_btn", "vt_fb12_c_btn" };
-    for (auto* table : tables)
+    for (auto table : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC })
     {
         for (int band : { 0, 6, 11 })
         {
             Rig r;
-            r.set (parameterIdOf (ParamIndex::Split), 0.0f);
+            r.set (ParamIndex::Split, 0.0f);
             r.set (table, 1.0f);
-            r.set (juce::String (parameterInfo (bandGainParam (band)).id), 1.0f);
+            r.set (bandGainParam (band), 1.0f);
             r.prepare();
             const double centre = Globals::centreFrequencies[(size_t) band + 1];
             const auto in = makeSine (2, 48000, centre, fs, 0.5);
             const auto sum = r.runAndTapBranchSum (in);
-            EXPECT_NEAR (rmsFrom (sum, 0, 24000) / rmsFrom (in, 0, 24000), 1.0, 2.0e-3) << table << " band " << band;
+            EXPECT_NEAR (rmsFrom (sum, 0, 24000) / rmsFrom (in, 0, 24000), 1.0, 2.0e-3) << parameterInfo (table).name << " band " << band;
         }
     }
 }
@@ -124,8 +123,8 @@ TEST (SignalPath, SplitSendsAlternateBandsToOneSideInStereoOnly)
     for (const auto& c : cases)
     {
         Rig r (c.channels);
-        r.set (parameterIdOf (ParamIndex::Split), c.split ? 1.0f : 0.0f);
-        r.set (juce::String (parameterInfo (bandGainParam (c.band)).id), 1.0f);
+        r.set (ParamIndex::Split, c.split ? 1.0f : 0.0f);
+        r.set (bandGainParam (c.band), 1.0f);
         r.prepare();
         const auto in = makeSine (c.channels, 24000, Globals::centreFrequencies[(size_t) c.band + 1], fs, 0.5);
         const auto sum = r.runAndTapBranchSum (in);
@@ -145,24 +144,24 @@ TEST (SignalPath, StereoRunsEachChannelExactlyAsTheMonoPathDoes)
     // channels, so each stereo channel must equal a mono render bit for bit, also
     // after the filter glides and the Air smoothers have settled.
     auto configure = [] (Rig& r) {
-        r.set (parameterIdOf (ParamIndex::Split), 0.0f);
+        r.set (ParamIndex::Split, 0.0f);
         for (int k = 0; k < Globals::numBands; ++k)
-            r.set (juce::String (parameterInfo (bandGainParam (k)).id), 0.5f + 0.04f * (float) k);
-        r.set (parameterIdOf (ParamIndex::Foundation), 0.8f);
-        r.set (parameterIdOf (ParamIndex::HighBloom), 0.6f);
-        r.set (parameterIdOf (ParamIndex::Focus), 50.0f);
-        r.set (parameterIdOf (ParamIndex::AirOn), 1.0f);
-        r.set (parameterIdOf (ParamIndex::AirFreq), 9000.0f);
-        r.set (parameterIdOf (ParamIndex::AirRes), 0.6f);
-        r.set (parameterIdOf (ParamIndex::DepthOn), 1.0f);
-        r.set (parameterIdOf (ParamIndex::DepthFreq), 60.0f);
-        r.set (parameterIdOf (ParamIndex::DepthRes), 0.5f);
-        r.set (parameterIdOf (ParamIndex::TimeLOn), 1.0f);
-        r.set (parameterIdOf (ParamIndex::TimeROn), 1.0f);
-        r.set (parameterIdOf (ParamIndex::TimeL), 12.0f);
-        r.set (parameterIdOf (ParamIndex::TimeR), 12.0f);
-        r.set (parameterIdOf (ParamIndex::Density), 0.7f);
-        r.set (parameterIdOf (ParamIndex::TX), 3.0f);
+            r.set (bandGainParam (k), 0.5f + 0.04f * (float) k);
+        r.set (ParamIndex::Foundation, 0.8f);
+        r.set (ParamIndex::HighBloom, 0.6f);
+        r.set (ParamIndex::Focus, 50.0f);
+        r.set (ParamIndex::AirOn, 1.0f);
+        r.set (ParamIndex::AirFreq, 9000.0f);
+        r.set (ParamIndex::AirRes, 0.6f);
+        r.set (ParamIndex::DepthOn, 1.0f);
+        r.set (ParamIndex::DepthFreq, 60.0f);
+        r.set (ParamIndex::DepthRes, 0.5f);
+        r.set (ParamIndex::TimeLOn, 1.0f);
+        r.set (ParamIndex::TimeROn, 1.0f);
+        r.set (ParamIndex::TimeL, 12.0f);
+        r.set (ParamIndex::TimeR, 12.0f);
+        r.set (ParamIndex::Density, 0.7f);
+        r.set (ParamIndex::TX, 3.0f);
         r.prepare();
     };
 
@@ -205,10 +204,10 @@ TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
         SCOPED_TRACE (juce::String (c.deltaVol) + " dB, peak " + juce::String (c.inputPeak));
         auto render = [&] (bool noise) {
             Rig r;
-            r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
-            r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
-            r.set (parameterIdOf (ParamIndex::DeltaVol), c.deltaVol);
-            r.set (parameterIdOf (ParamIndex::FloorNoise), noise ? 1.0f : 0.0f);
+            r.set (ParamIndex::ParDelta, 1.0f);
+            r.set (ParamIndex::Blend, 1.0f);
+            r.set (ParamIndex::DeltaVol, c.deltaVol);
+            r.set (ParamIndex::FloorNoise, noise ? 1.0f : 0.0f);
             r.prepare();
             juce::AudioBuffer<double> in (2, 4096);
             in.clear();
@@ -236,11 +235,11 @@ TEST (SignalPath, ParallelModeWithPolarityFlipSubtractsTheWetSignal)
 {
     auto render = [] (bool flip) {
         Rig r;
-        r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
-        r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
-        r.set (parameterIdOf (ParamIndex::Band500), 0.9f);
-        r.set (parameterIdOf (ParamIndex::Density), 0.5f);
-        r.set (parameterIdOf (ParamIndex::PolarityFlip), flip ? 1.0f : 0.0f);
+        r.set (ParamIndex::ParDelta, 1.0f);
+        r.set (ParamIndex::Blend, 1.0f);
+        r.set (ParamIndex::Band500, 0.9f);
+        r.set (ParamIndex::Density, 0.5f);
+        r.set (ParamIndex::PolarityFlip, flip ? 1.0f : 0.0f);
         r.prepare();
         return r.run (makeNoise (2, 8192, 9, 0.3));
     };
@@ -257,9 +256,9 @@ TEST (SignalPath, BypassOutputsTheInputDelayedByTheLatency)
     for (bool oversampled : { false, true })
     {
         Rig r;
-        r.set (parameterIdOf (ParamIndex::Bypass), 1.0f);
-        r.set (parameterIdOf (ParamIndex::Band1000), 1.0f);
-        r.set (parameterIdOf (ParamIndex::OsOn), oversampled ? 1.0f : 0.0f);
+        r.set (ParamIndex::Bypass, 1.0f);
+        r.set (ParamIndex::Band1000, 1.0f);
+        r.set (ParamIndex::OsOn, oversampled ? 1.0f : 0.0f);
         r.prepare();
         const int latency = oversampled ? 20 : 0;
         EXPECT_EQ (r.p.getLatencySamples(), latency);
@@ -300,8 +299,8 @@ TEST (Oversampling, LatencyForEverySettingAndRate)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (rate) + " Hz, OS " + juce::String ((int) c.on) + " type " + juce::String (c.type));
-            r.set (parameterIdOf (ParamIndex::OsOn), c.on ? 1.0f : 0.0f);
-            r.set (parameterIdOf (ParamIndex::OsType), c.type);
+            r.set (ParamIndex::OsOn, c.on ? 1.0f : 0.0f);
+            r.set (ParamIndex::OsType, c.type);
             // The message thread reports the latency at once; the audio fades out on
             // the old path and in on the new one within a few blocks.
             EXPECT_EQ (r.p.getLatencySamples(), c.latency);
@@ -326,7 +325,7 @@ TEST (Oversampling, LatencyChangedOffTheMessageThreadIsReportedByTheMessageThrea
     } listener;
     r.p.addListener (&listener);
 
-    std::thread automation ([&] { r.set (parameterIdOf (ParamIndex::OsOn), 1.0f); });
+    std::thread automation ([&] { r.set (ParamIndex::OsOn, 1.0f); });
     automation.join();
     EXPECT_EQ (r.p.getLatencySamples(), 0); // not reported from that thread
     r.p.timerCallback (1);                  // the processor's latency timer, on the message thread
@@ -341,11 +340,11 @@ TEST (SignalPath, OversampledPathsKeepTheDryAndWetAligned)
     for (float type : { 0.0f, 1.0f, 2.0f })
     {
         Rig r;
-        r.set (parameterIdOf (ParamIndex::OsOn), 1.0f);
-        r.set (parameterIdOf (ParamIndex::OsType), type);
-        r.set (parameterIdOf (ParamIndex::Band1000), 1.0f);
-        r.set (parameterIdOf (ParamIndex::ParDelta), 1.0f);
-        r.set (parameterIdOf (ParamIndex::Blend), 1.0f);
+        r.set (ParamIndex::OsOn, 1.0f);
+        r.set (ParamIndex::OsType, type);
+        r.set (ParamIndex::Band1000, 1.0f);
+        r.set (ParamIndex::ParDelta, 1.0f);
+        r.set (ParamIndex::Blend, 1.0f);
         r.prepare();
         const int latency = r.p.getLatencySamples();
         const auto in = makeSine (2, 48000, 1000.0, fs, 0.25);
@@ -365,8 +364,8 @@ TEST (SignalPath, BandsRestoredBeforePreparationSoundFromTheFirstSample)
     const std::pair<int, float> levels[] = { { 2, 0.5f }, { 6, 0.8f }, { 11, 1.0f } };
     Rig rig;
     for (auto [band, level] : levels)
-        rig.set (juce::String (parameterInfo (bandGainParam (band)).id), level);
-    rig.set (parameterIdOf (ParamIndex::Split), 0.0f);
+        rig.set (bandGainParam (band), level);
+    rig.set (ParamIndex::Split, 0.0f);
     rig.prepare();
     const auto input = makeNoise (2, 4800, 21, 0.5);
     const auto tapped = rig.runAndTapBranchSum (input);
@@ -410,7 +409,7 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
              { ParamIndex::FloorNoise, 1.0f },
              { ParamIndex::OsOn, 1.0f },
          })
-        rig.set (parameterIdOf (id), v);
+        rig.set (id, v);
     rig.prepare();
     rig.p.getSignalPath().noiseSource->setSeed (5);
 

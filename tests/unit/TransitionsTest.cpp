@@ -9,14 +9,14 @@ namespace
 constexpr double fs = 48000.0;
 constexpr int blockSize = 256;
 
-using Settings = std::vector<std::pair<juce::String, float>>;
+using Settings = ParameterValues;
 
 struct Change
 {
     const char* label;
-    Settings base;   // before and after
-    juce::String id; // the parameter that jumps...
-    float from, to;  // ... from its minimum to its maximum, or back
+    Settings base;  // before and after
+    ParamIndex id;  // the parameter that jumps...
+    float from, to; // ... from its minimum to its maximum, or back
     bool sameSteadyState = true;
 };
 
@@ -24,11 +24,11 @@ struct Change
 Settings busy()
 {
     return {
-        { parameterIdOf (ParamIndex::Band125), 1.0f },
-        { parameterIdOf (ParamIndex::Band250), 0.6f },
-        { parameterIdOf (ParamIndex::Band1000), 0.5f },
-        { parameterIdOf (ParamIndex::Foundation), 0.5f },
-        { parameterIdOf (ParamIndex::HighBloom), 0.3f },
+        { ParamIndex::Band125, 1.0f },
+        { ParamIndex::Band250, 0.6f },
+        { ParamIndex::Band1000, 0.5f },
+        { ParamIndex::Foundation, 0.5f },
+        { ParamIndex::HighBloom, 0.3f },
     };
 }
 
@@ -42,35 +42,35 @@ std::vector<Change> changes()
 {
     const auto b = busy();
     return {
-        { "Density off", b, parameterIdOf (ParamIndex::Density), 0.9f, 0.0f },
-        { "Density on", b, parameterIdOf (ParamIndex::Density), 0.0f, 0.9f },
-        { "mute", b, parameterIdOf (ParamIndex::Mute125), 0.0f, 1.0f },
-        { "split", b, parameterIdOf (ParamIndex::Split), 1.0f, 0.0f },
-        { "Delta Vol", b, parameterIdOf (ParamIndex::DeltaVol), -12.0f, 12.0f },
-        { "polarity", b, parameterIdOf (ParamIndex::PolarityFlip), 0.0f, 1.0f },
-        { "PAR/DELTA", b, parameterIdOf (ParamIndex::ParDelta), 0.0f, 1.0f },
-        { "Blend, parallel", plus (b, { { parameterIdOf (ParamIndex::ParDelta), 1.0f } }), parameterIdOf (ParamIndex::Blend), 0.0f, 1.0f },
-        { "Blend, crossfaded", b, parameterIdOf (ParamIndex::Blend), 0.0f, 1.0f },
-        { "Main Out", b, parameterIdOf (ParamIndex::MainOut), -12.0f, 12.0f },
-        { "bypass on", b, parameterIdOf (ParamIndex::Bypass), 0.0f, 1.0f },
-        { "bypass off", b, parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
-        { "Focus", b, parameterIdOf (ParamIndex::Focus), -100.0f, 100.0f },
-        { "Foundation", b, parameterIdOf (ParamIndex::Foundation), 0.0f, 1.0f },
-        { "High Bloom", b, parameterIdOf (ParamIndex::HighBloom), 0.0f, 1.0f },
-        { "band level", b, parameterIdOf (ParamIndex::Band125), 0.0f, 1.0f },
-        { "Time L on", plus (b, { { parameterIdOf (ParamIndex::TimeL), 20.0f } }), parameterIdOf (ParamIndex::TimeLOn), 0.0f, 1.0f },
-        { "Time L off", plus (b, { { parameterIdOf (ParamIndex::TimeL), 20.0f } }), parameterIdOf (ParamIndex::TimeLOn), 1.0f, 0.0f },
-        { "Air on", plus (b, { { parameterIdOf (ParamIndex::AirFreq), 6500.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 0.0f, 1.0f },
-        { "Air off", plus (b, { { parameterIdOf (ParamIndex::AirFreq), 6500.0f }, { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 1.0f, 0.0f },
-        { "Depth on", plus (b, { { parameterIdOf (ParamIndex::DepthFreq), 180.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } }), parameterIdOf (ParamIndex::DepthOn), 0.0f, 1.0f },
-        { "Depth off", plus (b, { { parameterIdOf (ParamIndex::DepthFreq), 180.0f }, { parameterIdOf (ParamIndex::DepthRes), 1.0f } }), parameterIdOf (ParamIndex::DepthOn), 1.0f, 0.0f },
-        { "Floor Noise", b, parameterIdOf (ParamIndex::FloorNoise), 0.0f, 1.0f, false },
-        { "OS on", b, parameterIdOf (ParamIndex::OsOn), 0.0f, 1.0f },
-        { "OS Type", plus (b, { { parameterIdOf (ParamIndex::OsOn), 1.0f } }), parameterIdOf (ParamIndex::OsType), 0.0f, 2.0f },
-        { "Q table C", plus (b, { { parameterIdOf (ParamIndex::QA), 0.0f } }), parameterIdOf (ParamIndex::QC), 0.0f, 1.0f },
-        { "TX", b, parameterIdOf (ParamIndex::TX), 0.0f, 4.0f },
-        { "Air", plus (b, { { parameterIdOf (ParamIndex::AirOn), 1.0f } }), parameterIdOf (ParamIndex::AirFreq), 20000.0f, 6500.0f },
-        { "Depth", plus (b, { { parameterIdOf (ParamIndex::DepthOn), 1.0f } }), parameterIdOf (ParamIndex::DepthFreq), 10.0f, 180.0f },
+        { "Density off", b, ParamIndex::Density, 0.9f, 0.0f },
+        { "Density on", b, ParamIndex::Density, 0.0f, 0.9f },
+        { "mute", b, ParamIndex::Mute125, 0.0f, 1.0f },
+        { "split", b, ParamIndex::Split, 1.0f, 0.0f },
+        { "Delta Vol", b, ParamIndex::DeltaVol, -12.0f, 12.0f },
+        { "polarity", b, ParamIndex::PolarityFlip, 0.0f, 1.0f },
+        { "PAR/DELTA", b, ParamIndex::ParDelta, 0.0f, 1.0f },
+        { "Blend, parallel", plus (b, { { ParamIndex::ParDelta, 1.0f } }), ParamIndex::Blend, 0.0f, 1.0f },
+        { "Blend, crossfaded", b, ParamIndex::Blend, 0.0f, 1.0f },
+        { "Main Out", b, ParamIndex::MainOut, -12.0f, 12.0f },
+        { "bypass on", b, ParamIndex::Bypass, 0.0f, 1.0f },
+        { "bypass off", b, ParamIndex::Bypass, 1.0f, 0.0f },
+        { "Focus", b, ParamIndex::Focus, -100.0f, 100.0f },
+        { "Foundation", b, ParamIndex::Foundation, 0.0f, 1.0f },
+        { "High Bloom", b, ParamIndex::HighBloom, 0.0f, 1.0f },
+        { "band level", b, ParamIndex::Band125, 0.0f, 1.0f },
+        { "Time L on", plus (b, { { ParamIndex::TimeL, 20.0f } }), ParamIndex::TimeLOn, 0.0f, 1.0f },
+        { "Time L off", plus (b, { { ParamIndex::TimeL, 20.0f } }), ParamIndex::TimeLOn, 1.0f, 0.0f },
+        { "Air on", plus (b, { { ParamIndex::AirFreq, 6500.0f }, { ParamIndex::AirRes, 1.0f } }), ParamIndex::AirOn, 0.0f, 1.0f },
+        { "Air off", plus (b, { { ParamIndex::AirFreq, 6500.0f }, { ParamIndex::AirRes, 1.0f } }), ParamIndex::AirOn, 1.0f, 0.0f },
+        { "Depth on", plus (b, { { ParamIndex::DepthFreq, 180.0f }, { ParamIndex::DepthRes, 1.0f } }), ParamIndex::DepthOn, 0.0f, 1.0f },
+        { "Depth off", plus (b, { { ParamIndex::DepthFreq, 180.0f }, { ParamIndex::DepthRes, 1.0f } }), ParamIndex::DepthOn, 1.0f, 0.0f },
+        { "Floor Noise", b, ParamIndex::FloorNoise, 0.0f, 1.0f, false },
+        { "OS on", b, ParamIndex::OsOn, 0.0f, 1.0f },
+        { "OS Type", plus (b, { { ParamIndex::OsOn, 1.0f } }), ParamIndex::OsType, 0.0f, 2.0f },
+        { "Q table C", plus (b, { { ParamIndex::QA, 0.0f } }), ParamIndex::QC, 0.0f, 1.0f },
+        { "TX", b, ParamIndex::TX, 0.0f, 4.0f },
+        { "Air", plus (b, { { ParamIndex::AirOn, 1.0f } }), ParamIndex::AirFreq, 20000.0f, 6500.0f },
+        { "Depth", plus (b, { { ParamIndex::DepthOn, 1.0f } }), ParamIndex::DepthFreq, 10.0f, 180.0f },
     };
 }
 
@@ -133,19 +133,19 @@ TEST (Transitions, NothingFromBeforeASwitchReachesTheOutput)
     {
         const char* label;
         Settings settings;
-        juce::String id;
+        ParamIndex id;
         float off, on;
     };
     // Wet only, bands muted, Focus up: the wet signal is the input scaled, without a
     // long memory, so that after a stretch of silence any sound is old audio.
-    const Settings wet { { parameterIdOf (ParamIndex::Blend), 1.0f }, { parameterIdOf (ParamIndex::Focus), 100.0f }, { parameterIdOf (ParamIndex::Mute125), 1.0f } };
+    const Settings wet { { ParamIndex::Blend, 1.0f }, { ParamIndex::Focus, 100.0f }, { ParamIndex::Mute125, 1.0f } };
     const Case cases[] = {
-        { "delay side", plus (wet, { { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::TimeR), 60.0f }, { parameterIdOf (ParamIndex::TimeROn), 1.0f } }),
-          parameterIdOf (ParamIndex::TimeLOn), 0.0f, 1.0f },
-        { "bypass, OS type 2", plus (wet, { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 2.0f } }), parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
-        { "bypass, OS type 0", plus (wet, { { parameterIdOf (ParamIndex::OsOn), 1.0f }, { parameterIdOf (ParamIndex::OsType), 0.0f } }), parameterIdOf (ParamIndex::Bypass), 1.0f, 0.0f },
-        { "Air", plus (wet, { { parameterIdOf (ParamIndex::AirRes), 1.0f } }), parameterIdOf (ParamIndex::AirOn), 0.0f, 1.0f },
-        { "Depth", plus (wet, { { parameterIdOf (ParamIndex::DepthRes), 1.0f }, { parameterIdOf (ParamIndex::DepthFreq), 10.0f } }), parameterIdOf (ParamIndex::DepthOn), 0.0f, 1.0f },
+        { "delay side", plus (wet, { { ParamIndex::TimeL, 99.0f }, { ParamIndex::TimeR, 60.0f }, { ParamIndex::TimeROn, 1.0f } }),
+          ParamIndex::TimeLOn, 0.0f, 1.0f },
+        { "bypass, OS type 2", plus (wet, { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 2.0f } }), ParamIndex::Bypass, 1.0f, 0.0f },
+        { "bypass, OS type 0", plus (wet, { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 0.0f } }), ParamIndex::Bypass, 1.0f, 0.0f },
+        { "Air", plus (wet, { { ParamIndex::AirRes, 1.0f } }), ParamIndex::AirOn, 0.0f, 1.0f },
+        { "Depth", plus (wet, { { ParamIndex::DepthRes, 1.0f }, { ParamIndex::DepthFreq, 10.0f } }), ParamIndex::DepthOn, 0.0f, 1.0f },
     };
     for (const auto& c : cases)
     {
@@ -182,30 +182,30 @@ TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
     };
     const Case cases[] = {
         { "defaults", {} },
-        { "longest delay", { { parameterIdOf (ParamIndex::TimeLOn), 1.0f }, { parameterIdOf (ParamIndex::TimeL), 99.0f }, { parameterIdOf (ParamIndex::Band125), 1.0f } } },
+        { "longest delay", { { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeL, 99.0f }, { ParamIndex::Band125, 1.0f } } },
         { "resonant Air and Depth", {
-                                        { parameterIdOf (ParamIndex::AirOn), 1.0f },
-                                        { parameterIdOf (ParamIndex::AirRes), 1.0f },
-                                        { parameterIdOf (ParamIndex::AirFreq), 6500.0f },
-                                        { parameterIdOf (ParamIndex::DepthOn), 1.0f },
-                                        { parameterIdOf (ParamIndex::DepthRes), 1.0f },
-                                        { parameterIdOf (ParamIndex::DepthFreq), 10.0f },
+                                        { ParamIndex::AirOn, 1.0f },
+                                        { ParamIndex::AirRes, 1.0f },
+                                        { ParamIndex::AirFreq, 6500.0f },
+                                        { ParamIndex::DepthOn, 1.0f },
+                                        { ParamIndex::DepthRes, 1.0f },
+                                        { ParamIndex::DepthFreq, 10.0f },
                                     } },
         { "everything", {
-                            { parameterIdOf (ParamIndex::TimeLOn), 1.0f },
-                            { parameterIdOf (ParamIndex::TimeL), 99.0f },
-                            { parameterIdOf (ParamIndex::TimeROn), 1.0f },
-                            { parameterIdOf (ParamIndex::TimeR), 99.0f },
-                            { parameterIdOf (ParamIndex::AirOn), 1.0f },
-                            { parameterIdOf (ParamIndex::AirRes), 1.0f },
-                            { parameterIdOf (ParamIndex::DepthOn), 1.0f },
-                            { parameterIdOf (ParamIndex::DepthRes), 1.0f },
-                            { parameterIdOf (ParamIndex::DepthFreq), 10.0f },
-                            { parameterIdOf (ParamIndex::TX), 0.0f },
-                            { parameterIdOf (ParamIndex::Band125), 1.0f },
-                            { parameterIdOf (ParamIndex::OsOn), 1.0f },
-                            { parameterIdOf (ParamIndex::OsType), 2.0f },
-                            { parameterIdOf (ParamIndex::Density), 1.0f },
+                            { ParamIndex::TimeLOn, 1.0f },
+                            { ParamIndex::TimeL, 99.0f },
+                            { ParamIndex::TimeROn, 1.0f },
+                            { ParamIndex::TimeR, 99.0f },
+                            { ParamIndex::AirOn, 1.0f },
+                            { ParamIndex::AirRes, 1.0f },
+                            { ParamIndex::DepthOn, 1.0f },
+                            { ParamIndex::DepthRes, 1.0f },
+                            { ParamIndex::DepthFreq, 10.0f },
+                            { ParamIndex::TX, 0.0f },
+                            { ParamIndex::Band125, 1.0f },
+                            { ParamIndex::OsOn, 1.0f },
+                            { ParamIndex::OsType, 2.0f },
+                            { ParamIndex::Density, 1.0f },
                         } },
     };
     for (const auto& c : cases)
@@ -214,7 +214,7 @@ TEST (Transitions, ReportedTailCoversTheDecayOfTheLongestSettings)
         PluginProcessor p (PluginProcessor::DefaultPreset::skip);
         // The shelves and a band up, heard wet only: the impulse reaches every filter.
         for (auto [id, v] : { std::pair { ParamIndex::Foundation, 1.0f }, { ParamIndex::HighBloom, 1.0f }, { ParamIndex::Band125, 1.0f }, { ParamIndex::Blend, 1.0f } })
-            setParameter (p, parameterIdOf (id), v);
+            setParameter (p, id, v);
         for (const auto& [id, v] : c.settings)
             setParameter (p, id, v);
         p.prepareToPlay (fs, blockSize);
