@@ -146,22 +146,27 @@ void PresetLibrary::watchForEdits()
 }
 
 //==============================================================================
-bool PresetLibrary::writeCurrentSettings (const juce::File& file)
+bool PresetLibrary::recordInto (const juce::File& file)
 {
     clearModifiedMark(); // the stored mark is 0 in every written preset
     juce::MemoryBlock bytes;
     host.writeState (bytes);
-    const FolderLock lock (rootFolder); // see PresetFiles::storeWindowSizeInDefaults
-    return PresetFiles::writePresetFile (file, bytes);
+    {
+        const FolderLock lock (rootFolder); // see PresetFiles::storeWindowSizeInDefaults
+        if (! PresetFiles::writePresetFile (file, bytes))
+            return false;
+    }
+    clearAsked = true; // as after a load
+    pointAt (file);
+    return true;
 }
 
 juce::String PresetLibrary::saveOver (const juce::File& file)
 {
     // A preset another instance deleted meanwhile is written again: the user asked
     // for the setting under that name, and nothing else is in its place.
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! writeCurrentSettings (file))
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! recordInto (file))
         return "Couldn't overwrite the selected preset!";
-    adopt (file, true);
     return {};
 }
 
@@ -170,10 +175,9 @@ juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::Str
     if (! folder.isDirectory())
         return juce::Result::fail ("Destination folder is invalid.");
     const auto target = PresetFiles::saveAsTarget (folder, name);
-    if (! writeCurrentSettings (target))
+    if (! recordInto (target))
         return juce::Result::fail ("Couldn't write the preset file.");
     written = target;
-    adopt (target, true);
     return juce::Result::ok();
 }
 

@@ -81,7 +81,8 @@ public:
 
 private:
     void timerCallback() override;
-    bool writeCurrentSettings (const juce::File& file);
+    // Writes the current settings as a preset file, which becomes the current preset.
+    bool recordInto (const juce::File& file);
     void pointAt (const juce::File& file);
     // Renames a file or folder unless the new name is taken; the current preset follows.
     juce::Result moveWithin (const juce::File& from, const juce::File& to, const char* taken, const char* failed, juce::File& moved);
