@@ -97,34 +97,32 @@ void StereoDelayLine::setDelaySamples (int samples) noexcept
 
 namespace
 {
-// The ring is written at a position that moves up by one per sample and wraps from
-// the top to 0: copy in runs between wraps (a block longer than the ring wraps more
-// than once).
-int writeForwards (double* store, int size, int w, const double* data, int n) noexcept
-{
-    for (int i = 0; i < n;)
-    {
-        const int run = std::min (n - i, size - w);
-        std::copy (data + i, data + i + run, store + w);
-        i += run;
-        w += run;
-        if (w == size)
-            w = 0;
-    }
-    return w;
-}
-
-void readForwards (const double* store, int size, int at, double* data, int n) noexcept
+// The ring is written and read at positions that move up by one per sample and wrap
+// from the top to 0: copy in runs between wraps (a block longer than the ring wraps
+// more than once). Answers the position after the last sample.
+template <typename CopyRun>
+int forEachRingRun (int size, int at, int n, CopyRun copyRun) noexcept
 {
     for (int i = 0; i < n;)
     {
         const int run = std::min (n - i, size - at);
-        std::copy (store + at, store + at + run, data + i);
+        copyRun (at, i, run);
         i += run;
         at += run;
         if (at == size)
             at = 0;
     }
+    return at;
+}
+
+int writeForwards (double* store, int size, int w, const double* data, int n) noexcept
+{
+    return forEachRingRun (size, w, n, [&] (int ring, int i, int run) { std::copy (data + i, data + i + run, store + ring); });
+}
+
+void readForwards (const double* store, int size, int at, double* data, int n) noexcept
+{
+    forEachRingRun (size, at, n, [&] (int ring, int i, int run) { std::copy (store + ring, store + ring + run, data + i); });
 }
 } // namespace
 
