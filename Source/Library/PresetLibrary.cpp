@@ -148,13 +148,19 @@ void PresetLibrary::watchForEdits()
 //==============================================================================
 bool PresetLibrary::recordInto (const juce::File& file)
 {
+    const bool wasModified = host.isModified();
     clearModifiedMark(); // the stored mark is 0 in every written preset
     juce::MemoryBlock bytes;
     host.writeState (bytes);
     {
         const FolderLock lock (rootFolder); // see PresetFiles::storeWindowSizeInDefaults
         if (! PresetFiles::writePresetFile (file, bytes))
+        {
+            // Nothing was saved: the settings keep their mark.
+            host.extraValues().setModifiedMark (wasModified);
+            host.setModified (wasModified);
             return false;
+        }
     }
     clearAsked = true; // as after a load
     pointAt (file);

@@ -233,17 +233,22 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     EXPECT_EQ (written, exported);
     EXPECT_FALSE (rig.panel->isBrowserOpen());
 
-    // A write that fails keeps the old bytes and says so.
+    // A write that fails keeps the old bytes, says so, and leaves the edit marked.
     PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
+    rig.panel->library.watchForEdits();
     setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
+    rig.processor->timerCallback (0);
+    ASSERT_TRUE (rig.processor->redDotState);
     PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     rig.panel->saveCurrentPreset();
     PresetFiles::replaceHookForTests = nullptr;
     auto bytesOf = [] (const juce::File& f) { juce::MemoryBlock m; f.loadFileAsData (m); return m; };
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
+    EXPECT_TRUE (rig.processor->redDotState);
+    EXPECT_TRUE (rig.processor->extraValues().modifiedMark());
 
     // Command+S saves at once while the browser is open: the list passes it on to
     // the panel. With the browser closed it is the host's key: nothing is written,
