@@ -178,10 +178,7 @@ void PresetBrowser::rename (const juce::String& typedName)
                 listModel.setFavorite (target);
             }
             if (listModel.favoritesMode)
-            {
-                listModel.setFavoritesMode (true);
-                selectListRowFor (target, false);
-            }
+                listModel.setFavoritesMode (true); // lists the favourites again
             else
             {
                 relistCurrentFolder();
