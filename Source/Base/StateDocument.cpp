@@ -1,4 +1,5 @@
 #include "StateDocument.h"
+#include <algorithm>
 #include <limits>
 
 #include <fcntl.h>
@@ -63,6 +64,63 @@ bool isNumberSyntax (const juce::String& text) noexcept
             ++p;
     }
     return p.isEmpty();
+}
+
+juce::String describeSize (size_t bytes)
+{
+    return bytes >= (1u << 20) ? juce::String ((int) (bytes >> 20)) + " MB" : juce::String ((int) (bytes >> 10)) + " KB";
+}
+
+size_t countReferences (const char* text, size_t length) noexcept
+{
+    return (size_t) std::count (text, text + length, '&');
+}
+
+Parsed parseChecked (const char* text, size_t length, const juce::String& rootTag, bool truncated)
+{
+    Parsed result;
+    result.truncated = truncated;
+    const auto shape = measure (text, length, maximumDepth, maximumAttributes);
+    if (shape.deepest > maximumDepth)
+    {
+        result.error = "its XML nests more than " + juce::String (maximumDepth) + " levels deep";
+        return result;
+    }
+    // Each attribute costs the framework a linear search when the tree is built.
+    if (shape.mostAttributes > maximumAttributes)
+    {
+        result.error = "an XML element has more than " + juce::String (maximumAttributes) + " attributes";
+        return result;
+    }
+    if (const auto references = countReferences (text, length); references > 0 && references > maximumReferenceWork / length)
+    {
+        result.error = "its XML holds too many character references (" + juce::String ((juce::int64) references) + ") for its size";
+        return result;
+    }
+
+    // The framework's UTF-8 reader trusts a lead byte's length, so a sequence cut
+    // off by the end of the text would make the parser read past it.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    {
+        result.error = "its text is not valid UTF-8";
+        return result;
+    }
+
+    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) length));
+    result.xml = document.getDocumentElement();
+    if (result.xml == nullptr)
+    {
+        result.error = "its XML does not parse";
+        if (document.getLastParseError().isNotEmpty())
+            result.error << " (" << document.getLastParseError() << ")";
+        return result;
+    }
+    if (! result.xml->getTagName().equalsIgnoreCase (rootTag))
+    {
+        result.error = "its root element is <" + result.xml->getTagName() + ">, not <" + rootTag + ">";
+        result.xml.reset();
+    }
+    return result;
 }
 } // namespace
 
@@ -136,6 +194,11 @@ int nestingDepth (const char* text, size_t length, int limit) noexcept
 
 juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
 {
+    return readFile (file, bytes, maximumBytes + headerBytes + 1);
+}
+
+juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes, size_t maxBytes)
+{
     // Non-blocking, so opening a FIFO returns at once; the checks use the open file.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -146,8 +209,8 @@ juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
         error = "it cannot be read";
     else if (! S_ISREG (info.st_mode))
         error = S_ISDIR (info.st_mode) ? "it is a folder" : "it is not a regular file";
-    else if ((juce::uint64) info.st_size > maximumBytes + headerBytes + 1)
-        error = "it is larger than " + juce::String ((int) (maximumBytes >> 20)) + " MB";
+    else if ((juce::uint64) info.st_size > (juce::uint64) maxBytes)
+        error = "it is larger than " + describeSize (maxBytes);
     else
     {
         bytes.setSize ((size_t) info.st_size);
@@ -167,6 +230,12 @@ juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes)
     if (error.isNotEmpty())
         bytes.reset();
     return error;
+}
+
+bool isRegularFile (const juce::File& file)
+{
+    struct stat info = {};
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
 }
 
 Parsed parse (const void* data, size_t size, const juce::String& rootTag)
@@ -192,47 +261,28 @@ Parsed parse (const void* data, size_t size, const juce::String& rootTag)
         result.error = "it holds no XML text";
         return result;
     }
-    result.truncated = storedLength > available;
+    const bool truncated = storedLength > available;
     // Only the bytes present are read, even when the header claims more.
     const size_t length = std::min (storedLength, available);
-    const char* text = bytes + headerBytes;
 
-    const auto shape = measure (text, length, maximumDepth, maximumAttributes);
-    if (shape.deepest > maximumDepth)
-    {
-        result.error = "its XML nests more than " + juce::String (maximumDepth) + " levels deep";
-        return result;
-    }
-    // Each attribute costs the framework a linear search when the tree is built.
-    if (shape.mostAttributes > maximumAttributes)
-    {
-        result.error = "an XML element has more than " + juce::String (maximumAttributes) + " attributes";
-        return result;
-    }
+    return parseChecked (bytes + headerBytes, length, rootTag, truncated);
+}
 
-    // The framework's UTF-8 reader trusts a lead byte's length, so a sequence cut
-    // off by the end of the text would make the parser read past it.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
-    {
-        result.error = "its text is not valid UTF-8";
-        return result;
-    }
+Parsed parseText (const char* text, size_t length, const juce::String& rootTag)
+{
+    return parseChecked (text, length, rootTag, false);
+}
 
-    juce::XmlDocument document (juce::String::fromUTF8 (text, (int) length));
-    result.xml = document.getDocumentElement();
-    if (result.xml == nullptr)
+Parsed readXmlFile (const juce::File& file, size_t maxBytes, const juce::String& rootTag)
+{
+    juce::MemoryBlock bytes;
+    if (auto error = readFile (file, bytes, maxBytes); error.isNotEmpty())
     {
-        result.error = "its XML does not parse";
-        if (document.getLastParseError().isNotEmpty())
-            result.error << " (" << document.getLastParseError() << ")";
-        return result;
+        Parsed refused;
+        refused.error = std::move (error);
+        return refused;
     }
-    if (! result.xml->getTagName().equalsIgnoreCase (rootTag))
-    {
-        result.error = "its root element is <" + result.xml->getTagName() + ">, not <" + rootTag + ">";
-        result.xml.reset();
-    }
-    return result;
+    return parseText (static_cast<const char*> (bytes.getData()), bytes.getSize(), rootTag);
 }
 
 std::optional<double> finiteNumber (const juce::var& value)

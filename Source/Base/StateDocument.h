@@ -12,6 +12,10 @@ namespace StateDocument
 constexpr size_t maximumBytes = 1u << 20;
 constexpr int maximumDepth = 32;
 constexpr int maximumAttributes = 64; // per element; a real one has two
+// The framework's reader copies a text's characters so far once for each character
+// reference in it: references times length is held below this (about 30 ms of
+// copying; a real state has a handful of references).
+constexpr size_t maximumReferenceWork = size_t (1) << 28;
 
 struct Parsed
 {
@@ -22,6 +26,12 @@ struct Parsed
 
 // Parses the byte form and checks its root tag (case-insensitively).
 Parsed parse (const void* data, size_t size, const juce::String& rootTag);
+// Parses an XML text (no binary header) with the same checks.
+Parsed parseText (const char* text, size_t length, const juce::String& rootTag);
+
+// Reads and parses an XML file of at most maxBytes with the checks of readFile and
+// parseText: the settings files beside the states (A/B slots, favourites).
+Parsed readXmlFile (const juce::File& file, size_t maxBytes, const juce::String& rootTag);
 
 // The deepest element nesting of an XML text and the most attributes on one
 // element; the scan stops early once either exceeds its limit.
@@ -36,6 +46,9 @@ int nestingDepth (const char* text, size_t length, int limit) noexcept;
 // its header), checked on the open file before a byte is read, so a FIFO, a device
 // or a huge sparse file is refused at once. Returns why it was refused, or nothing.
 juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes);
+juce::String readFile (const juce::File& file, juce::MemoryBlock& bytes, size_t maxBytes);
+// A regular file (a link to one counts), not a FIFO, device or folder.
+bool isRegularFile (const juce::File& file);
 // What readFile says of a regular file that holds nothing.
 inline const char* const emptyFileError = "it is empty";
 

@@ -1,9 +1,10 @@
 #include "CompareSlots.h"
+#include "../Base/StateDocument.h"
 
 namespace
 {
 const juce::Identifier rootTag ("FB12Compare"), activeKey ("active"), aKey ("a"), bKey ("b");
-constexpr juce::int64 largestFile = 8 << 20; // two states in base 64 stay far below
+constexpr size_t largestFile = 8 << 20; // two states in base 64 stay far below
 
 bool decode (const juce::String& text, juce::MemoryBlock& into)
 {
@@ -17,14 +18,14 @@ bool decode (const juce::String& text, juce::MemoryBlock& into)
 
 juce::String CompareSlots::restore()
 {
-    if (! storeFile.existsAsFile())
+    if (! storeFile.exists() && ! storeFile.isSymbolicLink())
         return {};
-    if (storeFile.getSize() > largestFile)
-        return "it is larger than " + juce::String (largestFile >> 20) + " MB";
-
-    const auto xml = juce::parseXML (storeFile);
-    if (xml == nullptr || ! xml->hasTagName (rootTag.toString()))
-        return "it is not a compare file";
+    // Checked as any state: a FIFO is refused without waiting, a deep or huge
+    // document before the XML reader sees it.
+    const auto parsed = StateDocument::readXmlFile (storeFile, largestFile, rootTag.toString());
+    if (parsed.xml == nullptr)
+        return parsed.error;
+    const auto& xml = parsed.xml;
     juce::MemoryBlock newA, newB;
     if (! decode (xml->getStringAttribute (aKey), newA) || ! decode (xml->getStringAttribute (bKey), newB))
         return "a slot is not valid base 64";
