@@ -50,9 +50,16 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
             favoritesItem->setSelected (true, true);
     };
 
-    // 4. The favourites of this user.
-    listModel.favoritesStore = &favoritesStore;
-    listModel.reloadFavorites();
+    // 4. The favourites of this user: another instance's stars arrive with a write
+    // or a reload; what cannot be written yet is said once.
+    listModel.stars = &library.favorites();
+    library.favorites().onChanged = [this] {
+        if (listModel.favoritesMode)
+            listModel.setFavoritesMode (true);
+        list.updateContent();
+        list.repaint();
+    };
+    library.favorites().onProblem = [] (const juce::String& problem) { PresetAlert::report (juce::translate ("Favourites"), problem); };
 
     // 5. Tree and list with their dark backgrounds and key handlers.
     addAndMakeVisible (tree);
@@ -125,6 +132,8 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
 PresetBrowser::~PresetBrowser()
 {
     stopTimer (redDotRepaintTimer);
+    library.favorites().onChanged = nullptr; // the list goes first
+    library.favorites().onProblem = nullptr;
     removeKeyListener (this);
     tree.setRootItem (nullptr);
     tree.setLookAndFeel (nullptr);

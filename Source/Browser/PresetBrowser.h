@@ -62,7 +62,6 @@ public:
 
     PresetLibrary library;
     PresetNameStrip nameStrip { library };
-    PresetFavorites::Store favoritesStore { PresetFavorites::settingsFile() };
     FolderTreeView tree;
     std::unique_ptr<SuperRootItem> rootItem;
     FavoritesTreeItem* favoritesItem = nullptr;

@@ -172,11 +172,6 @@ void PresetBrowser::rename (const juce::String& typedName)
             alert ("Rename Preset", renamed.getErrorMessage());
         else if (target != juce::File())
         {
-            if (listModel.isFavorite (file))
-            {
-                listModel.clearFavorite (file);
-                listModel.setFavorite (target);
-            }
             if (listModel.favoritesMode)
                 listModel.setFavoritesMode (true); // lists the favourites again
             else
@@ -266,7 +261,6 @@ void PresetBrowser::deleteSelected()
         repaint (nameStrip.markBounds()); // the current preset's file may have gone: the mark shows
         if (presetSelected)
         {
-            // Favourites keep the path; the list no longer shows a missing file.
             relistCurrentFolder();
             list.deselectAllRows();
         }

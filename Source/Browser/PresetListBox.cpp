@@ -50,7 +50,7 @@ void MListBoxModel::setFavoritesMode (bool on)
     }
 
     reloadFavorites();
-    for (const auto& path : favorites)
+    for (const auto& path : favoriteList())
     {
         const juce::File f (path);
         if (f.existsAsFile() && f.hasFileExtension (Globals::PresetExtension))
@@ -97,31 +97,31 @@ int MListBoxModel::indexOfFile (const juce::File& file) const
 
 void MListBoxModel::setFavorite (const juce::File& file)
 {
-    changeFavorites ([&file] (juce::StringArray& list) { PresetFavorites::add (list, file); });
+    changeFavorites ([file] (juce::StringArray& list) { PresetFavorites::add (list, file); });
 }
 
 void MListBoxModel::clearFavorite (const juce::File& file)
 {
-    changeFavorites ([&file] (juce::StringArray& list) { PresetFavorites::remove (list, file); });
+    changeFavorites ([file] (juce::StringArray& list) { PresetFavorites::remove (list, file); });
 }
 
-void MListBoxModel::changeFavorites (const std::function<void (juce::StringArray&)>& change)
+void MListBoxModel::changeFavorites (std::function<void (juce::StringArray&)> change)
 {
-    if (favoritesStore == nullptr)
+    if (stars == nullptr)
         change (favorites);
     else
-        favorites = favoritesStore->update (change);
+        stars->change (std::move (change));
 }
 
 void MListBoxModel::reloadFavorites()
 {
-    if (favoritesStore != nullptr)
-        favorites = favoritesStore->read();
+    if (stars != nullptr)
+        stars->reload();
 }
 
 bool MListBoxModel::isFavorite (const juce::File& file) const
 {
-    return PresetFavorites::containsExactly (favorites, file);
+    return PresetFavorites::containsExactly (favoriteList(), file);
 }
 
 MListBoxModel::RowGeometry MListBoxModel::rowGeometry (int height)

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
-#include "../Library/PresetFavorites.h"
+#include "../Library/FavoriteStars.h"
 
 // The preset list of the browser: the presets of one folder (Default first) or the
 // favourites, each row a star and the preset name.
@@ -15,9 +15,10 @@ public:
     juce::File currentDirectory;
     std::function<void (const juce::File&)> onFavoriteToggled;
     juce::ListBox* listBox = nullptr;
-    juce::StringArray favorites;
     bool favoritesMode = false;
-    const PresetFavorites::Store* favoritesStore = nullptr;
+    FavoriteStars* stars = nullptr; // the library's, where the list shows them
+    juce::StringArray favorites;    // the list held here where there are no stars
+    const juce::StringArray& favoriteList() const { return stars != nullptr ? stars->list() : favorites; }
 
     void setDirectory (const juce::File& folder);
     void setFavoritesMode (bool on);
@@ -26,7 +27,8 @@ public:
 
     void setFavorite (const juce::File& file);
     void clearFavorite (const juce::File& file);
-    // The favourites as they are on disk now (another instance may have changed them).
+    // The favourites as they are on disk now (another instance may have changed
+    // them), with this instance's changes not yet written.
     void reloadFavorites();
     bool isFavorite (const juce::File& file) const;
 
@@ -49,9 +51,9 @@ public:
     juce::var getDragSourceDescription (const juce::SparseSet<int>& rows) override;
 
 private:
-    // Changes the list on disk when there is a store (so no other instance's change
-    // is lost), else the list held here.
-    void changeFavorites (const std::function<void (juce::StringArray&)>& change);
+    // Changes the stars when there are (written to the shared file, so no other
+    // instance's change is lost), else the list held here.
+    void changeFavorites (std::function<void (juce::StringArray&)> change);
 };
 
 class PresetListBox : public juce::ListBox

@@ -117,7 +117,9 @@ void PluginEditor::setDefaultSize()
     const int width = getWidth(), height = getHeight();
     const auto folder = plugin.presetFolder;
 
-    PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
+    if (const auto problem = PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
+        problem.isNotEmpty())
+        PresetAlert::showOver (*this, juce::translate ("Set Default Size"), problem);
 
     plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
     plugin.hostNotifyPending = true;

@@ -81,14 +81,16 @@ juce::String readInstalledList (const juce::File& root, juce::StringArray& insta
 }
 } // namespace
 
-InstallResult installInto (const juce::File& root, const StateMaker& stateOf)
+InstallResult installInto (const juce::File& root, const StateMaker& stateOf, int lockWaitMs)
 {
     if (! ensureFolder (root))
         return { 0, "cannot create the folder " + root.getFullPathName().quoted ('\'') };
 
     // One instance at a time reads, completes and writes the list: two starting at
     // once would each write their own view of it and drop the other's entries.
-    const FolderLock lock (root);
+    const FolderLock lock (root, lockWaitMs);
+    if (! lock.isHeld())
+        return { 0, "another program holds the library " + root.getFullPathName().quoted ('\''), true };
     juce::StringArray installed;
     if (auto error = readInstalledList (root, installed); error.isNotEmpty())
         return { 0, error }; // without the list a deleted preset would come back

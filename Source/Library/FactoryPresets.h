@@ -31,11 +31,13 @@ struct InstallResult
 {
     int written = 0;
     juce::String error; // the first thing that could not be read or written, if any
+    bool busy = false;  // another instance held the library's lock past the wait: nothing done
 };
 
 // Writes the factory presets into a preset library: only those not installed there
 // before (a list in the hidden file ".factory-presets" remembers them, so a preset
 // the user deleted stays deleted), and never over a file that exists. Instances
-// installing at once take turns. A list that cannot be read writes nothing.
-InstallResult installInto (const juce::File& root, const StateMaker& stateOf);
+// installing at once take turns, each waiting up to lockWaitMs for the others. A
+// list that cannot be read writes nothing.
+InstallResult installInto (const juce::File& root, const StateMaker& stateOf, int lockWaitMs = 3000);
 } // namespace FactoryPresets

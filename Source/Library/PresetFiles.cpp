@@ -81,15 +81,19 @@ bool PresetFiles::writePresetFile (const juce::File& target, const juce::MemoryB
     return replaceHookForTests (temp.getFile(), target);
 }
 
-void PresetFiles::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
+juce::String PresetFiles::storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight)
 {
     // Read, changed and written back under the library's lock: a save another
     // instance makes meanwhile is not written over with the older settings.
-    const FolderLock lock (folder);
+    if (! folder.isDirectory())
+        return {}; // no library, no Default preset
+    const FolderLock lock (folder, lockWaitMs);
+    if (! lock.isHeld())
+        return "Another program holds the preset library " + folder.getFullPathName().quoted ('\'') + ". Try again in a moment.";
     // Only the Default presets are rewritten; no other file is touched.
     const auto defaults = findDefaultPresets (folder, true);
     if (defaults.isEmpty())
-        return;
+        return {};
 
     juce::MemoryBlock bytes;
     StateDocument::readFile (defaults.getLast(), bytes);
@@ -101,6 +105,8 @@ void PresetFiles::storeWindowSizeInDefaults (const juce::File& folder, int width
         juce::MemoryBlock rewritten;
         juce::AudioProcessor::copyXmlToBinary (*root, rewritten);
         for (const auto& f : defaults)
-            writePresetFile (f, rewritten);
+            if (! writePresetFile (f, rewritten))
+                return "The Default preset " + f.getFullPathName().quoted ('\'') + " cannot be written.";
     }
+    return {};
 }

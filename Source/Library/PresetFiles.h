@@ -26,8 +26,13 @@ public:
     static juce::File saveAsTarget (const juce::File& folder, const juce::String& name);
     // "Set Default Size": the window size entries of every Default preset below the
     // folder take this size (a missing entry is added at the base size). Only the
-    // Default presets are rewritten, each read with the checks of any state.
-    static void storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight);
+    // Default presets are rewritten, each read with the checks of any state. Done
+    // under the library's lock, waited for briefly: answers why nothing was written.
+    static juce::String storeWindowSizeInDefaults (const juce::File& folder, int width, int height, float baseWidth, float baseHeight);
+
+    // How long the message thread waits for another instance's short hold of the
+    // library's lock before it reports the library busy (it never writes without it).
+    static constexpr int lockWaitMs = 250;
 
     // Writes bytes through a temporary file swapped into place: on failure the old
     // file stays as it was. The hook lets tests make the swap fail.

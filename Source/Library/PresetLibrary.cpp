@@ -13,15 +13,17 @@
 namespace
 {
 constexpr int watchDelayMs = 1000; // a load's or save's own changes have passed by then
+constexpr int installRetryMs = 500;
 } // namespace
 
-PresetLibrary::PresetLibrary (PresetHost& h) : host (h)
+PresetLibrary::PresetLibrary (PresetHost& h) : host (h), stars (PresetFavorites::settingsFile())
 {
     rootFolder = PlatformPaths::presetRootFolder();
-    favorites = rootFolder.getChildFile ("FAV");
+    favoritesItemFolder = rootFolder.getChildFile ("FAV");
     if (! rootFolder.isDirectory())
         rootFolder.createDirectory();
-    FactoryPresets::installInto (rootFolder, host.makeFactoryPresetStates());
+    installRetry.action = [this] { installFactoryPresets(); };
+    installFactoryPresets();
     startTimer (watchDelayMs);
     host.setModified (host.extraValues().modifiedMark());
 }
@@ -29,6 +31,15 @@ PresetLibrary::PresetLibrary (PresetHost& h) : host (h)
 PresetLibrary::~PresetLibrary()
 {
     stopTimer();
+}
+
+void PresetLibrary::installFactoryPresets()
+{
+    // Never waits at start for another program holding the library: tried again
+    // a moment later.
+    installRetry.stopTimer();
+    if (FactoryPresets::installInto (rootFolder, host.makeFactoryPresetStates(), 0).busy)
+        installRetry.startTimer (installRetryMs);
 }
 
 bool PresetLibrary::isRoot (const juce::File& folder) const
@@ -82,13 +93,15 @@ void PresetLibrary::pointAt (const juce::File& file)
 
 void PresetLibrary::followMove (const juce::File& from, const juce::File& to)
 {
+    stars.change ([from, to] (juce::StringArray& list) { PresetFavorites::move (list, from, to); });
     if (current == juce::File() || ! PresetFiles::isSameOrInside (current, from))
         return;
     pointAt (to.getChildFile (current.getRelativePathFrom (from)));
 }
 
-void PresetLibrary::markUnsavedIfRemoved (const juce::File& removed)
+void PresetLibrary::forgetRemoved (const juce::File& removed)
 {
+    stars.change ([removed] (juce::StringArray& list) { PresetFavorites::remove (list, removed); });
     if (current == juce::File() || ! PresetFiles::isSameOrInside (current, removed))
         return;
     host.extraValues().setModifiedMark (true);
@@ -146,34 +159,40 @@ void PresetLibrary::watchForEdits()
 }
 
 //==============================================================================
-bool PresetLibrary::recordInto (const juce::File& file)
+juce::String PresetLibrary::recordInto (const juce::File& file, const char* failed)
 {
     const bool wasModified = host.isModified();
     clearModifiedMark(); // the stored mark is 0 in every written preset
     juce::MemoryBlock bytes;
     host.writeState (bytes);
     {
-        const FolderLock lock (rootFolder); // see PresetFiles::storeWindowSizeInDefaults
-        if (! PresetFiles::writePresetFile (file, bytes))
+        // See PresetFiles::storeWindowSizeInDefaults; held elsewhere past the short
+        // wait, the save is refused rather than written without it.
+        const FolderLock lock (rootFolder, PresetFiles::lockWaitMs);
+        const bool written = lock.isHeld() && PresetFiles::writePresetFile (file, bytes);
+        if (! written)
         {
             // Nothing was saved: the settings keep their mark.
             host.extraValues().setModifiedMark (wasModified);
             host.setModified (wasModified);
-            return false;
+            if (! lock.isHeld() && rootFolder.isDirectory())
+                return "Another program holds the preset library " + rootFolder.getFullPathName().quoted ('\'') + ". Nothing was saved: try again in a moment.";
+            return failed;
         }
     }
     clearAsked = true; // as after a load
     pointAt (file);
-    return true;
+    return {};
 }
 
 juce::String PresetLibrary::saveOver (const juce::File& file)
 {
     // A preset another instance deleted meanwhile is written again: the user asked
     // for the setting under that name, and nothing else is in its place.
-    if (file.isDirectory() || ! file.getParentDirectory().createDirectory() || ! recordInto (file))
-        return "Couldn't overwrite the selected preset!";
-    return {};
+    const char* failed = "Couldn't overwrite the selected preset!";
+    if (file.isDirectory() || ! file.getParentDirectory().createDirectory())
+        return failed;
+    return recordInto (file, failed);
 }
 
 juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::String& name, juce::File& written)
@@ -181,8 +200,8 @@ juce::Result PresetLibrary::saveAsNew (const juce::File& folder, const juce::Str
     if (! folder.isDirectory())
         return juce::Result::fail ("Destination folder is invalid.");
     const auto target = PresetFiles::saveAsTarget (folder, name);
-    if (! recordInto (target))
-        return juce::Result::fail ("Couldn't write the preset file.");
+    if (const auto problem = recordInto (target, "Couldn't write the preset file."); problem.isNotEmpty())
+        return juce::Result::fail (problem);
     written = target;
     return juce::Result::ok();
 }
@@ -216,7 +235,7 @@ bool PresetLibrary::moveToTrash (const juce::File& item)
     if (! DesktopTrash::moveToTrash (item))
         return false;
     if (! item.exists())
-        markUnsavedIfRemoved (item);
+        forgetRemoved (item);
     return true;
 }
 
@@ -224,7 +243,7 @@ juce::Result PresetLibrary::deleteForGood (const juce::File& item)
 {
     const bool deleted = item.isDirectory() ? item.deleteRecursively() : item.deleteFile();
     if (! item.exists())
-        markUnsavedIfRemoved (item);
+        forgetRemoved (item);
     return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete it. Check permissions.");
 }
 

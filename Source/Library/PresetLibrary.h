@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FavoriteStars.h"
 #include "PresetHost.h"
 
 #include <juce_events/juce_events.h>
@@ -19,7 +20,12 @@ public:
     ~PresetLibrary() override;
 
     const juce::File& root() const noexcept { return rootFolder; }
-    const juce::File& favoritesFolder() const noexcept { return favorites; }
+    // The tree's item that lists the favourites (no folder on disk).
+    const juce::File& favoritesFolder() const noexcept { return favoritesItemFolder; }
+    // This user's stars. Every file action below keeps them naming their presets: a
+    // preset or folder renamed or moved takes its stars along, one deleted (to the
+    // trash or for good) takes them away; a copy is not starred.
+    FavoriteStars& favorites() noexcept { return stars; }
     bool isRoot (const juce::File& folder) const;
     // The root exists (or can be made) and can be written: presets can be saved.
     bool isWritable() const;
@@ -76,24 +82,34 @@ public:
     // A new folder inside a folder, "New Folder" or the first free "New Folder (n)".
     juce::Result newFolderIn (const juce::File& folder, juce::File& created);
 
-    // The current preset follows its file when it, or a folder holding it, moved.
+    // The current preset and the stars follow a preset or a folder that moved.
     void followMove (const juce::File& from, const juce::File& to);
 
 private:
     void timerCallback() override;
-    // Writes the current settings as a preset file, which becomes the current preset.
-    bool recordInto (const juce::File& file);
+    void installFactoryPresets();
+    // Writes the current settings as a preset file, which becomes the current
+    // preset; answers why nothing was written (`failed` for a failed write).
+    juce::String recordInto (const juce::File& file, const char* failed);
     void pointAt (const juce::File& file);
     // Renames a file or folder unless the new name is taken; the current preset follows.
     juce::Result moveWithin (const juce::File& from, const juce::File& to, const char* taken, const char* failed, juce::File& moved);
-    // The current preset's file went: the settings are now unsaved (the mark).
-    void markUnsavedIfRemoved (const juce::File& removed);
+    // A preset or folder went: the current preset's settings are now unsaved (the
+    // mark), and the stars inside it go.
+    void forgetRemoved (const juce::File& removed);
 
     PresetHost& host;
-    juce::File rootFolder, favorites;
+    juce::File rootFolder, favoritesItemFolder;
+    FavoriteStars stars;
     juce::File current;
     juce::String shownKey;
     bool clearAsked = false;
+
+    struct Retry : juce::Timer
+    {
+        std::function<void()> action;
+        void timerCallback() override { action(); }
+    } installRetry;
 
     JUCE_DECLARE_NON_COPYABLE (PresetLibrary)
 };

@@ -44,10 +44,13 @@ juce::StringArray names (const juce::Array<juce::File>& files)
 
 TEST (Favorites, LoadDropsBlankLinesAndCaseInsensitiveDuplicates)
 {
+    // As the framework's properties file of earlier versions wrote it.
     TempFolder dir;
-    juce::PropertiesFile settings (dir.file.getChildFile ("f.settings"), PresetFavorites::settingsOptions());
+    const auto file = dir.file.getChildFile ("f.settings");
+    juce::PropertiesFile settings (file, PresetFavorites::settingsOptions());
     settings.setValue ("favoritePresets", "a\n\nA\n b");
-    const auto list = PresetFavorites::load (&settings);
+    ASSERT_TRUE (settings.save());
+    const auto list = PresetFavorites::Store (file).read();
     ASSERT_EQ (list.size(), 2);
     EXPECT_EQ (list[0], "a");
     EXPECT_EQ (list[1], " b");
@@ -59,14 +62,14 @@ TEST (Favorites, SetClearAndPersistAcrossANewStore)
     const auto kick = touch (dir.file.getChildFile ("Drums/Kick.FB12preset"));
     const auto snare = touch (dir.file.getChildFile ("Drums/Snare.FB12preset"));
     {
-        const PresetFavorites::Store store (PresetFavorites::settingsFile());
+        FavoriteStars stars (PresetFavorites::settingsFile());
         MListBoxModel model;
-        model.favoritesStore = &store;
+        model.stars = &stars;
         model.setFavorite (kick);
         model.setFavorite (kick);
         model.setFavorite (snare);
         model.clearFavorite (snare);
-        EXPECT_EQ (model.favorites.size(), 1);
+        EXPECT_EQ (model.favoriteList().size(), 1);
     }
     // The store lives under the (redirected) per-user settings folder, written at once.
     EXPECT_TRUE (PlatformPaths::userSettingsFolder().getChildFile ("Vantorra/FB12 Tesselon_Presets.settings").existsAsFile());

@@ -9,6 +9,7 @@
 #include "Browser/PresetAlert.h"
 #include "Library/PresetDrops.h"
 #include "Library/PresetFavorites.h"
+#include "Base/FolderLock.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,8 +199,8 @@ TEST (PresetPanel, FavouritesListStarredPresetsAndDeleteTheFileItself)
     EXPECT_EQ (rig.panel->deletePanel.message, "Delete preset 'Bass'?");
     PanelRig::click (rig.panel->deletePanel.confirmButton);
     EXPECT_FALSE (bass.exists());
-    // The path stays among the favourites; the list no longer shows it.
-    EXPECT_TRUE (rig.panel->favoritesStore.read().contains (bass.getFullPathName()));
+    // Its star went with it, on disk too.
+    EXPECT_FALSE (PresetFavorites::Store (PresetFavorites::settingsFile()).read().contains (bass.getFullPathName()));
     rig.panel->favoritesItem->setSelected (false, false);
     rig.panel->favoritesItem->setSelected (true, true);
     EXPECT_TRUE (rig.rowNames().isEmpty());
@@ -738,4 +739,118 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     EXPECT_EQ (keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
                keep.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
         << "no staging folder left";
+}
+
+TEST (PresetPanel, StarsFollowTheirPresetsThroughEveryFileAction)
+{
+    enum class Action
+    {
+        renamePreset,
+        movePreset,
+        copyPreset,
+        trashPreset,
+        renameFolder,
+        moveFolder,
+        copyFolder,
+        trashFolder
+    };
+    struct Case
+    {
+        const char* label;
+        Action action;
+        const char* starAfter; // where the star is afterwards, below the library; "" for nowhere
+    };
+    // The starred preset is Drums/Kick or, two folders deeper, Drums/A/B/Kick; "Keep"
+    // receives what is dropped.
+    const Case cases[] = {
+        { "preset renamed", Action::renamePreset, "Drums/{}Thump" },
+        { "preset moved by drag", Action::movePreset, "Keep/Kick" },
+        { "preset copied by drag", Action::copyPreset, "Drums/{}Kick" },
+        { "preset deleted", Action::trashPreset, "" },
+        { "folder renamed", Action::renameFolder, "Percussion/{}Kick" },
+        { "folder moved by drag", Action::moveFolder, "Keep/Drums/{}Kick" },
+        { "folder copied by drag", Action::copyFolder, "Drums/{}Kick" },
+        { "folder deleted", Action::trashFolder, "" },
+    };
+    for (const auto& c : cases)
+        for (const juce::String depth : { "", "A/B/" })
+        {
+            SCOPED_TRACE (juce::String (c.label) + (depth.isEmpty() ? ", depth 0" : ", depth 2"));
+            PanelRig rig;
+            rig.home.getChildFile (".local/share/Trash/files").createDirectory();
+            const auto kick = rig.writePreset ("Drums/" + depth + "Kick", 1.0f);
+            const auto drums = rig.root().getChildFile ("Drums");
+            const auto keep = rig.root().getChildFile ("Keep");
+            keep.createDirectory();
+            rig.panel->listModel.setFavorite (kick);
+
+            // Another instance stars a preset of its own meanwhile: that star stays.
+            const auto otherStar = rig.root().getChildFile ("Other.FB12preset");
+            const PresetFavorites::Store disk (PresetFavorites::settingsFile());
+            ASSERT_TRUE (disk.update ([&] (juce::StringArray& list) { PresetFavorites::add (list, otherStar); }));
+
+            auto& library = rig.panel->library;
+            const auto drop = [&] (const juce::var& description, bool copy) {
+                rig.showFolder (rig.root());
+                auto* target = PresetBrowser::findItemForDir (rig.panel->presetRootItem, keep);
+                ASSERT_NE (target, nullptr);
+                const auto previousModifier = FolderTreeView::isCopyModifierDown;
+                FolderTreeView::isCopyModifierDown = [copy] { return copy; };
+                target->itemDropped ({ description, nullptr, {} }, 0);
+                FolderTreeView::isCopyModifierDown = previousModifier;
+            };
+            juce::File ignored;
+            switch (c.action)
+            {
+                case Action::renamePreset: ASSERT_TRUE (library.renamePreset (kick, "Thump", ignored).wasOk()); break;
+                case Action::movePreset: drop (PresetDrops::describeFiles ({ kick.getFullPathName() }), false); break;
+                case Action::copyPreset: drop (PresetDrops::describeFiles ({ kick.getFullPathName() }), true); break;
+                case Action::trashPreset: ASSERT_TRUE (library.moveToTrash (kick)); break;
+                case Action::renameFolder: ASSERT_TRUE (library.renameFolder (drums, "Percussion", ignored).wasOk()); break;
+                case Action::moveFolder: drop (PresetDrops::describeFolder (drums), false); break;
+                case Action::copyFolder: drop (PresetDrops::describeFolder (drums), true); break;
+                case Action::trashFolder: ASSERT_TRUE (library.moveToTrash (drums)); break;
+            }
+
+            juce::StringArray expected;
+            if (juce::String (c.starAfter).isNotEmpty())
+                expected.add (rig.root().getChildFile (juce::String (c.starAfter).replace ("{}", depth) + Globals::PresetExtension).getFullPathName());
+            expected.add (otherStar.getFullPathName());
+            expected.sort (false);
+            auto onDisk = disk.read();
+            onDisk.sort (false);
+            EXPECT_EQ (onDisk.joinIntoString ("\n"), expected.joinIntoString ("\n"));
+            EXPECT_FALSE (library.favorites().hasUnwrittenChanges());
+            if (expected.size() > 1)
+                EXPECT_TRUE (rig.panel->listModel.isFavorite (juce::File (expected[0] == otherStar.getFullPathName() ? expected[1] : expected[0])));
+            // A copy is not starred.
+            if (c.action == Action::copyPreset || c.action == Action::copyFolder)
+                EXPECT_FALSE (rig.panel->listModel.isFavorite (keep.getChildFile (c.action == Action::copyPreset ? "Kick.FB12preset" : "Drums/" + depth + "Kick.FB12preset")));
+        }
+}
+
+TEST (PresetPanel, AStarClickNeverWaitsForAnotherProgramHoldingTheSettingsFolder)
+{
+    PanelRig rig;
+    const auto bass = rig.writePreset ("Bass", 5.0f);
+    const auto settingsFolder = PresetFavorites::settingsFile().getParentDirectory();
+    settingsFolder.createDirectory();
+    PanelRig::click (rig.panel->nameStrip.nameBox);
+    rig.showFolder (rig.root());
+    auto& stars = rig.panel->library.favorites();
+    {
+        const FolderLock otherProgram (settingsFolder);
+        ASSERT_TRUE (otherProgram.isHeld());
+        const auto before = juce::Time::getMillisecondCounterHiRes();
+        rig.clickStar (1); // Default is row 0
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - before, 1000.0) << "the click waited for the lock (3 s before)";
+        EXPECT_TRUE (rig.panel->listModel.isFavorite (bass)) << "the star shows at once";
+        EXPECT_TRUE (stars.hasUnwrittenChanges());
+        EXPECT_FALSE (PresetFavorites::Store (PresetFavorites::settingsFile()).read().contains (bass.getFullPathName()))
+            << "nothing is written without the lock";
+        EXPECT_FALSE (stars.writeWaitingChanges (0));
+    }
+    // Once the lock is free the star is written (the timer does it; here at once).
+    EXPECT_TRUE (stars.writeWaitingChanges (0));
+    EXPECT_TRUE (PresetFavorites::Store (PresetFavorites::settingsFile()).read().contains (bass.getFullPathName()));
 }

@@ -90,10 +90,11 @@ TEST (SharedFiles, InstancesStarPresetsWithoutDroppingEachOthersStars)
 
     // Two instances, each with its own store on the same file and its own list
     // read at start.
-    PresetFavorites::Store storeA (file), storeB (file);
+    FavoriteStars starsA (file), starsB (file);
+    const PresetFavorites::Store storeA (file), storeB (file);
     MListBoxModel a, b;
-    a.favoritesStore = &storeA;
-    b.favoritesStore = &storeB;
+    a.stars = &starsA;
+    b.stars = &starsB;
     a.reloadFavorites();
     b.reloadFavorites();
     a.setFavorite (kick);
@@ -310,4 +311,86 @@ TEST (SharedFiles, SetDefaultSizeKeepsASaveAnotherInstanceMakesMeanwhile)
     EXPECT_EQ ((int) p.extraValues().windowWidth(), 1400);
     auto& focus = parameterOf (p, ParamIndex::Focus);
     EXPECT_NEAR (focus.convertFrom0to1 (focus.getValue()), 42.0f, 1.0e-3);
+}
+
+TEST (SharedFiles, HostileSettingsFilesAreRefusedAtOnceAndNeverWrittenOver)
+{
+    // The A/B slots file and the favourites file, as a hostile user or a broken disk
+    // leaves them: each is read within moments, changes nothing, says why, and the
+    // favourites file is not written over (the user's list may be in it).
+    const auto deep = [] (int levels) {
+        juce::String text;
+        for (int i = 0; i < levels; ++i)
+            text << "<a>";
+        return text;
+    };
+    const auto references = [] (int bytes) {
+        // A line break written as a character reference every 100 characters.
+        juce::String value;
+        while (value.length() < bytes)
+            value << juce::String::repeatedString ("x", 95) << "&#10;";
+        return "<PROPERTIES><VALUE name=\"favoritePresets\" val=\"" + value + "\"/></PROPERTIES>";
+    };
+    struct Case
+    {
+        const char* label;
+        std::function<void (const juce::File&)> make;
+        const char* mentions;          // by both readers
+        const char* favouritesMention; // where the favourites' smaller size limit says it first
+    };
+    const Case cases[] = {
+        { "a FIFO", [] (const juce::File& f) { ASSERT_EQ (::mkfifo (f.getFullPathName().toRawUTF8(), 0600), 0); }, "not a regular file", nullptr },
+        { "nested 40,000 deep", [&] (const juce::File& f) { f.replaceWithText (deep (40000)); }, "levels deep", nullptr },
+        { "2 MB of character references", [&] (const juce::File& f) { f.replaceWithText (references (2 << 20)); }, "character references", "larger than" },
+        { "200 KB of character references", [&] (const juce::File& f) { f.replaceWithText (references (200 << 10)); }, "character references", nullptr },
+        { "a folder", [] (const juce::File& f) { f.createDirectory(); }, "folder", nullptr },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        TempFolder dir;
+        const auto file = dir.file.getChildFile ("Vantorra/settings");
+        file.getParentDirectory().createDirectory();
+        c.make (file);
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+
+        CompareSlots slots;
+        slots.slot (0).append ("keep", 4);
+        slots.keepIn (file);
+        EXPECT_TRUE (slots.restore().contains (c.mentions)) << slots.restore();
+        EXPECT_EQ (slots.slot (0).toString(), "keep");
+
+        const juce::String favouritesMention (c.favouritesMention != nullptr ? c.favouritesMention : c.mentions);
+        const PresetFavorites::Store store (file);
+        juce::StringArray list;
+        EXPECT_TRUE (store.read (list).contains (favouritesMention)) << store.read (list);
+        EXPECT_TRUE (list.isEmpty());
+        PresetFavorites::Store::Problem problem;
+        EXPECT_FALSE (store.update ([] (juce::StringArray& l) { l.add ("/new"); }, 0, &problem));
+        EXPECT_TRUE (problem.text.contains (favouritesMention)) << problem.text;
+        EXPECT_FALSE (problem.lockHeldElsewhere);
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0) << "a hostile file held the reader";
+        if (! file.isDirectory() && StateDocument::isRegularFile (file))
+            EXPECT_FALSE (file.loadFileAsString().contains ("/new"));
+    }
+
+    // A real list far larger than anyone's (1,000 stars of 100 characters) reads.
+    TempFolder dir;
+    const auto file = dir.file.getChildFile ("favourites.settings");
+    const PresetFavorites::Store store (file);
+    ASSERT_TRUE (store.update ([] (juce::StringArray& list) {
+        for (int i = 0; i < 1000; ++i)
+            list.add ("/home/someone/.local/share/Vantorra/FB12 Tesselon/Presets/Folder " + juce::String (i) + "/A preset name of some length");
+    }));
+    juce::StringArray list;
+    EXPECT_EQ (store.read (list), juce::String());
+    EXPECT_EQ (list.size(), 1000);
+
+    // A FIFO left where earlier versions kept the file stays there.
+    const auto earlier = dir.file.getChildFile ("home/Vantorra/FB12 Tesselon_Presets.settings");
+    earlier.getParentDirectory().createDirectory();
+    ASSERT_EQ (::mkfifo (earlier.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto current = dir.file.getChildFile ("config/Vantorra/FB12 Tesselon_Presets.settings");
+    PresetFavorites::takeOverEarlierFile (earlier, current);
+    EXPECT_FALSE (current.exists());
 }
