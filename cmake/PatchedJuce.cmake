@@ -48,6 +48,8 @@ endfunction()
 # preset) from inside their parameter callback, where the wrapper passes none of
 # the preset's values on to them: their copies of every other value go stale. Hosts
 # choose programs from the program list; the parameter stays, not automatable.
+# The same parameter clamps a value beyond its range to the last program (1.5, or
+# program 1000 of 45, loads the last factory preset): such a value is ignored.
 function(fb12_patch_vst3_program_parameter)
   set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
   set(wrapper "${module}/VST3/juce_VST3_Wrapper.cpp")
@@ -62,6 +64,12 @@ function(fb12_patch_vst3_program_parameter)
   file(REMOVE_RECURSE "${patched}")
   file(COPY "${module}" DESTINATION "${patched}")
   string(REPLACE "${automatable}" "info.flags = Vst::ParameterInfo::kIsProgramChange;" content "${content}")
+  set(clamped "            const auto programValue = getProgramValueFromNormalised (v);")
+  string(FIND "${content}" "${clamped}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the VST3 program parameter patch does not apply to ${wrapper}")
+  endif()
+  string(REPLACE "${clamped}" "            if (! (v >= 0.0 && v <= 1.0))\n                return false; // no program of the list\n${clamped}" content "${content}")
   file(WRITE "${patched}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp" "${content}")
 
   # Every format's wrapper target compiles the VST3 wrapper's source (empty outside

@@ -148,6 +148,8 @@ public:
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
+    // The state, saved as it is, would be read back.
+    static bool fitsTheReader (const juce::XmlElement& state);
     void reportEveryValueToTheHost();
     void restoreRandomQTableFromState();
     void processInChunks (juce::AudioBuffer<double>& buffer, bool bypassed);

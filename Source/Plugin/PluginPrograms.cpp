@@ -50,7 +50,10 @@ void PluginProcessor::setCurrentProgram (int index)
     // A load, not an edit: no modified mark (the browser watches again once it follows).
     stopModificationWatch();
     const auto bytes = programStates (programPresets()[(size_t) index]);
+    // A program holds no editor size: the window keeps the one the user gave it.
+    const auto windowSize = extras.storedWindowSize();
     setStateInformation (bytes.getData(), (int) bytes.getSize());
+    extras.setStoredWindowSize (windowSize);
     redDotState = false;
     afterProgramChange.triggerAsyncUpdate();
 }

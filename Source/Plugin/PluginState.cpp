@@ -34,12 +34,24 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto tree = juce::ValueTree::fromXml (*parsed.xml);
     if (! tree.isValid())
         return;
+    // What is saved from this state must load again: the writer escapes characters
+    // a reader accepts raw (">" becomes four), so a state near the limit grows past it.
+    ExtraValues::dropOverlongValues (tree);
+    if (auto xml = tree.createXml(); xml == nullptr || ! fitsTheReader (*xml))
+        return;
 
     const juce::ScopedLock sl (stateLock);
     keepCurrentValuesWhereUnreadable (tree);
     parameterState.replaceState (tree);
     reportEveryValueToTheHost();
     restoreRandomQTableFromState();
+}
+
+bool PluginProcessor::fitsTheReader (const juce::XmlElement& state)
+{
+    juce::MemoryBlock saved;
+    copyXmlToBinary (state, saved);
+    return StateDocument::parse (saved.getData(), saved.getSize(), state.getTagName()).error.isEmpty();
 }
 
 void PluginProcessor::keepCurrentValuesWhereUnreadable (juce::ValueTree& tree)

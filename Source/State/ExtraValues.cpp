@@ -6,13 +6,20 @@ namespace
 const juce::String extraType ("EXTRA"), versionType ("VERSION");
 const juce::String presetNameKey ("vt_fb12_presetname"), modifiedKey ("vt_fb12_reddotstate"),
     widthKey ("vt_fb12_width"), heightKey ("vt_fb12_height"), randomQPrefix ("vt_fb12_q"), versionKey ("ver");
+
+// The one rule that finds an entry, in a state's tree and in a preset's document
+// alike: its type and its "id" attribute, both whatever their case.
+bool isEntry (const juce::String& entryType, const juce::String& entryId, const juce::String& type, const juce::String& key)
+{
+    return entryType.equalsIgnoreCase (type) && entryId.equalsIgnoreCase (key);
+}
 } // namespace
 
 juce::var ExtraValues::read (const juce::String& type, const juce::String& key) const
 {
     const juce::ScopedLock sl (lock);
     for (auto child : tree)
-        if (child.getType().toString().equalsIgnoreCase (type) && child["id"].toString().equalsIgnoreCase (key))
+        if (isEntry (child.getType().toString(), child["id"].toString(), type, key))
             return child["value"];
     return {};
 }
@@ -23,7 +30,7 @@ void ExtraValues::write (const juce::String& type, const juce::String& key, cons
     bool matched = false;
     for (auto child : tree)
     {
-        if (child.getType().toString().equalsIgnoreCase (type) && child["id"].toString().equalsIgnoreCase (key))
+        if (isEntry (child.getType().toString(), child["id"].toString(), type, key))
         {
             child.setProperty ("value", value, nullptr);
             matched = true;
@@ -59,6 +66,19 @@ void ExtraValues::setWindowSize (double width, double height)
     write (extraType, heightKey, height);
 }
 
+std::pair<juce::var, juce::var> ExtraValues::storedWindowSize() const
+{
+    return { read (extraType, widthKey), read (extraType, heightKey) };
+}
+
+void ExtraValues::setStoredWindowSize (const std::pair<juce::var, juce::var>& size)
+{
+    if (size.first.isVoid() || size.second.isVoid())
+        return;
+    write (extraType, widthKey, size.first);
+    write (extraType, heightKey, size.second);
+}
+
 std::optional<double> ExtraValues::randomQ (int slot) const
 {
     return StateDocument::finiteNumber (read (extraType, randomQPrefix + juce::String (slot)));
@@ -68,6 +88,18 @@ void ExtraValues::setRandomQ (int slot, float q) { write (extraType, randomQPref
 
 juce::String ExtraValues::editorVersion() const { return read (versionType, versionKey).toString(); }
 void ExtraValues::setEditorVersion (const juce::String& version) { write (versionType, versionKey, version); }
+
+void ExtraValues::dropOverlongValues (juce::ValueTree& state)
+{
+    for (auto child : state)
+    {
+        if (! child.getType().toString().equalsIgnoreCase (extraType) && ! child.getType().toString().equalsIgnoreCase (versionType))
+            continue;
+        for (int i = child.getNumProperties(); --i >= 0;)
+            if (const auto name = child.getPropertyName (i); child[name].toString().length() > longestValue)
+                child.removeProperty (name, nullptr);
+    }
+}
 
 bool ExtraValues::anyIn (const juce::ValueTree& state)
 {
@@ -88,8 +120,8 @@ void ExtraValues::setWindowSizeInPreset (juce::XmlElement& root, double width, d
     for (const auto& entry : entries)
     {
         bool found = false;
-        for (auto* child : root.getChildWithTagNameIterator (extraType))
-            if (child->getNumAttributes() > 0 && child->getAttributeValue (0) == entry.id)
+        for (auto* child : root.getChildIterator())
+            if (isEntry (child->getTagName(), child->getStringAttribute ("id"), extraType, entry.id))
             {
                 child->setAttribute ("value", entry.value);
                 found = true;

@@ -30,6 +30,10 @@ public:
     double windowHeight() const;
     void setWindowSize (int width, int height);
     void setWindowSize (double width, double height);
+    // The size entries as stored (nothing where there are none), to carry the size
+    // the user gave across a load of a state that has none.
+    std::pair<juce::var, juce::var> storedWindowSize() const;
+    void setStoredWindowSize (const std::pair<juce::var, juce::var>& size);
 
     // One slot of the "RND" Q table; nothing where the state has no finite number.
     std::optional<double> randomQ (int slot) const;
@@ -40,6 +44,11 @@ public:
 
     // Whether a state's tree holds any of the values.
     static bool anyIn (const juce::ValueTree& state);
+    // Longer than any value a real state holds (a preset key is a path below the
+    // library): such a value is dropped as a state comes in, so what is saved from
+    // it stays within what is read.
+    static constexpr int longestValue = 4096;
+    static void dropOverlongValues (juce::ValueTree& state);
 
     // Sets the size in a preset file's document without making it a state first
     // (the library rewrites the Default presets this way): each size entry takes

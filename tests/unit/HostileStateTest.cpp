@@ -315,3 +315,43 @@ TEST (HostileState, TextThatIsNotUtf8IsRefusedBeforeTheXmlReaderSeesIt)
         }
     }
 }
+
+TEST (HostileState, WhatAStateSavesLoadsAgain)
+{
+    // Characters legal raw in an attribute that the writer escapes: what is kept
+    // from a state near the reader's limit would be saved past it, and that session
+    // or preset could never be loaded again.
+    struct Case
+    {
+        const char* label;
+        juce::String text; // the state's XML
+        bool loads;        // its settings are taken (Focus -30)
+    };
+    const auto valid = validStateXml();
+    const auto presetKeyOf = [&] (const juce::String& key) {
+        return valid.replace ("</FB12>", "<EXTRA id=\"vt_fb12_presetname\" value=\"" + key + "\"/></FB12>");
+    };
+    const Case cases[] = {
+        { "a preset name of 400,000 '>'", presetKeyOf (juce::String::repeatedString (">", 400000)), true },
+        { "a preset name just within the longest value", presetKeyOf (juce::String::repeatedString (">", ExtraValues::longestValue)), true },
+        { "an unknown value of 300,000 '\"' in single quotes",
+          valid.replace ("<FB12>", "<FB12><X v='" + juce::String::repeatedString ("\"", 300000) + "'/>"), false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto bytes = testsupport::stateBytes (c.text);
+        ASSERT_EQ (StateDocument::parse (bytes.getData(), bytes.getSize(), "FB12").error, "");
+        PluginProcessor p;
+        p.setStateInformation (bytes.getData(), (int) bytes.getSize());
+        EXPECT_FLOAT_EQ (p.getMirror (ParamIndex::Focus), c.loads ? -30.0f : 0.0f);
+
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        EXPECT_EQ (StateDocument::parse (saved.getData(), saved.getSize(), "FB12").error, "");
+        PluginProcessor again;
+        again.setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_FLOAT_EQ (again.getMirror (ParamIndex::Focus), c.loads ? -30.0f : 0.0f);
+        EXPECT_LE (p.extraValues().presetKey().length(), ExtraValues::longestValue);
+    }
+}

@@ -1,6 +1,7 @@
 // The preset library on disk: the Default preset, keys, names and safe writes.
 #include "TestSupport.h"
 #include "Library/PresetFiles.h"
+#include "Base/StateDocument.h"
 
 using namespace testsupport;
 
@@ -141,4 +142,29 @@ TEST_F (LibraryFixture, SaveAsNumbersNewNamesAndAFailedWriteKeepsTheOldFile)
     target.loadFileAsData (after);
     EXPECT_EQ (after, before);
     EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, "*").size(), 3); // no temporary left behind
+}
+
+TEST_F (LibraryFixture, SetDefaultSizeFindsTheSizeEntriesAsTheStateReaderDoes)
+{
+    // The size entries of a Default preset written with their attributes in another
+    // order and case: the size writer finds them as the reader does, by "id".
+    PluginProcessor p;
+    p.extraValues().setWindowSize (1167, 332);
+    juce::MemoryBlock bytes;
+    p.getStateInformation (bytes);
+    auto text = testsupport::stateText (bytes)
+                    .replace ("<EXTRA id=\"vt_fb12_width\" value=\"1167\"/>", "<extra value=\"1167\" id=\"VT_FB12_WIDTH\"/>")
+                    .replace ("<EXTRA id=\"vt_fb12_height\" value=\"332\"/>", "<EXTRA value=\"332\" id=\"vt_fb12_height\"/>");
+    ASSERT_TRUE (text.contains ("<extra value=\"1167\"") && text.contains ("<EXTRA value=\"332\""));
+    const auto defaultPreset = root().getChildFile ("Default.FB12preset");
+    ASSERT_TRUE (PresetFiles::writePresetFile (defaultPreset, testsupport::stateBytes (text)));
+
+    EXPECT_EQ (PresetFiles::storeWindowSizeInDefaults (root(), 1400, 399, 1167.0f, 332.5f), "");
+    juce::MemoryBlock stored;
+    ASSERT_EQ (StateDocument::readFile (defaultPreset, stored), "");
+    PluginProcessor reloaded (PluginProcessor::DefaultPreset::skip);
+    reloaded.setStateInformation (stored.getData(), (int) stored.getSize());
+    EXPECT_EQ (reloaded.extraValues().windowWidth(), 1400.0);
+    EXPECT_EQ (reloaded.extraValues().windowHeight(), 399.0);
+    EXPECT_EQ (testsupport::stateText (stored).indexOf ("vt_fb12_height"), testsupport::stateText (stored).lastIndexOf ("vt_fb12_height")) << "no second entry";
 }

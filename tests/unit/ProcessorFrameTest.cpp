@@ -164,4 +164,12 @@ TEST (ProcessorFrame, AProgramLoadsItsPresetAsTheBrowserDoes)
         p.setCurrentProgram (outside);
         EXPECT_EQ (p.getCurrentProgram(), 5);
     }
+
+    // A program holds no window size: the size the user gave stays, as it was written.
+    p.extraValues().setWindowSize (1400, 399);
+    p.setCurrentProgram (7);
+    EXPECT_EQ (p.extraValues().windowWidth(), 1400.0);
+    EXPECT_EQ (p.extraValues().windowHeight(), 399.0);
+    p.getStateInformation (saved);
+    EXPECT_TRUE (testsupport::stateText (saved).contains ("value=\"1400\"")) << "whole pixels stay integers";
 }
