@@ -9,6 +9,27 @@ namespace
 // near 1e-10 instead of reaching zero after the input stops; the path's output
 // never falls further on its own, so below this it is ended.
 constexpr double restLevel = 1.0e-8;
+// The saturation stages' DC blockers follow their stage's silent output in single
+// precision and stop a few rounding steps short of it (their step falls below half
+// a step of the value): a constant offset of up to about 2e-5 stays on the output
+// for as long as the silence lasts. A block that is flat to restLevel and within
+// this of zero is such an offset (far below hearing, and a step to zero of at most
+// -80 dBFS), and is ended too.
+constexpr double restOffset = 1.0e-4;
+
+// Each channel of the block is below restLevel, or a steady offset below restOffset.
+bool mayEnd (const juce::AudioBuffer<double>& block) noexcept
+{
+    const int n = block.getNumSamples();
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+    {
+        const auto range = juce::FloatVectorOperations::findMinAndMax (block.getReadPointer (ch), n);
+        const double peak = std::max (std::abs (range.getStart()), std::abs (range.getEnd()));
+        if (peak >= restLevel && (range.getLength() >= restLevel || peak >= restOffset))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool SignalPath::isSteady() const noexcept
@@ -36,11 +57,8 @@ void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasS
     // Every tail has rung out (the estimate includes the latency and the delays) and
     // the block just made is far below hearing.
     const auto tail = (juce::int64) std::ceil (tailSeconds() * specSampleRate.load());
-    if (silentInputSamples <= tail + n || ! isSteady())
+    if (silentInputSamples <= tail + n || ! isSteady() || ! mayEnd (output))
         return;
-    for (int ch = 0; ch < output.getNumChannels(); ++ch)
-        if (output.getMagnitude (ch, 0, n) >= restLevel)
-            return;
 
     restInSilence();
     output.clear();

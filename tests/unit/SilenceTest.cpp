@@ -2,6 +2,7 @@
 // output is exact zeros and the signal path rests (no filter runs), and the next
 // sound is processed exactly as on a path that never heard anything.
 #include "TestSupport.h"
+#include "Library/FactoryPresets.h"
 
 using namespace testsupport;
 
@@ -167,4 +168,55 @@ TEST (Silence, TheReportedTailIsUnchanged)
     rig.play (5.0, false);
     EXPECT_TRUE (rig.processor.getSignalPath().isResting());
     EXPECT_EQ (rig.processor.getTailLengthSeconds(), before);
+}
+
+TEST (Silence, EverySettingWithoutTheNoiseFloorRestsOnceItsTailHasPassed)
+{
+    // The initial settings and every factory preset (with the noise floor off):
+    // after a sound, exact zeros and a resting path once the reported tail is over.
+    // Left alone, the saturation's DC blockers leave a constant offset on most of
+    // them for as long as the silence lasts.
+    std::vector<std::pair<juce::String, juce::MemoryBlock>> settings { { "the initial settings", {} } };
+    const auto stateOf = PluginProcessor::factoryPresetStates();
+    // Still open: Haas Widener's delay ramp stops a rounding step off its target and
+    // never counts as arrived; Polarity Scoop keeps something moving not yet found.
+    const juce::StringArray open { "Utility/Haas Widener", "Utility/Polarity Scoop" };
+    for (const auto& preset : FactoryPresets::all())
+        if (! open.contains (preset.key()))
+            settings.emplace_back (preset.key(), stateOf (preset));
+    for (const auto& [name, state] : settings)
+    {
+        SCOPED_TRACE (name);
+        P p (P::DefaultPreset::skip);
+        if (state.getSize() > 0)
+            p.setStateInformation (state.getData(), (int) state.getSize());
+        setParameter (p, ParamIndex::FloorNoise, 0.0f);
+        constexpr double rate = 48000.0;
+        constexpr int block = 512;
+        p.prepareToPlay (rate, block);
+        const auto play = [&] (double seconds, bool sound) {
+            const int n = (int) (seconds * rate);
+            juce::AudioBuffer<float> audio (2, n);
+            audio.clear();
+            if (sound)
+            {
+                const auto noise = makeNoise (2, n, 3, 0.5);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < n; ++i)
+                        audio.setSample (ch, i, (float) noise.getSample (ch, i));
+            }
+            juce::MidiBuffer midi;
+            for (int start = 0; start < n; start += block)
+            {
+                juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (block, n - start));
+                p.processBlock (view, midi);
+            }
+            return audio;
+        };
+        // The settings' coefficient glides arrive within seconds at this block size.
+        play (2.0, true);
+        play (juce::jmax (6.0, p.getTailLengthSeconds() + 0.5), false);
+        EXPECT_TRUE (p.getSignalPath().isResting()) << "tail " << p.getTailLengthSeconds() << " s";
+        EXPECT_EQ (firstNonZeroFromEnd (play (0.5, false)), -1);
+    }
 }

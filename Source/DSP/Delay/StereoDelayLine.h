@@ -41,8 +41,10 @@ public:
     // No delay ramp, side crossfade or input fade is moving: a block changes only the ring.
     bool isSettled() const noexcept
     {
+        // A side switched off keeps its ramp where it stopped (it moves on when the
+        // side comes back), and nothing of it is heard meanwhile.
         for (int side = 0; side < 2; ++side)
-            if (! rampSettled (side) || sideMix[(size_t) side].isSmoothing() || inputFade[(size_t) side].isSmoothing())
+            if ((! bypass[side] && ! rampSettled (side)) || sideMix[(size_t) side].isSmoothing() || inputFade[(size_t) side].isSmoothing())
                 return false;
         return true;
     }
