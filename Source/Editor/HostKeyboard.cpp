@@ -1,4 +1,5 @@
 #include "HostKeyboard.h"
+#include "WindowKeyEvents.h"
 
 HostKeyboard::HostKeyboard (juce::Component& e, std::function<bool (juce::Component*)> allowed)
     : editor (e), mayTake (std::move (allowed)), active (! juce::JUCEApplicationBase::isStandaloneApp())
@@ -41,6 +42,17 @@ void HostKeyboard::applyToComponents()
             apply (*child);
     };
     apply (editor);
+    selectWindowKeys();
+}
+
+void HostKeyboard::selectWindowKeys()
+{
+    if (! active)
+        return;
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool holdsOwnKeys = focused != nullptr && (editor.isParentOf (focused) || focused == &editor);
+    WindowKeyEvents::select (editor.getTopLevelComponent()->getWindowHandle(),
+                             holdsOwnKeys && mayTake (juce::Component::getCurrentlyFocusedComponent()));
 }
 
 XLib::Window HostKeyboard::editorWindow() const
@@ -73,6 +85,7 @@ bool HostKeyboard::editorHoldsFocus (XLib::Window focus) const
 
 void HostKeyboard::followFocus()
 {
+    selectWindowKeys();
     if (display == nullptr || editorWindow() == 0)
         return;
     XLib::Window focus = 0;
@@ -110,4 +123,5 @@ void HostKeyboard::globalFocusChanged (juce::Component* focused)
         juce::Component::unfocusAllComponents();
         giveBack();
     }
+    selectWindowKeys();
 }

@@ -33,6 +33,11 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
+    // The editor's window asks for key events only while what holds the keyboard in
+    // it may: otherwise a key pressed over it goes on to the host's window, also
+    // where X delivers keys to the window under the pointer (a host whose window
+    // keeps the focus with no window manager).
+    void selectWindowKeys();
     bool editorHoldsFocus (XLib::Window focus) const;
     XLib::Window editorWindow() const;
 
