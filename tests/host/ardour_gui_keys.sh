@@ -147,6 +147,14 @@ check_format() {
   space_rolls || fail "$kind: after a click on the plug-in's knob, Space no longer reaches Ardour"
   echo "$kind: Space starts Ardour's transport before and after a click on a knob"
 
+  # With no window manager the focus may rest on Ardour's plug-in window itself, an
+  # ancestor of the plug-in's view: X then hands a key to the window under the
+  # pointer, the view, which passes on what it does not use.
+  xdotool windowfocus "$editor"; sleep 0.5
+  xdotool mousemove $((x + $(u 337))) $((y + h - EH + $(u 110))); sleep 0.5
+  space_rolls || fail "$kind: with Ardour's plug-in window focused and the pointer on a knob, Space does not reach Ardour"
+  echo "$kind: Space reaches Ardour with its plug-in window focused and the pointer resting on the panel"
+
   # The preset browser takes the keyboard once clicked into, while it is open: a
   # click on the Drums folder, Right loads its first preset (the name strip
   # changes); Escape closes the browser and Space is Ardour's again.
