@@ -45,7 +45,10 @@ bool SignalPath::isSteady() const noexcept
     for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
         if (! stage->isSettled())
             return false;
-    return bandChains.isSteady() && lowShelf.isSettled() && highShelf.isSettled() && wetDelay->isSettled() && dryWetMixer->isSettled();
+    // In parallel the dry/wet blend does not run: its volumes wait where they were.
+    const bool blendInUse = ! ChangeRamps::isActive (ramps.deltaMix);
+    return bandChains.isSteady() && lowShelf.isSettled() && highShelf.isSettled() && wetDelay->isSettled()
+           && (! blendInUse || dryWetMixer->isSettled());
 }
 
 void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept

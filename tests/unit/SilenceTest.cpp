@@ -178,12 +178,8 @@ TEST (Silence, EverySettingWithoutTheNoiseFloorRestsOnceItsTailHasPassed)
     // them for as long as the silence lasts.
     std::vector<std::pair<juce::String, juce::MemoryBlock>> settings { { "the initial settings", {} } };
     const auto stateOf = PluginProcessor::factoryPresetStates();
-    // Still open: Haas Widener's delay ramp stops a rounding step off its target and
-    // never counts as arrived; Polarity Scoop keeps something moving not yet found.
-    const juce::StringArray open { "Utility/Haas Widener", "Utility/Polarity Scoop" };
     for (const auto& preset : FactoryPresets::all())
-        if (! open.contains (preset.key()))
-            settings.emplace_back (preset.key(), stateOf (preset));
+        settings.emplace_back (preset.key(), stateOf (preset));
     for (const auto& [name, state] : settings)
     {
         SCOPED_TRACE (name);

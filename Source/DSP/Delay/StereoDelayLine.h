@@ -62,12 +62,14 @@ public:
 
 private:
     // A ramp that one step leaves unchanged is settled (it sits at, or just below,
-    // its target): the delay is constant for the whole block.
+    // its target): the delay is constant for the whole block. So is one that a step
+    // moves by rounding alone, up and back down around its target (it can come no
+    // closer, and its whole samples stay).
     bool rampSettled (int ch) const noexcept
     {
         double probe = rampCurrent[ch];
         stepRamp (probe, rampTarget[ch]);
-        return probe == rampCurrent[ch];
+        return probe == rampCurrent[ch] || (std::abs (probe - rampCurrent[ch]) < 1.0e-6 && (int) probe == (int) rampCurrent[ch]);
     }
     bool delaySettledRun (int ch, double* data, int n) noexcept;
     void delayChannel (int ch, double* data, int n) noexcept;
