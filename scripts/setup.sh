@@ -11,7 +11,7 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick sox fonts-inter
   lilv-utils jalv jackd2 ardour lintian fakeroot
   python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
-  fonts-droid-fallback tesseract-ocr valgrind
+  fonts-droid-fallback tesseract-ocr valgrind lv2-dev sordi
 )
 
 missing=()
