@@ -49,7 +49,19 @@ endfunction()
 # the preset's values on to them: their copies of every other value go stale. Hosts
 # choose programs from the program list; the parameter stays, not automatable.
 # The same parameter clamps a value beyond its range to the last program (1.5, or
-# program 1000 of 45, loads the last factory preset): such a value is ignored.
+# program 1000 of 45, loads the last factory preset): such a value is ignored. And
+# it skips a program equal to the current one, so choosing the current program
+# again after an edit (how users revert in every host) did nothing: the value the
+# parameter already holds, set again by the host, reloads the program. The wrapper
+# sets the same parameter itself, when it takes a restored state's program (the
+# session's values stay) and when it passes on the plug-in's own values: those
+# never reload.
+# Values the plug-in reports off the framework's message thread wait in a cache for
+# the next process call, which hands them to the host; a state loaded meanwhile
+# reports nothing (the wrapper mutes it), so the waiting values are older than the
+# state, and the host writes them back over it: Ardour restoring a session chooses
+# the session's program, then loads its state, and every edit made after that
+# program was lost. After a state load the waiting values are the loaded ones.
 function(fb12_patch_vst3_program_parameter)
   set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
   set(wrapper "${module}/VST3/juce_VST3_Wrapper.cpp")
@@ -63,13 +75,29 @@ function(fb12_patch_vst3_program_parameter)
   set(patched "${CMAKE_BINARY_DIR}/juce-patched-client")
   file(REMOVE_RECURSE "${patched}")
   file(COPY "${module}" DESTINATION "${patched}")
-  string(REPLACE "${automatable}" "info.flags = Vst::ParameterInfo::kIsProgramChange;" content "${content}")
+  # Each text replaced is found where expected, or the configuration stops.
+  macro(replace_in_wrapper text replacement)
+    string(FIND "${content}" "${text}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "the VST3 program parameter patch does not apply to ${wrapper}")
+    endif()
+    string(REPLACE "${text}" "${replacement}" content "${content}")
+  endmacro()
+  replace_in_wrapper("${automatable}" "info.flags = Vst::ParameterInfo::kIsProgramChange;")
   set(clamped "            const auto programValue = getProgramValueFromNormalised (v);")
-  string(FIND "${content}" "${clamped}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "the VST3 program parameter patch does not apply to ${wrapper}")
-  endif()
-  string(REPLACE "${clamped}" "            if (! (v >= 0.0 && v <= 1.0))\n                return false; // no program of the list\n${clamped}" content "${content}")
+  replace_in_wrapper("${clamped}" "            if (! (v >= 0.0 && v <= 1.0))\n                return false; // no program of the list\n${clamped}")
+  set(destructor "        ~ProgramChangeParameter() override = default;")
+  replace_in_wrapper("${destructor}" "${destructor}\n\n        // Set while the wrapper itself sets the parameter: no choice of the user's.\n        static inline bool setByWrapper = false;")
+  replace_in_wrapper("            if (programValue != owner.getCurrentProgram())"
+    "            if (programValue != owner.getCurrentProgram() || (v == valueNormalized && ! setByWrapper))")
+  set(restore "                setParamNormalized (vstParamId, paramValue);")
+  replace_in_wrapper("${restore}" "                const ScopedValueSetter<bool> byWrapper (ProgramChangeParameter::setByWrapper, true);\n${restore}")
+  set(echo "            EditController::setParamNormalized (vstParamId, newValue);")
+  replace_in_wrapper("${echo}" "            const ScopedValueSetter<bool> byWrapper (ProgramChangeParameter::setByWrapper, true);\n${echo}")
+  set(cacheSetter "    void setParameterValue (Steinberg::int32 paramIndex, float value)")
+  replace_in_wrapper("${cacheSetter}" "    // The values waiting to be reported become the current ones (their flags stay).\n    void refreshWaitingValues()\n    {\n        for (int i = 0; i < vstParamIDs.size(); ++i)\n            if (auto* param = getParamForVSTParamID (vstParamIDs[i]))\n                cachedParamValues.setWithoutNotifying ((Steinberg::int32) i, param->getValue());\n    }\n\n${cacheSetter}")
+  set(stateLoad "            pluginInstance->setStateInformation (data, static_cast<int> (size));")
+  replace_in_wrapper("${stateLoad}" "        {\n${stateLoad}\n            comPluginInstance->refreshWaitingValues();\n        }")
   file(WRITE "${patched}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp" "${content}")
 
   # Every format's wrapper target compiles the VST3 wrapper's source (empty outside

@@ -17,6 +17,10 @@ export VST3_PATH="$VST3_DIR" LV2_PATH="$LV2_DIR"
 mkdir -p "$HOME"
 
 # Ardour reads VST3 plug-ins from the cache its scanner writes.
+# Ardour takes a cache written in the same second as the module for out of date
+# (and then loads no plug-in): a module built a moment ago waits that second out.
+module="$VST3_DIR/FB12 Tesselon.vst3/Contents/x86_64-linux/FB12 Tesselon.so"
+[ $(( $(date +%s) - $(stat -c %Y "$module") )) -ge 2 ] || sleep 2
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$VST3_DIR/FB12 Tesselon.vst3"
 
 run() { timeout 300 ardour7-lua "$here/ardour_session.lua" "$@" 2>&1 | grep -E "^(FAIL|created|every|VST3|LV2 )" || true; }
