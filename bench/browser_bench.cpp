@@ -3,6 +3,8 @@
 #include "Base/PlatformPaths.h"
 #include "Plugin/PluginProcessor.h"
 #include "Browser/PresetBrowser.h"
+#include "Base/StateDocument.h"
+#include "Library/PresetFavorites.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -77,7 +79,34 @@ void BM_ArrowStepAmong5000Presets (benchmark::State& state)
         direction = -direction;
     }
 }
+// Reading the favourites file at its size limit with as many character references
+// as a file of that size may hold (the framework's reader copies a text once per
+// reference): the slowest file the editor opens with.
+void BM_FavouritesFileAtItsLimit (benchmark::State& state)
+{
+    juce::TemporaryFile file;
+    const auto header = juce::String ("<PROPERTIES><VALUE name=\"favoritePresets\" val=\""), footer = juce::String ("\"/></PROPERTIES>");
+    const size_t bytes = PresetFavorites::maximumFileBytes - 64;
+    const auto references = (int) (StateDocument::maximumReferenceWork / PresetFavorites::maximumFileBytes);
+    const int between = (int) (bytes - (size_t) header.length() - (size_t) footer.length()) / references - 5;
+    juce::String value;
+    for (int i = 0; i < references; ++i)
+        value << juce::String (i).paddedLeft ('0', 8) << juce::String::repeatedString ("x", between - 8) << "&#10;";
+    file.getFile().replaceWithText (header + value + footer);
+    const PresetFavorites::Store store (file.getFile());
+    for (auto _ : state)
+    {
+        juce::StringArray list;
+        const auto problem = store.read (list);
+        if (problem.isNotEmpty() || list.size() != references)
+            state.SkipWithError (problem.isNotEmpty() ? problem.toRawUTF8() : "not every entry was read");
+        benchmark::DoNotOptimize (list);
+    }
+    state.counters["bytes"] = (double) file.getFile().getSize();
+    state.counters["references"] = references;
+}
 } // namespace
 
+BENCHMARK (BM_FavouritesFileAtItsLimit)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_BrowserOpensAmong5000Presets)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_ArrowStepAmong5000Presets)->Unit (benchmark::kMillisecond);
