@@ -27,4 +27,5 @@ install -m 0755 "$here/usr/bin/fb12-tesselon" "$here/usr/bin/fb12" "$HOME/.local
 sed "s|^Exec=.*|Exec=\"$HOME/.local/bin/fb12-tesselon\"|" "$here/usr/share/applications/fb12-tesselon.desktop" > "$data/applications/fb12-tesselon.desktop"
 install -m 0644 "$here/usr/share/icons/hicolor/scalable/apps/fb12-tesselon.svg" "$data/icons/hicolor/scalable/apps/"
 install -m 0644 "$here/usr/share/doc/fb12-tesselon/User Guides/"*.pdf "$data/Vantorra/FB12 Tesselon/User Guides/"
+install -D -m 0644 "$here/usr/share/bash-completion/completions/fb12" "$data/bash-completion/completions/fb12"
 echo "Installed for ${USER:-$(id -un)}: ~/.vst3, ~/.lv2, ~/.local/bin and $data"

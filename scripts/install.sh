@@ -23,7 +23,8 @@ install -m 0755 build/bin/fb12 "$bin/fb12"
 # A launcher does not search ~/.local/bin: the entry names the program by its path.
 sed "s|^Exec=.*|Exec=\"$bin/fb12-tesselon\"|" Resources/desktop/fb12-tesselon.desktop > "$data/applications/fb12-tesselon.desktop"
 install -m 0644 Resources/desktop/fb12-tesselon.svg "$data/icons/hicolor/scalable/apps/fb12-tesselon.svg"
-echo "Programs:     $bin/fb12-tesselon, $bin/fb12 (and a desktop entry)"
+install -D -m 0644 packaging/fb12.bash-completion "$data/bash-completion/completions/fb12"
+echo "Programs:     $bin/fb12-tesselon, $bin/fb12 (and a desktop entry, and the shell's completion of fb12)"
 
 install -m 0644 build/manuals/*.pdf "$product/User Guides/"
 echo "User guides:  $product/User Guides"

@@ -28,6 +28,7 @@ rm -f "$root/usr/share/fb12-tesselon/Presets/.factory-presets"
 install -m 0644 packaging/copyright "$root/usr/share/doc/fb12-tesselon/copyright"
 mkdir -p "$root/usr/share/man/man1"
 for page in fb12 fb12-tesselon; do gzip -9nc "packaging/$page.1" > "$root/usr/share/man/man1/$page.1.gz"; done
+install -D -m 0644 packaging/fb12.bash-completion "$root/usr/share/bash-completion/completions/fb12"
 printf 'fb12-tesselon (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- Vantorra <support@vantorra.com>  %s\n' \
   "$version" "$version" "$(date -R -d @"${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}")" \
   | gzip -9n > "$root/usr/share/doc/fb12-tesselon/changelog.gz"

@@ -11,13 +11,17 @@ using R = ParseRule;
 
 ParameterInfo sw (const char* id, const char* name, bool on, T text = T::OnOff)
 {
-    return { id, name, true, 0.0f, 1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f, text, R::Number };
+    return { id, name, true, 0.0f, 1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f, text, R::Number, "" };
 }
 
+// The unit follows the text where the text shows one; levels and times say theirs.
 ParameterInfo knob (const char* id, const char* name, float lo, float hi, float interval, float skew, float def,
-                    T text, R parse = R::Number)
+                    T text, R parse = R::Number, const char* unit = nullptr)
 {
-    return { id, name, false, lo, hi, interval, skew, def, text, parse };
+    if (unit == nullptr)
+        unit = (text == T::Percent || text == T::PercentOneDecimal) ? "%" : (text == T::FrequencyKHz || text == T::FrequencyHz) ? "Hz"
+                                                                                                                                : "";
+    return { id, name, false, lo, hi, interval, skew, def, text, parse, unit };
 }
 
 ParameterInfo band (const char* id, const char* name)
@@ -55,10 +59,10 @@ std::array<ParameterInfo, numParameters> buildTable()
         sw ("vt_fb12_b_btn", "B", false),
         sw ("vt_fb12_c_btn", "C", false),
         sw ("vt_fb12_rand_btn", "RND", false),
-        knob ("vt_fb12_outgain_sldr", "Delta Vol", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal),
-        knob ("vt_fb12_mainout_sldr", "Main Out", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal),
-        knob ("vt_fb12_ldelay_sldr", "Time L", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal),
-        knob ("vt_fb12_rdelay_sldr", "Time R", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal),
+        knob ("vt_fb12_outgain_sldr", "Delta Vol", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
+        knob ("vt_fb12_mainout_sldr", "Main Out", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
+        knob ("vt_fb12_ldelay_sldr", "Time L", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
+        knob ("vt_fb12_rdelay_sldr", "Time R", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
         sw ("vt_fb12_noise_btn", "Floor Noise", false),
         knob ("vt_fb12_tilt_sldr", "Focus", -100.0f, 100.0f, 1.0f, 1.0f, 0.0f, T::Tilt),
         sw ("vt_fb12_125_btn", "M 125", false),

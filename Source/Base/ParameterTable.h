@@ -48,6 +48,9 @@ struct ParameterInfo
     float defaultValue;
     TextRule textRule;
     ParseRule parseRule;
+    // The unit a value is shown and typed in ("%" shows 0 to 1 as 0 to 100, "Hz",
+    // "dB", "ms"); empty for plain numbers and switches.
+    const char* unit;
 };
 
 const std::array<ParameterInfo, numParameters>& parameterTable();

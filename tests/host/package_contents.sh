@@ -20,7 +20,8 @@ for expected in "/usr/lib/vst3/FB12 Tesselon.vst3/Contents/x86_64-linux/FB12 Tes
                 "/usr/lib/lv2/FB12 Tesselon.lv2/manifest.ttl" "/usr/lib/lv2/FB12 Tesselon.lv2/libFB12 Tesselon.so" \
                 "/usr/bin/fb12-tesselon" "/usr/bin/fb12" "/usr/share/applications/fb12-tesselon.desktop" \
                 "/usr/share/icons/hicolor/scalable/apps/fb12-tesselon.svg" "/usr/share/doc/fb12-tesselon/copyright" \
-                "/usr/share/doc/fb12-tesselon/User Guides/FB12 Tesselon User Guide-EN.pdf"; do
+                "/usr/share/doc/fb12-tesselon/User Guides/FB12 Tesselon User Guide-EN.pdf" \
+                "/usr/share/man/man1/fb12.1.gz" "/usr/share/bash-completion/completions/fb12"; do
   grep -qxF "$expected" <<<"$listing" || { echo "FAIL: the package has no $expected"; exit 1; }
 done
 grep -q "OFL" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/fb12-tesselon/copyright) || { echo "FAIL: the copyright names no OFL"; exit 1; }
@@ -54,4 +55,15 @@ fi
 [ -z "$(ls -A "$work/cwd")" ] || { echo "FAIL: an empty HOME installed below the working folder"; exit 1; }
 "$work/user/.local/bin/fb12" params >/dev/null
 echo "the tarball installs for one user"
+
+# The shell completes fb12's parameter names after --set and preset names after --preset.
+complete_words() {
+  PATH="$work/user/.local/bin:$PATH" HOME="$work/user" FB12_COMMON_DOCUMENTS="$work/docs" bash -c '
+    source "$1/.local/share/bash-completion/completions/fb12"; shift
+    COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _fb12; printf "%s\n" "${COMPREPLY[@]}"' _ "$work/user" "$@"
+}
+complete_words fb12 render in.wav out.wav --set "Main O" | grep -qxF "Main Out=" || { echo "FAIL: bash completes no parameter name after --set"; exit 1; }
+complete_words fb12 render in.wav out.wav --preset "Drums/Kick" | grep -qxF "Drums/Kick Punch" || { echo "FAIL: bash completes no preset name after --preset"; exit 1; }
+complete_words fb12 re | grep -qxF render || { echo "FAIL: bash completes no command"; exit 1; }
+echo "bash completes fb12's commands, parameter names and preset names"
 echo PASS

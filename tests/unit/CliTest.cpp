@@ -1,5 +1,6 @@
 // The command-line renderer, run as a separate process on files in a temporary folder.
 #include "TestSupport.h"
+#include "Library/FactoryPresets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -332,9 +333,12 @@ TEST (Cli, ParamsListsTheTableTabSeparated)
     juce::StringArray lines;
     lines.addLines (r.output.trim());
     ASSERT_EQ (lines.size(), 54);
-    EXPECT_EQ (lines[0], "1\tvt_fb12_dumpinfo_btn\tInfoDump\t0\t1\t0\t");
-    EXPECT_EQ (lines[3], "4\tvt_fb12_lpffreq_sldr\tAir\t6500\t20000\t20000\t20.0 kHz");
-    EXPECT_EQ (lines[13], "14\tvt_fb12_750hz_sldr\t700 Hz\t0\t1\t0\t0  ");
+    // As stored, then as typed with --set NAME=VALUE: unit, range, default.
+    EXPECT_EQ (lines[0], "1\tvt_fb12_dumpinfo_btn\tInfoDump\t0\t1\t0\t\ton/off\ton or off\toff");
+    EXPECT_EQ (lines[3], "4\tvt_fb12_lpffreq_sldr\tAir\t6500\t20000\t20000\t20.0 kHz\tHz\t6500 to 20000\t20000 Hz");
+    EXPECT_EQ (lines[13], "14\tvt_fb12_750hz_sldr\t700 Hz\t0\t1\t0\t0  \t%\t0 to 100\t0 %");
+    EXPECT_EQ (lines[27], "28\tvt_fb12_mainout_sldr\tMain Out\t-12\t12\t0\t0.0\tdB\t-12 to 12\t0 dB");
+    EXPECT_EQ (lines[50], "51\tvt_fb12_tx_sldr\tTX\t0\t4\t1\tTX : LM\tLow/LM/Mid/MH/High\tLow, LM, Mid, MH, High\tLM");
 }
 
 TEST (Cli, RenderProcessesTheFileLikeAHostAndWritesTheState)
@@ -958,4 +962,95 @@ TEST (Cli, AFullDiskLeavesTheOldFileAsItWas)
         EXPECT_FALSE (hasTemporaryFiles (disk));
     }
     std::system (("umount '" + disk.getFullPathName() + "'").toRawUTF8());
+}
+
+TEST (Cli, ParametersByNameAndUnitAndPresetsByName)
+{
+    testsupport::TempFolder dir;
+    const auto in = writeWav (dir.file.getChildFile ("in.wav"), 2, 4800).getFullPathName();
+    const auto stateOf = [&] (const juce::StringArray& options) {
+        const auto state = dir.file.getChildFile ("state.bin");
+        juce::StringArray args { "render", in, dir.file.getChildFile ("out.wav").getFullPathName(), "--state-out", state.getFullPathName() };
+        args.addArray (options);
+        const auto r = runCli (args);
+        EXPECT_EQ (r.exitCode, 0) << args.joinIntoString (" ") << ": " << r.output;
+        juce::MemoryBlock bytes;
+        state.loadFileAsData (bytes);
+        return bytes;
+    };
+
+    // A name as hosts show it (case and spaces ignored), the value in the unit fb12
+    // params prints, with or without the unit: the same state as the ID and the
+    // stored value.
+    struct Typed
+    {
+        const char* typed;
+        const char* stored;
+    };
+    const Typed typed[] = {
+        { "1000 Hz=80%", "vt_fb12_1000hz_sldr=0.8" },
+        { "1000hz=80", "vt_fb12_1000hz_sldr=0.8" },
+        { "Time L=12ms", "vt_fb12_ldelay_sldr=12" },
+        { "Main Out=-3dB", "vt_fb12_mainout_sldr=-3" },
+        { "main out = -3 dB", "vt_fb12_mainout_sldr=-3" },
+        { "Air=9.5kHz", "vt_fb12_lpffreq_sldr=9500" },
+        { "Air=9500 Hz", "vt_fb12_lpffreq_sldr=9500" },
+        { "Depth=0.1k", "vt_fb12_hpffreq_sldr=100" },
+        { "OS Type=2", "vt_fb12_ostype_sldr=2" },
+        { "Split SW=off", "vt_fb12_split_btn=0" },
+        { "Floor Noise=on", "vt_fb12_noise_btn=1" },
+        { "TX=MH", "vt_fb12_tx_sldr=3" },
+        { "Focus=-40", "vt_fb12_tilt_sldr=-40" },
+    };
+    for (const auto& t : typed)
+    {
+        SCOPED_TRACE (t.typed);
+        EXPECT_EQ (stateOf ({ "--set", t.typed }), stateOf ({ "--set", t.stored }));
+    }
+
+    // What cannot be meant is refused in one line naming the nearest names, the
+    // range or the words allowed.
+    struct Refused
+    {
+        const char* setting;
+        const char* mentions;
+    };
+    const Refused refused[] = {
+        { "Mian Out=3", "the nearest names are 'Main Out'" },
+        { "Main Out=-30dB", "outside -12 to 12 dB" },
+        { "Main Out=3ms", "'3ms' is not a value for Main Out (-12 to 12 dB)" },
+        { "1000 Hz=0.8k", "not a value for 1000 Hz (0 to 100 %)" },
+        { "Split SW=maybe", "(on or off)" },
+        { "TX=Loud", "(Low, LM, Mid, MH, High)" },
+        { "Air=9.5", "outside 6500 to 20000 Hz" },
+    };
+    for (const auto& r : refused)
+    {
+        SCOPED_TRACE (r.setting);
+        const auto result = runCliStderr ({ "render", in, dir.file.getChildFile ("refused.wav").getFullPathName(), "--set", r.setting });
+        EXPECT_EQ (result.exitCode, 2);
+        EXPECT_TRUE (result.output.contains (r.mentions)) << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1);
+        EXPECT_FALSE (dir.file.getChildFile ("refused.wav").exists());
+    }
+
+    // A factory preset by its name sounds as its file; the list names it.
+    const auto library = dir.file.getChildFile ("library");
+    ASSERT_EQ (runCli ({ "factory-presets", library.getFullPathName() }).exitCode, 0);
+    EXPECT_EQ (stateOf ({ "--preset", "Drums/Kick Punch" }), stateOf ({ "--preset", library.getChildFile ("Drums/Kick Punch.FB12preset").getFullPathName() }));
+    const auto list = runCli ({ "presets" });
+    EXPECT_EQ (list.exitCode, 0);
+    EXPECT_TRUE (juce::StringArray::fromLines (list.output).contains ("Drums/Kick Punch"));
+    const auto json = juce::JSON::parse (runCli ({ "presets", "--json" }).output);
+    ASSERT_TRUE (json.isArray());
+    EXPECT_GE (json.size(), (int) FactoryPresets::all().size());
+
+    // Help where people look: the command's usage, exit status 0.
+    for (const juce::StringArray& args : { juce::StringArray { "help" }, { "help", "render" }, { "render", "--help" }, { "presets", "-h" } })
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto r = runCli (args);
+        EXPECT_EQ (r.exitCode, 0);
+        EXPECT_TRUE (r.output.startsWith ("usage: fb12")) << r.output;
+    }
 }

@@ -8,5 +8,6 @@ int runParams (const juce::StringArray& args);
 int runRender (const juce::StringArray& args);
 int runResponse (const juce::StringArray& args);
 int runFactoryPresets (const juce::StringArray& args);
+int runPresets (const juce::StringArray& args);
 
 juce::String usageText();

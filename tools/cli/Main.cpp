@@ -6,18 +6,72 @@
 #include "SoundSettings.h"
 
 #include <juce_events/juce_events.h>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
+
+namespace
+{
+const char* const soundOptions = "  --preset FILE|NAME    start from a preset file, or a preset of your library or the\n"
+                                 "                        factory by its name (\"Drums/Kick Punch\"; fb12 presets lists them)\n"
+                                 "  --default-preset      start from the Default preset of the library\n"
+                                 "  --set NAME=VALUE      a parameter by the name hosts show, the value in the units\n"
+                                 "                        fb12 params prints (\"1000 Hz=80%\", \"Time L=12ms\",\n"
+                                 "                        \"Main Out=-3dB\", \"Air=9.5kHz\", \"Split SW=off\", \"TX=MH\");\n"
+                                 "                        by ID the value is in the stored range (ID=VALUE)\n"
+                                 "  --seed N              the noise floor's seed (renders repeat bit for bit)\n";
+
+// Each command's usage and options, as its --help prints them.
+juce::String commandHelp (const juce::String& command)
+{
+    if (command == "params")
+        return "usage: fb12 params\n"
+               "Lists the parameters, one a line, tab-separated: number, ID, name, minimum, maximum,\n"
+               "default and its text as stored, then as typed with --set: unit, range, default.\n";
+    if (command == "render")
+        return "usage: fb12 render IN OUT " + SoundSettings::usage() + "\n"
+                                                                       "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+                                                                       "Processes a WAV or AIFF file block by block as a host would and writes a 32-bit float WAV,\n"
+                                                                       "aligned with the input (the oversampling latency removed).\n"
+               + juce::String (soundOptions)
+               + "  --block N             the host's block size, 1 to 65536 (512)\n"
+                 "  --precision P         float or double processing (float)\n"
+                 "  --state-out FILE      also writes the state used as a preset file\n"
+                 "  --raw                 keeps the oversampling latency in the output\n";
+    if (command == "response")
+        return "usage: fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
+                                                                                          "Plots the magnitude response of a setting, as heard (dry and wet blended).\n"
+               + juce::String (soundOptions)
+               + "  --rate HZ             the sample rate, 8000 to 384000 (48000)\n"
+                 "  --title TEXT          the plot's title\n";
+    if (command == "presets")
+        return "usage: fb12 presets [--json]\n"
+               "Lists the presets --preset takes by name (\"folder/name\"), one a line: your library's and\n"
+               "the factory's, each name once (a name in both is your library's file). --json gives each\n"
+               "as {\"name\", \"factory\", \"file\"} for scripts.\n";
+    if (command == "factory-presets")
+        return "usage: fb12 factory-presets FOLDER\n"
+               "Writes the factory presets into a preset library, never over a file there.\n";
+    return {};
+}
+
+bool asksForHelp (const juce::String& arg)
+{
+    return arg == "--help" || arg == "-h";
+}
+} // namespace
 
 juce::String usageText()
 {
     return "usage: fb12 params\n"
+           "       fb12 presets [--json]\n"
            "       fb12 render IN OUT "
            + SoundSettings::usage() + "\n"
                                       "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
                                       "       fb12 response OUT.png|OUT.svg|OUT.csv "
            + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
-                                      "       fb12 factory-presets FOLDER\n";
+                                      "       fb12 factory-presets FOLDER\n"
+                                      "       fb12 help [COMMAND]\n";
 }
 
 int main (int argc, char** argv)
@@ -40,9 +94,19 @@ int main (int argc, char** argv)
             fail ("an argument is not valid UTF-8 text; file names must be UTF-8");
         if (args.isEmpty())
             fail ("no command given (fb12 --help shows the usage)");
-        if (args[0] == "--help" || args[0] == "-h")
+        if (asksForHelp (args[0]) || (args[0] == "help" && args.size() == 1))
         {
             std::cout << usageText();
+            return 0;
+        }
+        // fb12 help COMMAND, and fb12 COMMAND --help wherever the option stands.
+        const auto helpFor = args[0] == "help" ? args[1] : (std::any_of (args.begin(), args.end(), asksForHelp) ? args[0] : juce::String());
+        if (helpFor.isNotEmpty())
+        {
+            const auto help = commandHelp (helpFor);
+            if (help.isEmpty())
+                fail ("no help for '" + helpFor + "' (expected params, presets, render, response or factory-presets)");
+            std::cout << help;
             return 0;
         }
         if (args[0] == "params")
@@ -53,7 +117,9 @@ int main (int argc, char** argv)
             return runResponse (args);
         if (args[0] == "factory-presets")
             return runFactoryPresets (args);
-        fail ("unknown command '" + args[0] + "' (expected params, render, response or factory-presets)");
+        if (args[0] == "presets")
+            return runPresets (args);
+        fail ("unknown command '" + args[0] + "' (expected params, presets, render, response or factory-presets)");
     }
     catch (const CliError& e)
     {

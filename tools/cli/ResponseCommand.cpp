@@ -57,8 +57,8 @@ int runResponse (const juce::StringArray& args)
     {
         // What was set, as far as it fits the plot's title line.
         title = "FB12 Tesselon";
-        if (sound.preset != juce::File())
-            title << " - " << sound.preset.getFileNameWithoutExtension();
+        if (sound.presetName().isNotEmpty())
+            title << " - " << sound.presetName();
         for (const auto& [id, value] : sound.values)
             title << (title.contains (":") ? ", " : ": ") << parameterInfo ((ParamIndex) parameterIndexOf (id)).name << " "
                   << juce::String (value);

@@ -1,9 +1,11 @@
 #include "SoundSettings.h"
 #include "Engine/SignalPath.h"
+#include "Library/FactoryPresets.h"
 #include "Library/PresetFiles.h"
 #include "CliError.h"
 #include "Base/PlatformPaths.h"
 #include "Base/StateDocument.h"
+#include "TypedParameters.h"
 
 namespace
 {
@@ -13,7 +15,7 @@ juce::MemoryBlock readPreset (const juce::File& file)
         fail ("preset " + quoted (file) + " is a folder");
     juce::MemoryBlock bytes;
     if (! file.exists())
-        fail ("preset file not found: " + quoted (file));
+        fail ("preset not found: " + quoted (file) + " is no file, and no preset of the library or the factory has that name (fb12 presets lists them)");
     if (const auto error = StateDocument::readFile (file, bytes); error.isNotEmpty())
         fail ("cannot read preset " + quoted (file) + ": " + error);
     const auto parsed = StateDocument::parse (bytes.getData(), bytes.getSize(), Globals::PluginNameInPresetFile);
@@ -24,18 +26,6 @@ juce::MemoryBlock readPreset (const juce::File& file)
     return bytes;
 }
 
-float parseValue (const juce::String& text, const ParameterInfo& info)
-{
-    const auto s = text.trim().toStdString();
-    char* end = nullptr;
-    const double value = std::strtod (s.c_str(), &end);
-    if (s.empty() || end != s.c_str() + s.size() || ! std::isfinite (value))
-        fail ("not a number for " + juce::String (info.id) + ": '" + text + "'");
-    if (value < (double) info.minimum || value > (double) info.maximum)
-        fail ("value " + text.trim() + " for " + juce::String (info.id) + " is outside " + juce::String (info.minimum) + " to "
-              + juce::String (info.maximum));
-    return (float) value;
-}
 } // namespace
 
 bool SoundSettings::parse (const juce::StringArray& args, int& i, const juce::File& cwd)
@@ -48,19 +38,22 @@ bool SoundSettings::parse (const juce::StringArray& args, int& i, const juce::Fi
     };
 
     if (option == "--preset")
-        preset = cwd.getChildFile (next());
+        choosePreset (next(), cwd);
     else if (option == "--default-preset")
         machineDefaultPreset = true;
     else if (option == "--set")
     {
         const auto setting = next();
         if (! setting.containsChar ('='))
-            fail ("--set expects ID=VALUE, got '" + setting + "'");
-        const auto id = setting.upToFirstOccurrenceOf ("=", false, false).trim();
-        const int index = parameterIndexOf (id);
+            fail ("--set expects NAME=VALUE or ID=VALUE, got '" + setting + "'");
+        const auto key = setting.upToFirstOccurrenceOf ("=", false, false).trim();
+        const int index = TypedParameters::find (key);
         if (index < 0)
-            fail ("unknown parameter ID '" + id + "' (fb12 params lists them)");
-        values.emplace_back (id, parseValue (setting.fromFirstOccurrenceOf ("=", false, false), parameterTable()[(size_t) index]));
+            fail ("unknown parameter '" + key + "'; the nearest names are '" + TypedParameters::nearest (key).joinIntoString ("', '")
+                  + "' (fb12 params lists them)");
+        const auto& info = parameterTable()[(size_t) index];
+        const auto text = setting.fromFirstOccurrenceOf ("=", false, false);
+        values.emplace_back (info.id, TypedParameters::isId (key) ? TypedParameters::parseStored (info, text) : TypedParameters::parseTyped (info, text));
     }
     else if (option == "--seed")
     {
@@ -74,6 +67,33 @@ bool SoundSettings::parse (const juce::StringArray& args, int& i, const juce::Fi
     return true;
 }
 
+void SoundSettings::choosePreset (const juce::String& text, const juce::File& cwd)
+{
+    preset = cwd.getChildFile (text);
+    factoryPreset = {};
+    if (preset.exists() || juce::File::isAbsolutePath (text) || text.endsWithIgnoreCase (Globals::PresetExtension))
+        return;
+    if (const auto inLibrary = PresetFiles::fileForPresetKey (text.trim(), PlatformPaths::presetRootFolder()); inLibrary.existsAsFile())
+    {
+        preset = inLibrary;
+        return;
+    }
+    for (const auto& p : FactoryPresets::all())
+        if (p.key().equalsIgnoreCase (text.trim()))
+        {
+            factoryPreset = p.key();
+            preset = juce::File();
+            return;
+        }
+}
+
+juce::String SoundSettings::presetName() const
+{
+    if (factoryPreset.isNotEmpty())
+        return PresetFiles::presetNameForKey (factoryPreset);
+    return preset != juce::File() ? preset.getFileNameWithoutExtension() : juce::String();
+}
+
 void SoundSettings::load()
 {
     if (machineDefaultPreset)
@@ -85,6 +105,10 @@ void SoundSettings::load()
     }
     if (preset != juce::File())
         presetBytes = readPreset (preset);
+    if (factoryPreset.isNotEmpty())
+        for (const auto& p : FactoryPresets::all())
+            if (p.key() == factoryPreset)
+                presetBytes = PluginProcessor::factoryPresetStates() (p);
 }
 
 juce::File SoundSettings::defaultPresetFile() const
@@ -115,5 +139,5 @@ void SoundSettings::seedNoise (PluginProcessor& processor) const
 
 juce::String SoundSettings::usage()
 {
-    return "[--preset FILE] [--default-preset] [--set ID=VALUE]... [--seed N]";
+    return "[--preset FILE|NAME] [--default-preset] [--set NAME=VALUE]... [--seed N]";
 }
