@@ -45,6 +45,7 @@ bench: build
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_browser_bench
 	./bench/editor_idle_cpu.sh
+	./bench/batch_render.sh
 
 # The factory presets' page, thumbnails and README table, from presets/factory.tsv.
 factory-docs: build

@@ -50,6 +50,7 @@ Result runCliStderr (const juce::StringArray& args)
 juce::File writeWav (const juce::File& file, int channels, int numSamples, double rate = 48000.0, int seed = 4)
 {
     file.deleteFile();
+    file.getParentDirectory().createDirectory();
     std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
         file.createOutputStream().release(), rate, (unsigned int) channels, 24, {}, 0));
     auto noise = testsupport::makeNoise (channels, numSamples, seed, 0.3);
@@ -1053,4 +1054,106 @@ TEST (Cli, ParametersByNameAndUnitAndPresetsByName)
         EXPECT_EQ (r.exitCode, 0);
         EXPECT_TRUE (r.output.startsWith ("usage: fb12")) << r.output;
     }
+}
+
+TEST (Cli, ManyFilesRenderEachAsAloneAndFailOneByOne)
+{
+    testsupport::TempFolder dir;
+    const auto& d = dir.file;
+    const auto in = d.getChildFile ("in");
+    writeWav (in.getChildFile ("a.wav"), 2, 9600, 48000.0, 1);
+    writeWav (in.getChildFile ("b.wav"), 1, 4800, 44100.0, 2);
+    writeWav (in.getChildFile ("sub/c.wav"), 2, 4800, 96000.0, 3);
+    writeRawWav (in.getChildFile ("broken.wav"), 7, 8, 48000, 400, 400); // mu-law: refused
+    in.getChildFile ("notes.txt").replaceWithText ("not audio");
+    const auto out = d.getChildFile ("out");
+    const juce::StringArray settings { "--set", "1000 Hz=50%", "--set", "OS SW=on" };
+
+    // Every audio file of the folder and its sub-folders, two at a time: the good ones
+    // written, the bad one named on stderr, the status says some failed.
+    juce::StringArray batch { "render", in.getFullPathName(), "-r", "-o", out.getFullPathName(), "-j", "2" };
+    batch.addArray (settings);
+    const auto r = runCliStderr (batch);
+    EXPECT_EQ (r.exitCode, 1) << r.output;
+    EXPECT_TRUE (r.output.contains ("broken.wav") && r.output.contains ("1 of 4 files failed")) << r.output;
+    EXPECT_FALSE (out.getChildFile ("broken.wav").exists());
+    EXPECT_FALSE (out.getChildFile ("notes.wav").exists());
+    EXPECT_FALSE (hasTemporaryFiles (out));
+    // Each as it renders alone, bit for bit.
+    for (const char* name : { "a.wav", "b.wav", "sub/c.wav" })
+    {
+        SCOPED_TRACE (name);
+        const auto alone = d.getChildFile ("alone.wav");
+        juce::StringArray single { "render", in.getChildFile (name).getFullPathName(), alone.getFullPathName() };
+        single.addArray (settings);
+        ASSERT_EQ (runCli (single).exitCode, 0);
+        juce::MemoryBlock a, b;
+        ASSERT_TRUE (out.getChildFile (name).loadFileAsData (a));
+        alone.loadFileAsData (b);
+        EXPECT_EQ (a, b);
+    }
+    EXPECT_EQ (runCliStderr ({ "render", in.getChildFile ("a.wav").getFullPathName(), "-o", d.getChildFile ("one").getFullPathName() }).exitCode, 0);
+
+    // What would write over an input or twice into one file is refused before anything
+    // is written.
+    writeWav (d.getChildFile ("other/a.wav"), 1, 480);
+    struct Refused
+    {
+        const char* label;
+        juce::StringArray args;
+        const char* mentions;
+    };
+    const auto path = [&] (const char* name) { return d.getChildFile (name).getFullPathName(); };
+    const Refused refused[] = {
+        { "two inputs, one name", { "render", path ("in/a.wav"), path ("other/a.wav"), "-o", path ("clash") }, "would both be written to" },
+        { "output inside the walked folder", { "render", path ("in"), "-r", "-o", path ("in/rendered") }, "inside the input folder" },
+        { "an output that is an input", { "render", path ("one/a.wav"), "-o", path ("one") }, "is one of the inputs" },
+        { "no input", { "render", "-o", path ("none") }, "at least one input" },
+        { "jobs zero", { "render", path ("in"), "-o", path ("none"), "-j", "0" }, "1 to 32" },
+        { "state file with many", { "render", path ("in"), "-o", path ("none"), "--state-out", path ("s.bin") }, "single render" },
+        { "-r without a folder to write", { "render", path ("in/a.wav"), path ("x.wav"), "-r" }, "go with many files" },
+    };
+    const auto before = snapshot (d);
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE (c.label);
+        const auto result = runCliStderr (c.args);
+        EXPECT_EQ (result.exitCode, 2);
+        EXPECT_TRUE (result.output.contains (c.mentions)) << result.output;
+        EXPECT_EQ (result.output.trim().indexOfChar ('\n'), -1) << result.output;
+        EXPECT_EQ (snapshot (d), before);
+    }
+}
+
+TEST (Cli, AnInterruptedBatchKeepsTheFinishedFilesAndLeavesNoPartOne)
+{
+    testsupport::TempFolder dir;
+    const auto in = dir.file.getChildFile ("in"), out = dir.file.getChildFile ("out");
+    writeWav (in.getChildFile ("1 short.wav"), 2, 4800);
+    writeWav (in.getChildFile ("2 long.wav"), 2, 48000 * 60);
+    const std::string exe = FB12_CLI_PATH, inPath = in.getFullPathName().toStdString(), outPath = out.getFullPathName().toStdString();
+    const char* argv[] = { exe.c_str(), "render", inPath.c_str(), "-o", outPath.c_str(), "-j", "1", "--block", "1", "--set", "OS SW=on",
+                           "--set", "OS Type=2", nullptr };
+    pid_t pid = 0;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init (&quiet);
+    posix_spawn_file_actions_addopen (&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen (&quiet, 2, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ (posix_spawn (&pid, exe.c_str(), &quiet, nullptr, const_cast<char**> (argv), environ), 0);
+    posix_spawn_file_actions_destroy (&quiet);
+    // The short file first (in name order), then the long one under way.
+    for (int i = 0; i < 2000 && ! (out.getChildFile ("1 short.wav").existsAsFile() && hasTemporaryFiles (out)); ++i)
+        juce::Thread::sleep (10);
+    ASSERT_TRUE (out.getChildFile ("1 short.wav").existsAsFile() && hasTemporaryFiles (out));
+    kill (pid, SIGINT);
+    int status = 0;
+    waitpid (pid, &status, 0);
+    EXPECT_TRUE (WIFSIGNALED (status) && WTERMSIG (status) == SIGINT) << "finished before it was stopped";
+    EXPECT_FALSE (hasTemporaryFiles (out));
+    EXPECT_FALSE (out.getChildFile ("2 long.wav").exists());
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (out.getChildFile ("1 short.wav")));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->lengthInSamples, 4800);
 }

@@ -24,35 +24,54 @@ const char* const soundOptions = "  --preset FILE|NAME    start from a preset fi
 // Each command's usage and options, as its --help prints them.
 juce::String commandHelp (const juce::String& command)
 {
+    const auto sound = SoundSettings::usage();
+    juce::String help;
     if (command == "params")
-        return "usage: fb12 params\n"
-               "Lists the parameters, one a line, tab-separated: number, ID, name, minimum, maximum,\n"
-               "default and its text as stored, then as typed with --set: unit, range, default.\n";
-    if (command == "render")
-        return "usage: fb12 render IN OUT " + SoundSettings::usage() + "\n"
-                                                                       "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
-                                                                       "Processes a WAV or AIFF file block by block as a host would and writes a 32-bit float WAV,\n"
-                                                                       "aligned with the input (the oversampling latency removed).\n"
-               + juce::String (soundOptions)
-               + "  --block N             the host's block size, 1 to 65536 (512)\n"
-                 "  --precision P         float or double processing (float)\n"
-                 "  --state-out FILE      also writes the state used as a preset file\n"
-                 "  --raw                 keeps the oversampling latency in the output\n";
-    if (command == "response")
-        return "usage: fb12 response OUT.png|OUT.svg|OUT.csv " + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
-                                                                                          "Plots the magnitude response of a setting, as heard (dry and wet blended).\n"
-               + juce::String (soundOptions)
-               + "  --rate HZ             the sample rate, 8000 to 384000 (48000)\n"
-                 "  --title TEXT          the plot's title\n";
-    if (command == "presets")
-        return "usage: fb12 presets [--json]\n"
-               "Lists the presets --preset takes by name (\"folder/name\"), one a line: your library's and\n"
-               "the factory's, each name once (a name in both is your library's file). --json gives each\n"
-               "as {\"name\", \"factory\", \"file\"} for scripts.\n";
-    if (command == "factory-presets")
-        return "usage: fb12 factory-presets FOLDER\n"
-               "Writes the factory presets into a preset library, never over a file there.\n";
-    return {};
+    {
+        help << "usage: fb12 params\n"
+             << "Lists the parameters, one a line, tab-separated: number, ID, name, minimum, maximum,\n"
+             << "default and its text as stored, then as typed with --set: unit, range, default.\n";
+    }
+    else if (command == "presets")
+    {
+        help << "usage: fb12 presets [--json]\n"
+             << "Lists the presets --preset takes by name (\"folder/name\"), one a line: your library's and\n"
+             << "the factory's, each name once (a name in both is your library's file). --json gives each\n"
+             << "as {\"name\", \"factory\", \"file\"} for scripts.\n";
+    }
+    else if (command == "render")
+    {
+        help << "usage: fb12 render IN OUT " << sound << "\n"
+             << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+             << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
+             << "Processes a WAV or AIFF file block by block as a host would and writes a 32-bit float WAV,\n"
+             << "aligned with the input (the oversampling latency removed).\n"
+             << "  -o FOLDER             renders every input (files, or the audio files of folders) into\n"
+             << "                        FOLDER under its own name; one line a file. Exit status 0 when\n"
+             << "                        all were rendered, 1 when some failed, 2 when the call was wrong\n"
+             << "  -r                    the audio files of folders at any depth, sub-folders kept\n"
+             << "  -j N                  files rendered at once, 1 to 32 (as many as the machine has cores)\n"
+             << "  -q, --quiet           errors only (no progress, no line a file)\n"
+             << soundOptions
+             << "  --block N             the host's block size, 1 to 65536 (512)\n"
+             << "  --precision P         float or double processing (float)\n"
+             << "  --state-out FILE      also writes the state used as a preset file\n"
+             << "  --raw                 keeps the oversampling latency in the output\n";
+    }
+    else if (command == "response")
+    {
+        help << "usage: fb12 response OUT.png|OUT.svg|OUT.csv " << sound << " [--rate HZ] [--title TEXT]\n"
+             << "Plots the magnitude response of a setting, as heard (dry and wet blended).\n"
+             << soundOptions
+             << "  --rate HZ             the sample rate, 8000 to 384000 (48000)\n"
+             << "  --title TEXT          the plot's title\n";
+    }
+    else if (command == "factory-presets")
+    {
+        help << "usage: fb12 factory-presets FOLDER\n"
+             << "Writes the factory presets into a preset library, never over a file there.\n";
+    }
+    return help;
 }
 
 bool asksForHelp (const juce::String& arg)
@@ -63,15 +82,17 @@ bool asksForHelp (const juce::String& arg)
 
 juce::String usageText()
 {
-    return "usage: fb12 params\n"
-           "       fb12 presets [--json]\n"
-           "       fb12 render IN OUT "
-           + SoundSettings::usage() + "\n"
-                                      "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
-                                      "       fb12 response OUT.png|OUT.svg|OUT.csv "
-           + SoundSettings::usage() + " [--rate HZ] [--title TEXT]\n"
-                                      "       fb12 factory-presets FOLDER\n"
-                                      "       fb12 help [COMMAND]\n";
+    const auto sound = SoundSettings::usage();
+    juce::String usage;
+    usage << "usage: fb12 params\n"
+          << "       fb12 presets [--json]\n"
+          << "       fb12 render IN OUT " << sound << "\n"
+          << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+          << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
+          << "       fb12 response OUT.png|OUT.svg|OUT.csv " << sound << " [--rate HZ] [--title TEXT]\n"
+          << "       fb12 factory-presets FOLDER\n"
+          << "       fb12 help [COMMAND]\n";
+    return usage;
 }
 
 int main (int argc, char** argv)

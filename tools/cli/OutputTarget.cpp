@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,8 +14,9 @@ namespace
 {
 // Paths the signal handler removes; plain characters, so that it stays
 // async-signal-safe.
-constexpr int maximumTemporaries = 4;
+constexpr int maximumTemporaries = 72; // two a file for the most files rendered at once, and spare
 char temporaryPaths[maximumTemporaries][4096] {};
+std::mutex registryLock; // files rendered at once register from their own threads
 
 extern "C" void removeTemporariesAndExit (int signal)
 {
@@ -72,10 +74,13 @@ private:
 int registerTemporary (const juce::File& f)
 {
     const auto path = f.getFullPathName().toStdString();
+    const std::lock_guard<std::mutex> lock (registryLock);
     for (int i = 0; i < maximumTemporaries; ++i)
-        if (temporaryPaths[i][0] == 0 && path.size() < sizeof (temporaryPaths[i]))
+        if (temporaryPaths[i][0] == 0 && ! path.empty() && path.size() < sizeof (temporaryPaths[i]))
         {
-            std::memcpy (temporaryPaths[i], path.c_str(), path.size() + 1);
+            // The first character last: the handler never sees half a path.
+            std::memcpy (temporaryPaths[i] + 1, path.c_str() + 1, path.size());
+            temporaryPaths[i][0] = path[0];
             return i;
         }
     return -1;
@@ -83,6 +88,7 @@ int registerTemporary (const juce::File& f)
 
 void unregisterTemporary (int slot)
 {
+    const std::lock_guard<std::mutex> lock (registryLock);
     if (slot >= 0)
         temporaryPaths[slot][0] = 0;
 }
