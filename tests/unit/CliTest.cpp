@@ -1157,3 +1157,57 @@ TEST (Cli, AnInterruptedBatchKeepsTheFinishedFilesAndLeavesNoPartOne)
     ASSERT_NE (reader, nullptr);
     EXPECT_EQ (reader->lengthInSamples, 4800);
 }
+
+TEST (Cli, IntegerOutputIsDitheredWithinOneAndAHalfSteps)
+{
+    testsupport::TempFolder dir;
+    const auto in = writeWav (dir.file.getChildFile ("in.wav"), 2, 9600);
+    const auto render = [&] (const juce::String& name, const juce::String& bits) {
+        const auto out = dir.file.getChildFile (name);
+        EXPECT_EQ (runCli ({ "render", in.getFullPathName(), out.getFullPathName(), "--bits", bits }).exitCode, 0);
+        return out;
+    };
+    const auto read = [] (const juce::File& f, unsigned int& bits, bool& isFloat) {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (f));
+        juce::AudioBuffer<float> b ((int) reader->numChannels, (int) reader->lengthInSamples);
+        reader->read (&b, 0, b.getNumSamples(), 0, true, true);
+        bits = reader->bitsPerSample;
+        isFloat = reader->usesFloatingPointData;
+        return b;
+    };
+    unsigned int bits = 0;
+    bool isFloat = true;
+    const auto reference = read (render ("float.wav", "32f"), bits, isFloat);
+    for (const int depth : { 16, 24 })
+    {
+        SCOPED_TRACE (depth);
+        const auto file = render ("pcm.wav", juce::String (depth));
+        const auto pcm = read (file, bits, isFloat);
+        EXPECT_EQ ((int) bits, depth);
+        EXPECT_FALSE (isFloat);
+        const double step = std::ldexp (1.0, 1 - depth);
+        double worst = 0.0, sum = 0.0;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < pcm.getNumSamples(); ++i)
+            {
+                const double e = (double) pcm.getSample (ch, i) - (double) reference.getSample (ch, i);
+                worst = std::max (worst, std::abs (e));
+                sum += e * e;
+            }
+        EXPECT_LE (worst, 1.5 * step + 1.0e-9);
+        // Dither, not truncation: the error's power is that of rounding plus the
+        // triangle (a quarter of a step squared), not a twelfth.
+        const double rms = std::sqrt (sum / (2.0 * pcm.getNumSamples())) / step;
+        EXPECT_GT (rms, 0.4);
+        EXPECT_LT (rms, 0.6);
+        juce::MemoryBlock first, again;
+        file.loadFileAsData (first);
+        render ("pcm.wav", juce::String (depth)).loadFileAsData (again);
+        EXPECT_EQ (first, again) << "a render repeats bit for bit";
+    }
+    const auto refused = runCliStderr ({ "render", in.getFullPathName(), dir.file.getChildFile ("x.wav").getFullPathName(), "--bits", "8" });
+    EXPECT_EQ (refused.exitCode, 2);
+    EXPECT_TRUE (refused.output.contains ("--bits takes 16, 24")) << refused.output;
+}

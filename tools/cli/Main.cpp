@@ -42,7 +42,7 @@ juce::String commandHelp (const juce::String& command)
     else if (command == "render")
     {
         help << "usage: fb12 render IN OUT " << sound << "\n"
-             << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+             << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
              << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
              << "Processes a WAV or AIFF file block by block as a host would and writes a 32-bit float WAV,\n"
              << "aligned with the input (the oversampling latency removed).\n"
@@ -56,7 +56,9 @@ juce::String commandHelp (const juce::String& command)
              << "  --block N             the host's block size, 1 to 65536 (512)\n"
              << "  --precision P         float or double processing (float)\n"
              << "  --state-out FILE      also writes the state used as a preset file\n"
-             << "  --raw                 keeps the oversampling latency in the output\n";
+             << "  --raw                 keeps the oversampling latency in the output\n"
+             << "  --bits B              the output's samples: 32f (32-bit float, the default), or 24 or\n"
+             << "                        16 (PCM with TPDF dither; digital silence stays exact zeros)\n";
     }
     else if (command == "response")
     {
@@ -87,7 +89,7 @@ juce::String usageText()
     usage << "usage: fb12 params\n"
           << "       fb12 presets [--json]\n"
           << "       fb12 render IN OUT " << sound << "\n"
-          << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw]\n"
+          << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
           << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
           << "       fb12 response OUT.png|OUT.svg|OUT.csv " << sound << " [--rate HZ] [--title TEXT]\n"
           << "       fb12 factory-presets FOLDER\n"

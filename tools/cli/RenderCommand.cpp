@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "CliError.h"
+#include "Dither.h"
 #include "InputAudio.h"
 #include "OutputTarget.h"
 #include "SoundSettings.h"
@@ -23,6 +24,7 @@ struct RenderOptions
     int blockSize = 512;
     bool doublePrecision = false;
     bool raw = false;
+    int bits = 32; // the output's: 32-bit float, or 24- or 16-bit PCM with dither
     // Many files: every input into a folder, each under its own name.
     juce::Array<juce::File> inputs;
     juce::File outputFolder;
@@ -74,6 +76,13 @@ RenderOptions parseArguments (const juce::StringArray& args)
         }
         else if (a == "--raw")
             o.raw = true;
+        else if (a == "--bits")
+        {
+            const auto b = next().trim();
+            if (b != "16" && b != "24" && b != "32f")
+                fail ("--bits takes 16, 24 (PCM with dither) or 32f (32-bit float, the default), got '" + b + "'");
+            o.bits = b == "32f" ? 32 : b.getIntValue();
+        }
         else if (a == "-o" || a == "--output-folder")
             o.outputFolder = cwd.getChildFile (next());
         else if (a == "-r" || a == "--recursive")
@@ -225,7 +234,7 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
     auto stream = output.open();
     auto& written = *stream;
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), in.sampleRate, (unsigned int) in.channels, 32, {}, 0));
+        wav.createWriterFor (stream.get(), in.sampleRate, (unsigned int) in.channels, o.bits, {}, 0));
     if (writer == nullptr)
         fail ("cannot create a WAV writer for " + quoted (outputFile));
     stream.release(); // the writer owns it now
@@ -237,6 +246,13 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
     juce::AudioBuffer<float> floatBlock (in.channels, o.blockSize);
     juce::AudioBuffer<double> doubleBlock (in.channels, o.blockSize);
     juce::MidiBuffer midi;
+    // Integer output: each channel dithered with a generator of its own, seeded from
+    // the noise seed where one is given.
+    std::vector<Dither> dithers;
+    std::vector<std::vector<int>> integers ((size_t) in.channels, std::vector<int> ((size_t) o.blockSize));
+    if (o.bits < 32)
+        for (int ch = 0; ch < in.channels; ++ch)
+            dithers.emplace_back (o.bits, o.sound.seed.value_or (0) * 16 + ch + 1);
 
     for (juce::int64 pos = 0; pos < total; pos += o.blockSize)
     {
@@ -262,7 +278,21 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
         const int dropped = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, skip - pos);
         if (dropped < n)
         {
-            if (! writer->writeFromAudioSampleBuffer (floatBlock, dropped, n - dropped))
+            bool wrote = false;
+            if (dithers.empty())
+                wrote = writer->writeFromAudioSampleBuffer (floatBlock, dropped, n - dropped);
+            else
+            {
+                std::vector<const int*> channels;
+                for (int ch = 0; ch < in.channels; ++ch)
+                {
+                    dithers[(size_t) ch].quantise (floatBlock.getReadPointer (ch, dropped), integers[(size_t) ch].data(), n - dropped);
+                    channels.push_back (integers[(size_t) ch].data());
+                }
+                channels.push_back (nullptr);
+                wrote = writer->write (channels.data(), n - dropped);
+            }
+            if (! wrote)
                 fail ("cannot write output " + quoted (outputFile));
             for (int ch = 0; ch < in.channels; ++ch)
                 result.peak = juce::jmax (result.peak, floatBlock.getMagnitude (ch, dropped, n - dropped));
