@@ -525,7 +525,8 @@ int runRender (const juce::StringArray& args)
         },
         &state);
     progress.clear();
-    std::cout << "latency: " << rendered.latency << " samples" << (o.raw || rendered.latency == 0 ? "" : " (removed from the output)") << std::endl;
+    if (! o.quiet)
+        std::cout << "latency: " << rendered.latency << " samples" << (o.raw || rendered.latency == 0 ? "" : " (removed from the output)") << std::endl;
 
     if (stateTarget != nullptr)
     {
