@@ -1207,6 +1207,20 @@ TEST (Cli, IntegerOutputIsDitheredWithinOneAndAHalfSteps)
         render ("pcm.wav", juce::String (depth)).loadFileAsData (again);
         EXPECT_EQ (first, again) << "a render repeats bit for bit";
     }
+    // Digital silence is not dithered: it stays exact zeros.
+    {
+        const auto silent = dir.file.getChildFile ("silent.wav");
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (silent.createOutputStream().release(), 48000.0, 2, 24, {}, 0));
+        juce::AudioBuffer<float> zeros (2, 4800);
+        zeros.clear();
+        writer->writeFromAudioSampleBuffer (zeros, 0, 4800);
+        writer.reset();
+        const auto out = dir.file.getChildFile ("silent16.wav");
+        ASSERT_EQ (runCli ({ "render", silent.getFullPathName(), out.getFullPathName(), "--bits", "16" }).exitCode, 0);
+        const auto rendered = read (out, bits, isFloat);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (rendered.getMagnitude (ch, 0, rendered.getNumSamples()), 0.0f);
+    }
     const auto refused = runCliStderr ({ "render", in.getFullPathName(), dir.file.getChildFile ("x.wav").getFullPathName(), "--bits", "8" });
     EXPECT_EQ (refused.exitCode, 2);
     EXPECT_TRUE (refused.output.contains ("--bits takes 16, 24")) << refused.output;
