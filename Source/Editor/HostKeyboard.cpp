@@ -49,10 +49,16 @@ void HostKeyboard::selectWindowKeys()
 {
     if (! active)
         return;
-    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-    const bool holdsOwnKeys = focused != nullptr && (editor.isParentOf (focused) || focused == &editor);
-    WindowKeyEvents::select (editor.getTopLevelComponent()->getWindowHandle(),
-                             holdsOwnKeys && mayTake (juce::Component::getCurrentlyFocusedComponent()));
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    const bool keys = focused != nullptr && (editor.isParentOf (focused) || focused == &editor) && mayTake (focused);
+    // Asked of the X server only when the answer or the window changes (this runs
+    // on every tick of the editor's timer).
+    auto* window = editor.getTopLevelComponent()->getWindowHandle();
+    if (window == keysWindow && keys == windowTakesKeys)
+        return;
+    keysWindow = window;
+    windowTakesKeys = keys;
+    WindowKeyEvents::select (window, keys);
 }
 
 XLib::Window HostKeyboard::editorWindow() const

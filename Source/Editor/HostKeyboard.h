@@ -46,4 +46,6 @@ private:
     const bool active;
     XLib::Display* display = nullptr; // a connection of our own, for the focus calls
     XLib::Window hostFocus = 0;
+    void* keysWindow = nullptr; // the window selectWindowKeys last set, and how
+    bool windowTakesKeys = true;
 };

@@ -15,8 +15,6 @@ public:
     ~FavoriteStars() override;
 
     const juce::StringArray& list() const noexcept { return shown; }
-    bool contains (const juce::File& file) const { return PresetFavorites::containsExactly (shown, file); }
-    const juce::File& file() const noexcept { return store.getFile(); }
 
     // The list as the file holds it now (another instance's stars), with the
     // changes not yet written on top.

@@ -50,7 +50,7 @@ juce::PropertiesFile::Options settingsOptions()
     o.commonToAllUsers = false;
     o.ignoreCaseOfKeyNames = false;
     o.storageFormat = juce::PropertiesFile::storeAsXML;
-    o.millisecondsBeforeSaving = -1; // written at once, under the lock, by Store::update
+    o.millisecondsBeforeSaving = -1; // earlier versions wrote it at once, under the lock
     o.processLock = nullptr;
     return o;
 }

@@ -16,6 +16,7 @@
 set -euo pipefail
 here="$(dirname "$(realpath "$0")")"
 . "$here/own_display.sh"
+. "$here/ardour_headless.sh"
 VST3_DIR="$(realpath "$1")" # the folder holding the .vst3 bundle
 LV2_DIR="$(realpath "$2")"  # the folder holding the .lv2 bundle
 
@@ -47,7 +48,7 @@ export JACK_DEFAULT_SERVER="fb12-keys-$$" JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME/.lv2" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/ardour7"
 chmod 700 "$XDG_RUNTIME_DIR"
 cp -r "$LV2_DIR/FB12 Tesselon.lv2" "$HOME/.lv2/"
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$VST3_DIR/FB12 Tesselon.vst3"
+scan_vst3_for_ardour "$VST3_DIR"
 touch "$XDG_CONFIG_HOME/ardour7/.a7"
 cat >"$XDG_CONFIG_HOME/ardour7/config" <<CONFIG
 <?xml version="1.0" encoding="UTF-8"?>

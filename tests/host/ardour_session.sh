@@ -7,21 +7,8 @@ set -euo pipefail
 VST3_DIR="$(realpath "$1")" # the folder holding the .vst3 bundle
 LV2_DIR="$(realpath "$2")"  # the folder holding the .lv2 bundle
 here="$(dirname "$(realpath "$0")")"
-
-command -v ardour7-lua >/dev/null || { echo "FAIL: ardour7-lua is not installed (make setup installs it)"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CACHE_HOME="$work/home/.cache" XDG_CONFIG_HOME="$work/home/.config"
-export FB12_COMMON_DOCUMENTS="$work/docs" FB12_USER_SETTINGS="$work/settings"
-export VST3_PATH="$VST3_DIR" LV2_PATH="$LV2_DIR"
-mkdir -p "$HOME"
-
-# Ardour reads VST3 plug-ins from the cache its scanner writes.
-# Ardour takes a cache written in the same second as the module for out of date
-# (and then loads no plug-in): a module built a moment ago waits that second out.
-module="$VST3_DIR/FB12 Tesselon.vst3/Contents/x86_64-linux/FB12 Tesselon.so"
-[ $(( $(date +%s) - $(stat -c %Y "$module") )) -ge 2 ] || sleep 2
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner -q "$VST3_DIR/FB12 Tesselon.vst3"
+. "$here/ardour_headless.sh"
+headless_ardour_home "$VST3_DIR" "$LV2_DIR"
 
 run() { timeout 300 ardour7-lua "$here/ardour_session.lua" "$@" 2>&1 | grep -E "^(FAIL|created|every|VST3|LV2 )" || true; }
 run create "$work/session" "$work/expected" | tee "$work/create.log"

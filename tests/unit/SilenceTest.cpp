@@ -36,14 +36,22 @@ void makeBusy (P& p)
 
 struct Rig
 {
-    explicit Rig (int blockSize, float osType = -1.0f) : block (blockSize)
+    // The busy setting, oversampled at a type where one is given.
+    explicit Rig (int blockSize, float osType = -1.0f)
+        : Rig (blockSize, [osType] (P& p) {
+              makeBusy (p);
+              if (osType >= 0.0f)
+              {
+                  setParameter (p, ParamIndex::OsOn, 1.0f);
+                  setParameter (p, ParamIndex::OsType, osType);
+              }
+          })
     {
-        makeBusy (processor);
-        if (osType >= 0.0f)
-        {
-            setParameter (processor, ParamIndex::OsOn, 1.0f);
-            setParameter (processor, ParamIndex::OsType, osType);
-        }
+    }
+
+    Rig (int blockSize, const std::function<void (P&)>& setUp) : block (blockSize)
+    {
+        setUp (processor);
         processor.prepareToPlay (rate, block);
     }
 
@@ -183,36 +191,16 @@ TEST (Silence, EverySettingWithoutTheNoiseFloorRestsOnceItsTailHasPassed)
     for (const auto& [name, state] : settings)
     {
         SCOPED_TRACE (name);
-        P p (P::DefaultPreset::skip);
-        if (state.getSize() > 0)
-            p.setStateInformation (state.getData(), (int) state.getSize());
-        setParameter (p, ParamIndex::FloorNoise, 0.0f);
-        constexpr double rate = 48000.0;
-        constexpr int block = 512;
-        p.prepareToPlay (rate, block);
-        const auto play = [&] (double seconds, bool sound) {
-            const int n = (int) (seconds * rate);
-            juce::AudioBuffer<float> audio (2, n);
-            audio.clear();
-            if (sound)
-            {
-                const auto noise = makeNoise (2, n, 3, 0.5);
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < n; ++i)
-                        audio.setSample (ch, i, (float) noise.getSample (ch, i));
-            }
-            juce::MidiBuffer midi;
-            for (int start = 0; start < n; start += block)
-            {
-                juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (block, n - start));
-                p.processBlock (view, midi);
-            }
-            return audio;
-        };
+        Rig rig (512, [&state = state] (P& p) {
+            if (state.getSize() > 0)
+                p.setStateInformation (state.getData(), (int) state.getSize());
+            setParameter (p, ParamIndex::FloorNoise, 0.0f);
+        });
+        const auto& p = rig.processor;
         // The settings' coefficient glides arrive within seconds at this block size.
-        play (2.0, true);
-        play (juce::jmax (6.0, p.getTailLengthSeconds() + 0.5), false);
+        rig.play (2.0, true, 3);
+        rig.play (juce::jmax (6.0, p.getTailLengthSeconds() + 0.5), false);
         EXPECT_TRUE (p.getSignalPath().isResting()) << "tail " << p.getTailLengthSeconds() << " s";
-        EXPECT_EQ (firstNonZeroFromEnd (play (0.5, false)), -1);
+        EXPECT_EQ (firstNonZeroFromEnd (rig.play (0.5, false)), -1);
     }
 }

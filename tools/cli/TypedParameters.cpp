@@ -7,7 +7,19 @@ namespace TypedParameters
 {
 namespace
 {
-const char* const transformerNames[] { "Low", "LM", "Mid", "MH", "High" };
+// The colours' names as the panel shows them ("TX : MH" -> "MH").
+juce::String transformerName (int index)
+{
+    return parameterValueToText (TextRule::TransformerNames, (float) index).fromFirstOccurrenceOf (":", false, false).trim();
+}
+
+juce::StringArray transformerNames()
+{
+    juce::StringArray names;
+    for (int i = 0; i <= (int) parameterInfo (ParamIndex::TX).maximum; ++i)
+        names.add (transformerName (i));
+    return names;
+}
 
 juce::String squeezed (const juce::String& text)
 {
@@ -103,8 +115,8 @@ float parseTyped (const ParameterInfo& p, const juce::String& typed)
         refuse (p, typed);
     }
     if (isTransformer (p))
-        for (int i = 0; i < 5; ++i)
-            if (text == squeezed (transformerNames[i]) || text == juce::String (i))
+        for (int i = 0; i < transformerNames().size(); ++i)
+            if (text == squeezed (transformerName (i)) || text == juce::String (i))
                 return (float) i;
 
     // The number, with the parameter's unit or none ("k" and "kHz" for thousands of Hz).
@@ -144,7 +156,7 @@ juce::String unitOf (const ParameterInfo& p)
     if (p.isSwitch)
         return "on/off";
     if (isTransformer (p))
-        return juce::StringArray (transformerNames, 5).joinIntoString ("/");
+        return transformerNames().joinIntoString ("/");
     return p.unit;
 }
 
@@ -153,7 +165,7 @@ juce::String rangeOf (const ParameterInfo& p)
     if (p.isSwitch)
         return "on or off";
     if (isTransformer (p))
-        return juce::StringArray (transformerNames, 5).joinIntoString (", ");
+        return transformerNames().joinIntoString (", ");
     const double scale = scaleOf (p);
     return number ((double) p.minimum * scale) + " to " + number ((double) p.maximum * scale);
 }
@@ -163,7 +175,7 @@ juce::String typedDefault (const ParameterInfo& p)
     if (p.isSwitch)
         return p.defaultValue > 0.5f ? "on" : "off";
     if (isTransformer (p))
-        return transformerNames[juce::jlimit (0, 4, juce::roundToInt (p.defaultValue))];
+        return transformerName (juce::roundToInt (p.defaultValue));
     return number ((double) p.defaultValue * scaleOf (p)) + (juce::String (p.unit).isNotEmpty() ? " " + juce::String (p.unit) : juce::String());
 }
 } // namespace TypedParameters
