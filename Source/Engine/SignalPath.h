@@ -63,6 +63,10 @@ public:
     // without running anything; anything else wakes it, and the block is processed
     // from those silent states.
     bool isResting() const noexcept { return resting; }
+    // Whether the path may rest (it may by default). A measurement of the filters'
+    // response turns it off: ending a tail's last steady offset would put a step of
+    // its own into the impulse response it reads.
+    void setRestAllowed (bool allowed) noexcept { restAllowed = allowed; }
     // True when process would only clear this block: resting, no new setting, and
     // the input channels of the block hold nothing but zeros.
     template <typename Sample>
@@ -201,6 +205,9 @@ private:
     bool isSteady() const noexcept;
     // Rests after this block when it may: see isResting.
     void restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept;
+    // Each channel of the block is below the rest level, or a steady offset (one value,
+    // as at the end of the block before) small enough to end.
+    bool mayEnd (const juce::AudioBuffer<double>& block) noexcept;
     void restInSilence() noexcept;
     // The wet path's sections, in the order a block runs them.
     void updateBandRouting() noexcept;
@@ -247,7 +254,10 @@ private:
     std::array<double, Globals::numFilterSlots> steadyTilt {};
     bool oversamplersReady = false;
     bool resting = false;
+    bool restAllowed = true;
     juce::int64 silentInputSamples = 0; // since the input last held a sound
+    // Each channel's value where the last block checked for a rest held one value.
+    std::array<double, 2> steadyOffsets { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
     std::atomic<double> designSampleRate { 48000.0 };
     std::atomic<double> specSampleRate { 44100.0 };
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };

@@ -12,25 +12,33 @@ constexpr double restLevel = 1.0e-8;
 // The saturation stages' DC blockers follow their stage's silent output in single
 // precision and stop a few rounding steps short of it (their step falls below half
 // a step of the value): a constant offset of up to about 2e-5 stays on the output
-// for as long as the silence lasts. A block that is flat to restLevel and within
-// this of zero is such an offset (far below hearing, and a step to zero of at most
-// -80 dBFS), and is ended too.
+// for as long as the silence lasts. A channel that holds one value, the same as at
+// the end of the block before, within this of zero is such an offset (far below
+// hearing, and a step to zero of at most -80 dBFS), and is ended too. A tail that
+// still decays, however slowly, changes within a block and is never taken for one.
 constexpr double restOffset = 1.0e-4;
+} // namespace
 
-// Each channel of the block is below restLevel, or a steady offset below restOffset.
-bool mayEnd (const juce::AudioBuffer<double>& block) noexcept
+bool SignalPath::mayEnd (const juce::AudioBuffer<double>& block) noexcept
 {
     const int n = block.getNumSamples();
+    bool ends = true;
     for (int ch = 0; ch < block.getNumChannels(); ++ch)
     {
         const auto range = juce::FloatVectorOperations::findMinAndMax (block.getReadPointer (ch), n);
         const double peak = std::max (std::abs (range.getStart()), std::abs (range.getEnd()));
-        if (peak >= restLevel && (range.getLength() >= restLevel || peak >= restOffset))
-            return false;
+        const bool constant = range.getLength() == 0.0;
+        double previous = std::numeric_limits<double>::quiet_NaN();
+        if (ch < (int) steadyOffsets.size())
+        {
+            previous = steadyOffsets[(size_t) ch];
+            steadyOffsets[(size_t) ch] = constant ? range.getStart() : std::numeric_limits<double>::quiet_NaN();
+        }
+        const bool steadyOffset = constant && peak < restOffset && range.getStart() == previous;
+        ends = ends && (peak < restLevel || steadyOffset);
     }
-    return true;
+    return ends;
 }
-} // namespace
 
 bool SignalPath::isSteady() const noexcept
 {
@@ -56,11 +64,14 @@ void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasS
     const int n = output.getNumSamples();
     silentInputSamples = inputWasSilent ? silentInputSamples + n : 0;
     if (! inputWasSilent)
+    {
+        steadyOffsets.fill (std::numeric_limits<double>::quiet_NaN());
         return;
+    }
     // Every tail has rung out (the estimate includes the latency and the delays) and
     // the block just made is far below hearing.
     const auto tail = (juce::int64) std::ceil (tailSeconds() * specSampleRate.load());
-    if (silentInputSamples <= tail + n || ! isSteady() || ! mayEnd (output))
+    if (! restAllowed || silentInputSamples <= tail + n || ! isSteady() || ! mayEnd (output))
         return;
 
     restInSilence();

@@ -682,6 +682,17 @@ TEST (Cli, ResponseMatchesTheClosedFormOfABand)
     const auto design = FilterBankDesign::designBand (1000.0f, Globals::qTableA[7], 48000.0);
     const double skirt = sectionGainDb (design.skirt, 4000.0, 48000.0) + sectionGainDb (design.sharpness, 4000.0, 48000.0);
     EXPECT_NEAR (rows.at (4000.0).first, skirt, 0.1);
+    // A smooth low skirt: the measurement reads the filters, not what the path does
+    // in silence after them (a rest ending the tail's last steady offset would put
+    // ripples of many dB here).
+    double previous = rows.begin()->second.first, largestStep = 0.0;
+    for (const auto& [hz, level] : rows)
+        if (hz < 100.0)
+        {
+            largestStep = std::max (largestStep, std::abs (level.first - previous));
+            previous = level.first;
+        }
+    EXPECT_LT (largestStep, 1.0);
 
     // PNG and SVG by the extension.
     for (const char* name : { "band.png", "band.svg" })

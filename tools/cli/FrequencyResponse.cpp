@@ -1,4 +1,5 @@
 #include "FrequencyResponse.h"
+#include "Engine/SignalPath.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -7,6 +8,7 @@ FrequencyResponse FrequencyResponse::measure (PluginProcessor& processor, double
     constexpr int block = 512;
     constexpr double impulseLevel = 0.1; // -20 dBFS: the saturation stays gentle
     processor.prepareToPlay (rate, block);
+    processor.getSignalPath().setRestAllowed (false); // the filters' response, not the rest
     juce::MidiBuffer midi;
 
     // Past the fades of the first preparation and every ramp.
