@@ -80,7 +80,20 @@ Parsed parseChecked (const char* text, size_t length, const juce::String& rootTa
 {
     Parsed result;
     result.truncated = truncated;
+    // The framework's UTF-8 reader trusts a lead byte's length, so a sequence cut
+    // off by the end of the text would make the parser read past it.
+    if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
+    {
+        result.error = "its text is not valid UTF-8";
+        return result;
+    }
+
     const auto shape = measure (text, length, maximumDepth, maximumAttributes);
+    if (shape.fault != nullptr)
+    {
+        result.error = juce::String ("its XML ") + shape.fault;
+        return result;
+    }
     if (shape.deepest > maximumDepth)
     {
         result.error = "its XML nests more than " + juce::String (maximumDepth) + " levels deep";
@@ -95,14 +108,6 @@ Parsed parseChecked (const char* text, size_t length, const juce::String& rootTa
     if (const auto references = countReferences (text, length); references > 0 && references > maximumReferenceWork / length)
     {
         result.error = "its XML holds too many character references (" + juce::String ((juce::int64) references) + ") for its size";
-        return result;
-    }
-
-    // The framework's UTF-8 reader trusts a lead byte's length, so a sequence cut
-    // off by the end of the text would make the parser read past it.
-    if (! juce::CharPointer_UTF8::isValidString (text, (int) length))
-    {
-        result.error = "its text is not valid UTF-8";
         return result;
     }
 
@@ -124,13 +129,98 @@ Parsed parseChecked (const char* text, size_t length, const juce::String& rootTa
 }
 } // namespace
 
+namespace
+{
+// The framework's reader accepts loose forms (a reference that runs to any later ';',
+// a quote or a stray character inside a tag) where it nests elements differently
+// from what a plain scan counts; the scan below takes only the forms its writer
+// produces, so the depth it counts is the depth that reader recurses to.
+bool isNameChar (char c) noexcept
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+}
+
+bool isSpace (char c) noexcept
+{
+    return c == ' ' || (c >= 9 && c <= 13);
+}
+
+bool isHexDigit (char c) noexcept
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool startsWithIgnoringCase (const char* text, size_t length, size_t at, const char* prefix) noexcept
+{
+    for (size_t k = 0; prefix[k] != 0; ++k)
+        if (at + k >= length || juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) (unsigned char) text[at + k]) != (juce::juce_wchar) prefix[k])
+            return false;
+    return true;
+}
+
+// The length of the reference at text[at] ('&'): one of the five named ones or a
+// character number of a real code point; 0 for anything else.
+size_t referenceLength (const char* text, size_t length, size_t at) noexcept
+{
+    for (const char* name : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+        if (startsWithIgnoringCase (text, length, at, name))
+            return std::strlen (name);
+    if (! startsWith (text, length, at, "&#"))
+        return 0;
+    size_t i = at + 2;
+    const bool hex = i < length && (text[i] == 'x' || text[i] == 'X');
+    if (hex)
+        ++i;
+    const size_t digitsStart = i;
+    juce::uint32 code = 0;
+    for (; i < length && (hex ? isHexDigit (text[i]) : (text[i] >= '0' && text[i] <= '9')); ++i)
+    {
+        if (i - digitsStart >= (hex ? 6u : 7u))
+            return 0;
+        code = code * (hex ? 16u : 10u) + (juce::uint32) juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) text[i]);
+    }
+    const bool codePoint = code > 0 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+    return i > digitsStart && i < length && text[i] == ';' && codePoint ? i + 1 - at : 0;
+}
+
+size_t skipSpaces (const char* text, size_t length, size_t i) noexcept
+{
+    while (i < length && isSpace (text[i]))
+        ++i;
+    return i;
+}
+
+size_t skipName (const char* text, size_t length, size_t i) noexcept
+{
+    while (i < length && isNameChar (text[i]))
+        ++i;
+    return i;
+}
+
+constexpr const char* badReference = "uses a reference other than &amp; &lt; &gt; &quot; &apos; or a character number";
+constexpr const char* badTag = "has a malformed tag";
+} // namespace
+
 Shape measure (const char* text, size_t length, int depthLimit, int attributeLimit) noexcept
 {
     Shape shape;
     int depth = 0;
+    bool rootSeen = false;
     size_t i = 0;
-    while (i < length)
+    // Nothing after the root element is read.
+    while (i < length && ! (rootSeen && depth == 0))
     {
+        if (text[i] == '&')
+        {
+            const auto n = referenceLength (text, length, i);
+            if (n == 0)
+            {
+                shape.fault = badReference;
+                return shape;
+            }
+            i += n;
+            continue;
+        }
         if (text[i] != '<')
         {
             ++i;
@@ -143,45 +233,86 @@ Shape measure (const char* text, size_t length, int depthLimit, int attributeLim
             i = skipPast (text, length, i + 9, "]]>");
         else if (startsWith (text, length, i, "<?"))
             i = skipPast (text, length, i + 2, "?>");
-        else if (startsWith (text, length, i, "<!") || startsWith (text, length, i, "</"))
+        else if (startsWith (text, length, i, "<!"))
         {
-            if (text[i + 1] == '/')
-                depth = std::max (0, depth - 1);
-            i = skipPast (text, length, i + 2, ">");
+            // A document type declaration could define entities.
+            shape.fault = "holds a declaration (<!...>)";
+            return shape;
+        }
+        else if (startsWith (text, length, i, "</"))
+        {
+            const auto nameEnd = skipName (text, length, i + 2);
+            const auto end = skipSpaces (text, length, nameEnd);
+            if (nameEnd == i + 2 || end >= length || text[end] != '>')
+            {
+                shape.fault = badTag;
+                return shape;
+            }
+            depth = std::max (0, depth - 1);
+            i = end + 1;
         }
         else
         {
-            // An opening tag: find its unquoted end and see whether it closes itself.
-            char quote = 0, previous = 0;
-            int attributes = 0;
-            size_t j = i + 1;
-            for (; j < length; ++j)
+            // An opening tag: its name, then name="value" pairs, then > or />.
+            size_t j = skipName (text, length, i + 1);
+            if (j == i + 1)
             {
-                const char c = text[j];
-                if (quote != 0)
+                shape.fault = badTag;
+                return shape;
+            }
+            int attributes = 0;
+            for (;;)
+            {
+                j = skipSpaces (text, length, j);
+                if (j >= length)
                 {
-                    if (c == quote)
-                        quote = 0;
+                    shape.fault = badTag;
+                    return shape;
                 }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
+                if (text[j] == '>' || startsWith (text, length, j, "/>"))
                     break;
-                else if (c == '=' && ++attributes > attributeLimit)
+                const auto nameEnd = skipName (text, length, j);
+                const auto equals = skipSpaces (text, length, nameEnd);
+                const auto open = skipSpaces (text, length, equals + 1);
+                if (nameEnd == j || equals >= length || text[equals] != '=' || open >= length || (text[open] != '"' && text[open] != '\''))
+                {
+                    shape.fault = badTag;
+                    return shape;
+                }
+                if (++attributes > attributeLimit)
                 {
                     shape.mostAttributes = attributes;
                     return shape;
                 }
-                previous = c;
+                j = open + 1;
+                while (j < length && text[j] != text[open])
+                {
+                    const auto n = text[j] == '&' ? referenceLength (text, length, j) : 1;
+                    if (n == 0)
+                    {
+                        shape.fault = badReference;
+                        return shape;
+                    }
+                    j += n;
+                }
+                if (j >= length)
+                {
+                    shape.fault = badTag;
+                    return shape;
+                }
+                ++j;
             }
             shape.mostAttributes = std::max (shape.mostAttributes, attributes);
-            if (previous != '/')
+            rootSeen = true;
+            if (text[j] == '>')
             {
                 shape.deepest = std::max (shape.deepest, ++depth);
                 if (shape.deepest > depthLimit)
                     return shape;
+                i = j + 1;
             }
-            i = j + 1;
+            else
+                i = j + 2;
         }
     }
     return shape;

@@ -34,10 +34,13 @@ Parsed parseText (const char* text, size_t length, const juce::String& rootTag);
 Parsed readXmlFile (const juce::File& file, size_t maxBytes, const juce::String& rootTag);
 
 // The deepest element nesting of an XML text and the most attributes on one
-// element; the scan stops early once either exceeds its limit.
+// element, or the fault of a form the scan does not take (a reference other than
+// the standard ones, a declaration, a malformed tag); the scan stops early once
+// either count exceeds its limit or at a fault.
 struct Shape
 {
     int deepest = 0, mostAttributes = 0;
+    const char* fault = nullptr;
 };
 Shape measure (const char* text, size_t length, int depthLimit, int attributeLimit) noexcept;
 int nestingDepth (const char* text, size_t length, int limit) noexcept;

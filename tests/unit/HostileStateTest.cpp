@@ -50,6 +50,27 @@ std::vector<HostileCase> hostileCases()
           },
           false,
           {} },
+        // Forms the XML reader nests differently from a plain count of tags: it lets a
+        // reference run to any later ';' (past closing tags), and it ends an element at
+        // a stray quote in its tag and reads what follows as its siblings' children.
+        { "26,000 levels behind references that swallow their closing tags",
+          [] (const juce::String& x) {
+              return testsupport::stateBytes (x.replace ("<FB12>", "<FB12>" + juce::String::repeatedString ("<a>&x</a>;", 26000)));
+          },
+          false,
+          {} },
+        { "26,000 levels behind a stray quote in a tag",
+          [] (const juce::String& x) {
+              return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><a '>" + juce::String::repeatedString ("<c>", 26000) + "'>"));
+          },
+          false,
+          {} },
+        { "a document type that defines an entity",
+          [] (const juce::String& x) {
+              return testsupport::stateBytes ("<!DOCTYPE FB12 [<!ENTITY e \"<a>&e;</a>\">]>" + x.replace ("<FB12>", "<FB12>&e;"));
+          },
+          false,
+          {} },
         { "two megabytes",
           [] (const juce::String& x) {
               return testsupport::stateBytes (x.replace ("<FB12>", "<FB12><X v=\"" + juce::String::repeatedString ("y", 2 << 20) + "\"/>"));
@@ -285,6 +306,39 @@ TEST (HostileState, NestingDepthCountsElementsNotMarkup)
     };
     for (const auto& c : cases)
         EXPECT_EQ (StateDocument::nestingDepth (c.xml, strlen (c.xml), 100), c.depth) << c.xml;
+}
+
+TEST (HostileState, FormsTheXmlReaderNestsDifferentlyAreRefused)
+{
+    // The XML reader lets a reference run to any later ';' (past quotes and closing
+    // tags) and ends an element at a stray character in its tag, reading what follows
+    // as its parent's children. Each hostile form here nests thousands of levels deep
+    // in that reader, whose recursion runs out of stack, while a plain count of tags
+    // sees one level; the forms the writer produces load.
+    struct Case
+    {
+        const char* label;
+        juce::String inner; // placed inside the root element
+        const char* error;  // empty: accepted
+    };
+    const auto deep = juce::String::repeatedString ("<c>", 26000);
+    const auto badReference = "its XML uses a reference other than &amp; &lt; &gt; &quot; &apos; or a character number";
+    const Case cases[] = {
+        { "references that swallow closing tags", juce::String::repeatedString ("<a>&x</a>;", 3000) + juce::String::repeatedString ("</a>", 3000), badReference },
+        { "a reference that swallows its value's closing quote", "<a v=\"&x\";\" " + deep + "\"/>", badReference },
+        { "a stray quote in a tag", "<a '>" + deep + "'>", "its XML has a malformed tag" },
+        { "a document type", "<!DOCTYPE a [<!ENTITY e \"<c>&e;</c>\">]>&e;", "its XML holds a declaration (<!...>)" },
+        { "the writer's references", "<a v=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F3B5;\">&amp;&#9;</a>", "" },
+        { "spaces around the equals sign", "<a v = '1'  w=\"2\"/>", "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        const auto text = "<FB12>" + c.inner + "</FB12>";
+        const auto parsed = StateDocument::parseText (text.toRawUTF8(), text.getNumBytesAsUTF8(), "FB12");
+        EXPECT_EQ (parsed.error, c.error);
+        EXPECT_EQ (parsed.xml != nullptr, *c.error == 0);
+    }
 }
 
 TEST (HostileState, TextThatIsNotUtf8IsRefusedBeforeTheXmlReaderSeesIt)
