@@ -232,7 +232,15 @@ Shape measure (const char* text, size_t length, int depthLimit, int attributeLim
         else if (startsWith (text, length, i, "<![CDATA["))
             i = skipPast (text, length, i + 9, "]]>");
         else if (startsWith (text, length, i, "<?"))
+        {
+            // Inside an element, one followed by text sends the reader round in circles.
+            if (depth > 0)
+            {
+                shape.fault = "holds a processing instruction (<?...?>) inside an element";
+                return shape;
+            }
             i = skipPast (text, length, i + 2, "?>");
+        }
         else if (startsWith (text, length, i, "<!"))
         {
             // A document type declaration could define entities.

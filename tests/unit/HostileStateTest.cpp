@@ -314,7 +314,8 @@ TEST (HostileState, FormsTheXmlReaderNestsDifferentlyAreRefused)
     // tags) and ends an element at a stray character in its tag, reading what follows
     // as its parent's children. Each hostile form here nests thousands of levels deep
     // in that reader, whose recursion runs out of stack, while a plain count of tags
-    // sees one level; the forms the writer produces load.
+    // sees one level; a processing instruction followed by text inside an element
+    // makes it loop for ever. The forms the writer produces load.
     struct Case
     {
         const char* label;
@@ -327,6 +328,7 @@ TEST (HostileState, FormsTheXmlReaderNestsDifferentlyAreRefused)
         { "references that swallow closing tags", juce::String::repeatedString ("<a>&x</a>;", 3000) + juce::String::repeatedString ("</a>", 3000), badReference },
         { "a reference that swallows its value's closing quote", "<a v=\"&x\";\" " + deep + "\"/>", badReference },
         { "a stray quote in a tag", "<a '>" + deep + "'>", "its XML has a malformed tag" },
+        { "a processing instruction before text", "<a><?x?>text</a>", "its XML holds a processing instruction (<?...?>) inside an element" },
         { "a document type", "<!DOCTYPE a [<!ENTITY e \"<c>&e;</c>\">]>&e;", "its XML holds a declaration (<!...>)" },
         { "the writer's references", "<a v=\"&amp;&lt;&gt;&quot;&apos;&#10;&#x1F3B5;\">&amp;&#9;</a>", "" },
         { "spaces around the equals sign", "<a v = '1'  w=\"2\"/>", "" },
