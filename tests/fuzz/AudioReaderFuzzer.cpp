@@ -1,8 +1,9 @@
 // libFuzzer target: arbitrary bytes as the renderer's input file. The file is
 // checked and opened as the renderer opens it, then every frame it claims is
-// decoded. Any crash, sanitizer report or allocation beyond the limit fails the
-// run, and so does a file that opens with more frames than its bytes can hold or
-// with a channel count the renderer refuses.
+// decoded (of a long FLAC or Ogg file, its start and its end). Any crash, sanitizer
+// report or allocation beyond the limit fails the run, and so does a read that
+// falls short of the length the file opened with, an uncompressed file that opens
+// with more frames than its bytes can hold, or a channel count the renderer refuses.
 #include "InputAudio.h"
 #include "CliError.h"
 
@@ -31,17 +32,26 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     input.replaceWithData (data, size);
+    // FLAC and Ogg compress: a few bytes may hold many frames of constant sound.
+    const bool compressed = size >= 4 && (std::memcmp (data, "fLaC", 4) == 0 || std::memcmp (data, "OggS", 4) == 0);
     try
     {
         auto in = InputAudio::open (input, *formats);
-        if (in.channels < 1 || in.channels > 2 || in.length < 1 || in.length * in.channels > (juce::int64) size)
+        if (in.channels < 1 || in.channels > 2 || in.length < 1 || (! compressed && in.length * in.channels > (juce::int64) size))
             __builtin_trap();
+        // Every frame it claims, or for a long compressed file its first second and its
+        // end: each read must deliver what the length promised.
         juce::AudioBuffer<float> block (in.channels, 512);
-        for (juce::int64 pos = 0; pos < in.length; pos += 512)
-        {
+        const juce::int64 head = compressed ? juce::jmin (in.length, (juce::int64) 48000) : in.length;
+        const auto readAt = [&] (juce::int64 pos) {
             const int n = (int) juce::jmin ((juce::int64) 512, in.length - pos);
-            in.reader->read (&block, 0, n, pos, true, true);
-        }
+            if (! in.reader->read (&block, 0, n, pos, true, true) && compressed)
+                __builtin_trap();
+        };
+        for (juce::int64 pos = 0; pos < head; pos += 512)
+            readAt (pos);
+        if (head < in.length)
+            readAt (juce::jmax (head, in.length - 512));
     }
     catch (const CliError&)
     {

@@ -103,6 +103,11 @@ juce::AudioBuffer<float> readWav (const juce::File& wav)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (wav));
+    if (reader == nullptr)
+    {
+        ADD_FAILURE() << "cannot read " << wav.getFullPathName();
+        return {};
+    }
     juce::AudioBuffer<float> b ((int) reader->numChannels, (int) reader->lengthInSamples);
     reader->read (&b, 0, b.getNumSamples(), 0, true, true);
     return b;
@@ -428,12 +433,12 @@ TEST (Cli, BadCallsAndFilesAreRefusedWithOneLineAndTouchNothing)
         { "render without files", { "render" }, "input and an output" },
         { "missing input", { "render", path ("missing.wav"), out }, "not found" },
         { "input is a folder", { "render", path ("folder"), out }, "is a folder" },
-        { "not audio", { "render", path ("notes.txt"), out }, "not a WAV or AIFF" },
+        { "not audio", { "render", path ("notes.txt"), out }, "not a WAV, AIFF, FLAC or Ogg file" },
         { "mu-law", { "render", path ("mulaw.wav"), out }, "-law" },
         { "IMA ADPCM", { "render", path ("adpcm.wav"), out }, "ADPCM" },
         { "64-bit float", { "render", path ("double.wav"), out }, "64-bit float" },
-        { "FLAC", { "render", path ("sound.flac"), out }, "FLAC" },
-        { "Ogg", { "render", path ("sound.ogg"), out }, "Ogg" },
+        { "FLAC that does not decode", { "render", path ("sound.flac"), out }, "(FLAC): libsndfile cannot decode it" },
+        { "Ogg that does not decode", { "render", path ("sound.ogg"), out }, "(Ogg): libsndfile cannot decode it" },
         { "1 Hz", { "render", path ("slow.wav"), out }, "1 Hz, outside 8000 to 384000" },
         { "10 MHz", { "render", path ("fast.wav"), out }, "10000000 Hz, outside" },
         { "three channels", { "render", three, out }, "mono or stereo" },
@@ -450,6 +455,9 @@ TEST (Cli, BadCallsAndFilesAreRefusedWithOneLineAndTouchNothing)
         { "wrong root preset", { "render", in, out, "--preset", path ("wrongroot.FB12preset") }, "root element is <XY12>" },
         { "empty preset", { "render", in, out, "--preset", path ("empty.FB12preset") }, "empty" },
         { "truncated preset", { "render", in, out, "--preset", path ("truncated.FB12preset") }, "not a preset" },
+        { "32-bit float into FLAC", { "render", in, path ("x.flac"), "--bits", "32f" }, "FLAC holds 16- or 24-bit samples" },
+        { "MP3 out", { "render", in, path ("x.mp3") }, "cannot write .mp3 files" },
+        { "a format it does not write", { "render", in, "-o", path ("batch"), "--format", "ogg" }, "--format takes wav, aiff or flac" },
         { "output is a folder", { "render", in, path ("folder") }, "is a folder" },
         { "output is read-only", { "render", in, path ("readonly.wav") }, "read-only" },
         { "output is the input", { "render", in, in }, "the output and the input are the same file" },
@@ -1235,4 +1243,214 @@ TEST (Cli, IntegerOutputIsDitheredWithinOneAndAHalfSteps)
     const auto refused = runCliStderr ({ "render", in.getFullPathName(), dir.file.getChildFile ("x.wav").getFullPathName(), "--bits", "8" });
     EXPECT_EQ (refused.exitCode, 2);
     EXPECT_TRUE (refused.output.contains ("--bits takes 16, 24")) << refused.output;
+}
+
+namespace
+{
+// sox, an encoder and decoder independent of the renderer's, makes and reads the
+// compressed files.
+bool sox (const juce::StringArray& args)
+{
+    juce::ChildProcess process;
+    juce::StringArray command { "sox" };
+    command.addArray (args);
+    if (! process.start (command, juce::ChildProcess::wantStdErr))
+        return false;
+    process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return process.getExitCode() == 0;
+}
+
+juce::MemoryBlock bytesOf (const juce::File& f)
+{
+    juce::MemoryBlock m;
+    f.loadFileAsData (m);
+    return m;
+}
+
+// Renders with a busy setting; returns stderr.
+juce::String renderBusy (const juce::File& in, const juce::File& out, const juce::StringArray& extra = {})
+{
+    juce::StringArray args { "render", in.getFullPathName(), out.getFullPathName(), "--set", "1000 Hz=60%", "--set", "Floor Noise=on", "--set", "OS SW=on", "--seed", "3" };
+    args.addArray (extra);
+    const auto r = runCliStderr (args);
+    EXPECT_EQ (r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+// A copy of a FLAC file whose stream information (the first block, as the format
+// requires) is changed by `change`, given its 34 bytes.
+juce::File patchedFlac (const juce::File& from, const juce::File& to, const std::function<void (juce::uint8*)>& change)
+{
+    auto bytes = bytesOf (from);
+    change (static_cast<juce::uint8*> (bytes.getData()) + 8);
+    return writeBytes (to, bytes);
+}
+
+void setTotalSamples (juce::uint8* info, juce::uint64 total)
+{
+    info[13] = (juce::uint8) ((info[13] & 0xf0) | ((total >> 32) & 0x0f));
+    for (int i = 0; i < 4; ++i)
+        info[14 + i] = (juce::uint8) (total >> (24 - 8 * i));
+}
+} // namespace
+
+TEST (Cli, FlacAndOggAreReadAndFlacAndAiffWrittenSampleForSample)
+{
+    testsupport::TempFolder dir;
+    const auto file = [&] (const char* name) { return dir.file.getChildFile (name); };
+
+    // FLAC in renders exactly as its WAV twin; the content decides, not the name.
+    writeWav (file ("stereo24.wav"), 2, 9600, 48000.0, 5);
+    ASSERT_TRUE (sox ({ file ("stereo24.wav").getFullPathName(), file ("stereo24.flac").getFullPathName() }));
+    writeWav (file ("mono.wav"), 1, 4410, 44100.0, 6);
+    ASSERT_TRUE (sox ({ file ("mono.wav").getFullPathName(), "-b", "16", "-D", file ("mono16.wav").getFullPathName() }));
+    ASSERT_TRUE (sox ({ file ("mono16.wav").getFullPathName(), file ("mono16.flac").getFullPathName() }));
+    ASSERT_TRUE (file ("stereo24.flac").copyFileTo (file ("flac-inside.wav")));
+    struct Twin
+    {
+        const char *label, *wav, *other;
+    };
+    const Twin twins[] = {
+        { "24-bit stereo at 48 kHz", "stereo24.wav", "stereo24.flac" },
+        { "16-bit mono at 44.1 kHz", "mono16.wav", "mono16.flac" },
+        { "FLAC named .wav", "stereo24.wav", "flac-inside.wav" },
+    };
+    for (const auto& t : twins)
+    {
+        SCOPED_TRACE (t.label);
+        renderBusy (file (t.wav), file ("from-wav.wav"));
+        renderBusy (file (t.other), file ("from-flac.wav"));
+        EXPECT_EQ (bytesOf (file ("from-wav.wav")), bytesOf (file ("from-flac.wav")));
+    }
+
+    // Ogg Vorbis in: lossy, so its full length and its sound within the codec's error.
+    ASSERT_TRUE (sox ({ file ("stereo24.wav").getFullPathName(), "-C", "8", file ("sound.ogg").getFullPathName() }));
+    renderBusy (file ("sound.ogg"), file ("from-ogg.wav"));
+    renderBusy (file ("stereo24.wav"), file ("from-wav.wav"));
+    const auto ogg = readWav (file ("from-ogg.wav")), wav = readWav (file ("from-wav.wav"));
+    ASSERT_EQ (ogg.getNumSamples(), 9600);
+    double error = 0.0, signal = 0.0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 9600; ++i)
+        {
+            error += juce::square ((double) ogg.getSample (ch, i) - wav.getSample (ch, i));
+            signal += juce::square ((double) wav.getSample (ch, i));
+        }
+    EXPECT_LT (error, 0.1 * signal);
+
+    // FLAC and AIFF out hold the samples of a WAV written with the same bits (sox
+    // decodes the FLAC, the framework reads the AIFF).
+    struct Written
+    {
+        const char *name, *bits, *wavBits;
+    };
+    const Written written[] = {
+        { "out.flac", nullptr, "24" },
+        { "out16.flac", "16", "16" },
+        { "out.aiff", nullptr, "32f" },
+        { "out24.aiff", "24", "24" },
+    };
+    for (const auto& w : written)
+    {
+        SCOPED_TRACE (w.name);
+        renderBusy (file ("stereo24.wav"), file (w.name), w.bits != nullptr ? juce::StringArray { "--bits", w.bits } : juce::StringArray {});
+        renderBusy (file ("stereo24.wav"), file ("twin.wav"), { "--bits", w.wavBits });
+        auto decoded = file (w.name);
+        if (decoded.hasFileExtension ("flac"))
+        {
+            decoded = file ("decoded.wav");
+            ASSERT_TRUE (sox ({ file (w.name).getFullPathName(), decoded.getFullPathName() }));
+        }
+        const auto got = readWav (decoded), expected = readWav (file ("twin.wav"));
+        ASSERT_EQ (got.getNumSamples(), 9600);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_EQ (std::memcmp (got.getReadPointer (ch), expected.getReadPointer (ch), sizeof (float) * 9600), 0);
+    }
+
+    // Many files into FLAC: each as it renders alone.
+    const auto batch = dir.file.getChildFile ("batch");
+    const auto r = runCliStderr ({ "render", file ("stereo24.wav").getFullPathName(), file ("mono16.flac").getFullPathName(), "-o",
+                                   batch.getFullPathName(), "--format", "flac", "--set", "1000 Hz=60%", "--set", "Floor Noise=on", "--set",
+                                   "OS SW=on", "--seed", "3" });
+    ASSERT_EQ (r.exitCode, 0) << r.output;
+    EXPECT_EQ (bytesOf (batch.getChildFile ("stereo24.flac")), bytesOf (file ("out.flac")));
+    EXPECT_TRUE (batch.getChildFile ("mono16.flac").existsAsFile());
+}
+
+TEST (Cli, DamagedFlacAndOggFilesRenderWhatTheyHoldOrAreRefused)
+{
+    testsupport::TempFolder dir;
+    const auto file = [&] (const char* name) { return dir.file.getChildFile (name); };
+    writeWav (file ("twin.wav"), 2, 48000, 48000.0, 7);
+    const auto flac = file ("sound.flac");
+    ASSERT_TRUE (sox ({ file ("twin.wav").getFullPathName(), flac.getFullPathName() }));
+    ASSERT_TRUE (sox ({ file ("twin.wav").getFullPathName(), file ("sound.ogg").getFullPathName() }));
+    ASSERT_TRUE (sox ({ "-n", "-r", "48000", "-c", "3", "-b", "16", file ("three.flac").getFullPathName(), "synth", "0.1", "sine", "500" }));
+    renderBusy (file ("twin.wav"), file ("reference.wav"));
+    const auto reference = readWav (file ("reference.wav"));
+
+    const auto bytes = bytesOf (flac), oggBytes = bytesOf (file ("sound.ogg"));
+    writeBytes (file ("cut.flac"), juce::MemoryBlock (bytes.getData(), bytes.getSize() / 2));
+    writeBytes (file ("cut.ogg"), juce::MemoryBlock (oggBytes.getData(), oggBytes.getSize() * 6 / 10));
+    patchedFlac (flac, file ("claims.flac"), [] (juce::uint8* info) { setTotalSamples (info, (1ull << 35) - 1); });
+    patchedFlac (flac, file ("unknown.flac"), [] (juce::uint8* info) { setTotalSamples (info, 0); });
+    patchedFlac (flac, file ("1hz.flac"), [] (juce::uint8* info) {
+        info[10] = 0;
+        info[11] = 0;
+        info[12] = (juce::uint8) ((info[12] & 0x0f) | 0x10);
+    });
+    // The stream information alone, marked as the last block: no audio frames.
+    auto headerOnly = juce::MemoryBlock (bytes.getData(), 42);
+    static_cast<juce::uint8*> (headerOnly.getData())[4] |= 0x80;
+    writeBytes (file ("header.flac"), headerOnly);
+
+    // What decodes renders, exactly as the twin's first frames, and a header's claim
+    // beyond it is a warning; what cannot be had is refused in one line.
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        juce::int64 frames; // rendered; -1: fewer than the twin's; 0: refused
+        const char* mentions;
+    };
+    const Case cases[] = {
+        { "FLAC cut in half", "cut.flac", -1, "claims 48000 samples but the file holds" },
+        { "FLAC claiming 2^35 frames", "claims.flac", 48000, "claims 34359738367 samples but the file holds 48000" },
+        { "FLAC of unknown length", "unknown.flac", 48000, nullptr },
+        { "Ogg cut short", "cut.ogg", -1, nullptr },
+        { "FLAC without audio frames", "header.flac", 0, "holds no sound" },
+        { "FLAC at 1 Hz", "1hz.flac", 0, "1 Hz, outside 8000 to 384000 Hz" },
+        { "FLAC with three channels", "three.flac", 0, "only mono or stereo" },
+    };
+    const auto out = file ("out.wav");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        out.deleteFile();
+        juce::StringArray args { "render", file (c.name).getFullPathName(), out.getFullPathName(), "--set", "1000 Hz=60%", "--set", "Floor Noise=on",
+                                 "--set", "OS SW=on", "--seed", "3" };
+        const auto r = runCliStderr (args);
+        EXPECT_EQ (r.output.contains (c.mentions != nullptr ? c.mentions : "warning"), c.mentions != nullptr) << r.output;
+        if (c.frames == 0)
+        {
+            EXPECT_EQ (r.exitCode, 2);
+            EXPECT_EQ (r.output.trim().indexOfChar ('\n'), -1) << r.output;
+            EXPECT_FALSE (out.exists());
+            continue;
+        }
+        ASSERT_EQ (r.exitCode, 0) << r.output;
+        const auto rendered = readWav (out);
+        if (c.frames > 0)
+            EXPECT_EQ (rendered.getNumSamples(), c.frames);
+        else
+            EXPECT_TRUE (rendered.getNumSamples() > 0 && rendered.getNumSamples() < 48000) << rendered.getNumSamples();
+        // The twin's sound up to where the file ends, less the tail the delay
+        // compensation renders from the silence after it.
+        const auto same = (size_t) juce::jmax (0, rendered.getNumSamples() - 1024);
+        if (juce::String (c.name).endsWith (".flac"))
+            for (int ch = 0; ch < 2; ++ch)
+                EXPECT_EQ (std::memcmp (rendered.getReadPointer (ch), reference.getReadPointer (ch), sizeof (float) * same), 0);
+    }
+    EXPECT_FALSE (hasTemporaryFiles (dir.file));
 }

@@ -13,7 +13,7 @@ namespace
 {
 bool isAudioFile (const juce::File& f)
 {
-    return f.hasFileExtension ("wav;wave;aif;aiff;aifc");
+    return f.hasFileExtension ("wav;wave;aif;aiff;aifc;flac;ogg;oga;opus");
 }
 
 struct Job
@@ -42,16 +42,16 @@ std::vector<Job> planBatch (const RenderOptions& o)
                 if (isAudioFile (f) && ! f.isHidden())
                 {
                     const auto relative = f.getRelativePathFrom (given);
-                    jobs.push_back ({ f, o.outputFolder.getChildFile (relative).withFileExtension ("wav"), f.getRelativePathFrom (juce::File::getCurrentWorkingDirectory()) });
+                    jobs.push_back ({ f, o.outputFolder.getChildFile (relative).withFileExtension (extensionOf (o.format)), f.getRelativePathFrom (juce::File::getCurrentWorkingDirectory()) });
                 }
         }
         else if (given.exists())
-            jobs.push_back ({ given, o.outputFolder.getChildFile (given.getFileName()).withFileExtension ("wav"), given.getRelativePathFrom (juce::File::getCurrentWorkingDirectory()) });
+            jobs.push_back ({ given, o.outputFolder.getChildFile (given.getFileName()).withFileExtension (extensionOf (o.format)), given.getRelativePathFrom (juce::File::getCurrentWorkingDirectory()) });
         else
             fail ("input not found: " + quoted (given));
     }
     if (jobs.empty())
-        fail ("no audio files (WAV or AIFF) among the inputs");
+        fail ("no audio files (WAV, AIFF, FLAC or Ogg) among the inputs");
 
     std::map<juce::String, const Job*> outputs;
     std::set<juce::String> inputs;

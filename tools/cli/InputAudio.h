@@ -8,6 +8,7 @@ struct InputAudio
 {
     static constexpr double minimumRate = 8000.0, maximumRate = 384000.0;
 
+    juce::File file;
     std::unique_ptr<juce::AudioFormatReader> reader;
     juce::int64 length = 0; // frames to render: what the file really holds
     int channels = 0;

@@ -43,22 +43,26 @@ juce::String commandHelp (const juce::String& command)
     {
         help << "usage: fb12 render IN OUT " << sound << "\n"
              << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
-             << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
-             << "Processes a WAV or AIFF file block by block as a host would and writes a 32-bit float WAV,\n"
-             << "aligned with the input (the oversampling latency removed).\n"
+             << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [--format wav|aiff|flac] [options]\n"
+             << "Processes a WAV, AIFF, FLAC or Ogg Vorbis file block by block as a host would and writes\n"
+             << "WAV, AIFF or FLAC by the output's name, aligned with the input (the oversampling latency\n"
+             << "removed).\n"
              << "  -o FOLDER             renders every input (files, or the audio files of folders) into\n"
              << "                        FOLDER under its own name; one line a file. Exit status 0 when\n"
              << "                        all were rendered, 1 when some failed, 2 when the call was wrong\n"
              << "  -r                    the audio files of folders at any depth, sub-folders kept\n"
              << "  -j N                  files rendered at once, 1 to 32 (as many as the machine has cores)\n"
              << "  -q, --quiet           errors only (no progress, no line a file)\n"
+             << "  --format F            wav, aiff or flac: the files -o writes (wav), or OUT's format\n"
+             << "                        whatever its name\n"
              << soundOptions
              << "  --block N             the host's block size, 1 to 65536 (512)\n"
              << "  --precision P         float or double processing (float)\n"
              << "  --state-out FILE      also writes the state used as a preset file\n"
              << "  --raw                 keeps the oversampling latency in the output\n"
              << "  --bits B              the output's samples: 32f (32-bit float, the default), or 24 or\n"
-             << "                        16 (PCM with TPDF dither; digital silence stays exact zeros)\n";
+             << "                        16 (PCM with TPDF dither; digital silence stays exact zeros);\n"
+             << "                        FLAC holds 24 (its default) or 16\n";
     }
     else if (command == "response")
     {
@@ -90,7 +94,7 @@ juce::String usageText()
           << "       fb12 presets [--json]\n"
           << "       fb12 render IN OUT " << sound << "\n"
           << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
-          << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [options]\n"
+          << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [--format wav|aiff|flac] [options]\n"
           << "       fb12 response OUT.png|OUT.svg|OUT.csv " << sound << " [--rate HZ] [--title TEXT]\n"
           << "       fb12 factory-presets FOLDER\n"
           << "       fb12 help [COMMAND]\n";

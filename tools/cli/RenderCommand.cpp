@@ -26,6 +26,14 @@ RenderOptions parseArguments (const juce::StringArray& args)
     RenderOptions o;
     const auto cwd = juce::File::getCurrentWorkingDirectory();
     juce::StringArray positional;
+    std::optional<OutputFormat> format;
+    int bits = 0;
+    // The format given, or the output's by its name; the bits given, or the format's.
+    const auto settle = [&] (OutputFormat chosen) {
+        o.format = format.value_or (chosen);
+        o.bits = bits > 0 ? bits : defaultBits (o.format);
+        checkBits (o.format, o.bits);
+    };
 
     for (int i = 1; i < args.size(); ++i)
     {
@@ -57,9 +65,11 @@ RenderOptions parseArguments (const juce::StringArray& args)
         {
             const auto b = next().trim();
             if (b != "16" && b != "24" && b != "32f")
-                fail ("--bits takes 16, 24 (PCM with dither) or 32f (32-bit float, the default), got '" + b + "'");
-            o.bits = b == "32f" ? 32 : b.getIntValue();
+                fail ("--bits takes 16, 24 (PCM with dither) or 32f (32-bit float, the default but for FLAC), got '" + b + "'");
+            bits = b == "32f" ? 32 : b.getIntValue();
         }
+        else if (a == "--format")
+            format = parseOutputFormat (next());
         else if (a == "-o" || a == "--output-folder")
             o.outputFolder = cwd.getChildFile (next());
         else if (a == "-r" || a == "--recursive")
@@ -85,6 +95,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
             fail ("--state-out names one file: it goes with a single render (fb12 render IN OUT)");
         for (const auto& p : positional)
             o.inputs.add (cwd.getChildFile (p));
+        settle (OutputFormat::wav);
         return o;
     }
     if (o.recursive || o.jobs > 0)
@@ -93,6 +104,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
         fail ("render needs an input and an output file: fb12 render IN OUT [options], or fb12 render IN... -o FOLDER");
     o.input = cwd.getChildFile (positional[0]);
     o.output = cwd.getChildFile (positional[1]);
+    settle (outputFormatFor (o.output));
     return o;
 }
 

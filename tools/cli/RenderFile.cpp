@@ -27,13 +27,11 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
     if (state != nullptr)
         processor->getStateInformation (*state);
 
-    juce::WavAudioFormat wav;
     auto stream = output.open();
     auto& written = *stream;
-    std::unique_ptr<juce::AudioFormatWriter> writer (
-        wav.createWriterFor (stream.get(), in.sampleRate, (unsigned int) in.channels, o.bits, {}, 0));
+    auto writer = createWriter (o.format, stream.get(), in.sampleRate, in.channels, o.bits);
     if (writer == nullptr)
-        fail ("cannot create a WAV writer for " + quoted (outputFile));
+        fail ("cannot create a " + nameOf (o.format) + " writer for " + quoted (outputFile));
     stream.release(); // the writer owns it now
 
     // Aligned with the input, as a host with delay compensation bounces it: the
@@ -57,8 +55,9 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
         floatBlock.setSize (in.channels, n, false, false, true);
         floatBlock.clear();
         const int fromFile = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n, in.length - pos);
-        if (fromFile > 0)
-            in.reader->read (&floatBlock, 0, fromFile, pos, true, true);
+        // What opened decodes: a failure now means the file changed under the render.
+        if (fromFile > 0 && ! in.reader->read (&floatBlock, 0, fromFile, pos, true, true))
+            fail ("cannot read " + quoted (in.file) + " at frame " + juce::String (pos) + ": it no longer decodes as it did when opened");
 
         if (o.doublePrecision)
         {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InputAudio.h"
+#include "OutputFormat.h"
 #include "OutputTarget.h"
 #include "SoundSettings.h"
 
@@ -12,6 +13,7 @@ struct RenderOptions
     int blockSize = 512;
     bool doublePrecision = false;
     bool raw = false;
+    OutputFormat format = OutputFormat::wav;
     int bits = 32; // the output's: 32-bit float, or 24- or 16-bit PCM with dither
     // Many files: every input into a folder, each under its own name.
     juce::Array<juce::File> inputs;
