@@ -152,7 +152,12 @@ target_compile_definitions(fb12_engine PRIVATE
   $<TARGET_PROPERTY:FB12Tesselon,COMPILE_DEFINITIONS>)
 target_include_directories(fb12_engine PRIVATE
   $<TARGET_PROPERTY:FB12Tesselon,INCLUDE_DIRECTORIES>)
+# Match Level's loudness meter (ITU-R BS.1770).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
 target_link_libraries(fb12_engine
+  PUBLIC
+    PkgConfig::EBUR128
   PRIVATE
     juce::juce_dsp
     juce::juce_recommended_config_flags

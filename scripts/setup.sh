@@ -12,7 +12,7 @@ PACKAGES=(
   lilv-utils jalv jackd2 ardour lintian fakeroot
   python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
   fonts-droid-fallback tesseract-ocr valgrind lv2-dev sordi
-  libsndfile1-dev
+  libsndfile1-dev libebur128-dev ffmpeg espeak-ng
 )
 
 missing=()

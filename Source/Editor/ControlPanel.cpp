@@ -36,7 +36,12 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
                 k.slider->fineTextFromValue = [&info = parameterInfo (row.parameter)] (double v) {
                     return parameterValueToFineText (info, (float) v);
                 };
-                k.slider->tooltipForValue = [p = row.parameter] (double v) { return parameterTooltip (p, (float) v); };
+                k.slider->tooltipForValue = [this, p = row.parameter] (double v) {
+                    auto text = parameterTooltip (p, (float) v);
+                    if (p == ParamIndex::MainOut && plugin.isMatchLevelOn())
+                        text << " (" << describeMatchLevel (plugin.matchLevelReading(), plugin.isOn (ParamIndex::ParDelta)) << ")";
+                    return text;
+                };
             }
             knobs.push_back (std::move (k));
         }
@@ -68,6 +73,13 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
     osTypeCaption.setBorderSize ({});
     osTypeCaption.setInterceptsMouseClicks (false, false);
     addChildComponent (osTypeCaption);
+
+    matchLevelCaption.setText (juce::String (knobFor (ParamIndex::MainOut)->layout->label).toUpperCase(), juce::dontSendNotification);
+    matchLevelCaption.setColour (juce::Label::textColourId, Palette::amber);
+    matchLevelCaption.setJustificationType (juce::Justification::centredRight);
+    matchLevelCaption.setBorderSize ({});
+    addChildComponent (matchLevelCaption);
+    showMatchLevel (p.isMatchLevelOn(), describeMatchLevel (p.matchLevelReading(), p.isOn (ParamIndex::ParDelta)));
 
     // 2.-3. The panel at its base size; every control configured.
     setSize ((int) PanelLayout::baseWidth, (int) PanelLayout::baseHeight);
@@ -241,6 +253,34 @@ void ControlPanel::resized()
         osTypeCaption.setBounds (scaled (cap.x, cap.y, cap.w, cap.h));
         osTypeCaption.setFont (juce::Font (PanelLayout::smallestText * H / PanelLayout::baseHeight).withExtraKerningFactor (0.04f));
     }
+    if (auto* mainOut = knobFor (ParamIndex::MainOut))
+    {
+        const auto cap = PanelLayout::topBarCaption (*mainOut->layout);
+        matchLevelCaption.setBounds (scaled (cap.x, cap.y, cap.w, cap.h));
+        matchLevelCaption.setFont (osTypeCaption.getFont());
+    }
+}
+
+void ControlPanel::showMatchLevel (bool on, const juce::String& description)
+{
+    matchLevelCaption.setVisible (on);
+    matchLevelCaption.setTooltip (description);
+}
+
+juce::String ControlPanel::describeMatchLevel (const PluginProcessor::MatchLevelReading& status, bool deltaOn)
+{
+    const auto minus = juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92"));
+    const auto gain = (status.gainDecibels < 0.0 ? minus : status.gainDecibels > 0.0 ? juce::String ("+")
+                                                                                     : juce::String())
+                      + juce::String (std::abs (status.gainDecibels), 1) + " dB";
+    juce::String text = juce::translate ("Match Level") + ": " + gain;
+    if (deltaOn)
+        return text + juce::translate (", not applied: delta listening plays a difference signal");
+    if (status.capped)
+        text << juce::translate (" (capped: the setting is far quieter or louder than its input)");
+    if (status.pending)
+        text << juce::translate (", measuring the new setting");
+    return text;
 }
 
 //==============================================================================

@@ -61,6 +61,12 @@ public:
     PresetBrowser presetManager;
     // Printed beside the oversampling type, shown only while the selector is.
     juce::Label osTypeCaption;
+    // The Main Out caption lit while Match Level is on; its tooltip says the gain.
+    juce::Label matchLevelCaption;
+    void showMatchLevel (bool on, const juce::String& description);
+    // What Match Level does now, for the tooltips: "Match Level: −3.4 dB", capped,
+    // still measuring, or not applied while delta listening is on.
+    static juce::String describeMatchLevel (const PluginProcessor::MatchLevelReading& status, bool deltaOn);
     std::vector<Knob> knobs;
     std::vector<Toggle> toggles;
     std::array<PanelControls::PanelSlider*, Globals::numBands> bandKnobs {};

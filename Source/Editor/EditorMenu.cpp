@@ -1,5 +1,5 @@
-// The editor's main menu: "About", the manuals by language and variant, and
-// "Set Default Size".
+// The editor's main menu: "About", the manuals by language and variant, "Set
+// Default Size" and "Match Level".
 #include "PluginEditor.h"
 #include "../Base/PlatformPaths.h"
 #include "../Library/PresetFiles.h"
@@ -87,6 +87,8 @@ juce::PopupMenu PluginEditor::makeMainMenu()
     menu.addItem (menuAbout, "About");
     menu.addSubMenu ("Manuals", manuals);
     menu.addItem (menuSetDefaultSize, "Set Default Size");
+    menu.addSeparator();
+    menu.addItem (menuMatchLevel, "Match Level", true, plugin.isMatchLevelOn());
     return menu;
 }
 
@@ -104,6 +106,12 @@ void PluginEditor::handleMenuResult (int id)
     }
     else if (id == menuSetDefaultSize)
         setDefaultSize();
+    else if (id == menuMatchLevel)
+    {
+        plugin.setMatchLevel (! plugin.isMatchLevelOn());
+        plugin.hostNotifyPending = true; // the session changed
+        showMatchLevel();
+    }
 }
 
 void PluginEditor::displayNoFileFoundMessage (const juce::File& missingGuide)
@@ -123,4 +131,9 @@ void PluginEditor::setDefaultSize()
 
     plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
     plugin.hostNotifyPending = true;
+}
+
+void PluginEditor::showMatchLevel()
+{
+    gui.showMatchLevel (plugin.isMatchLevelOn(), ControlPanel::describeMatchLevel (plugin.matchLevelReading(), plugin.isOn (ParamIndex::ParDelta)));
 }

@@ -239,6 +239,7 @@ void PluginEditor::timerCallback (int timerID)
         return;
 
     hostKeyboard.followFocus();
+    showMatchLevel(); // a host may restore a session with it on while the window is open
 
     // A load or a save in the browser asked for the modified mark to go (painting
     // changes nothing, so the request is taken here).

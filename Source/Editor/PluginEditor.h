@@ -18,7 +18,7 @@ public:
     // The smallest size, where every text is still comfortably readable.
     static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
     static constexpr int defaultHeight = (int) (PanelLayout::baseHeight * PanelLayout::smallestScale + 0.5f);
-    static constexpr int menuAbout = 1, menuSetDefaultSize = 15;
+    static constexpr int menuAbout = 1, menuSetDefaultSize = 15, menuMatchLevel = 16;
 
     explicit PluginEditor (PluginProcessor&);
     ~PluginEditor() override;
@@ -51,6 +51,8 @@ public:
     static juce::String missingGuideMessage (const juce::String& guideName);
     void openVersionWindow();
     void setDefaultSize();
+    // Lights the Main Out caption while Match Level is on and keeps its tooltip true.
+    void showMatchLevel();
     juce::File guideFor (int menuId) const;
 
     // Where documents open and dialogs show; tests replace them.

@@ -146,7 +146,8 @@ void SignalPath::setRampTargets() noexcept
     target (ramps.wetLevel, (double) wetLevelGain.of (block[ParamIndex::DeltaVol], gainOfDecibels));
     target (ramps.polarity, block.on (ParamIndex::PolarityFlip) ? -1.0 : 1.0);
     target (ramps.parallelBlend, (double) block[ParamIndex::Blend]);
-    target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOfDecibels));
+    const double match = block.on (ParamIndex::ParDelta) ? 1.0 : levelMatchGain.load (std::memory_order_relaxed);
+    target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOfDecibels) * match);
     target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
     target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
     target (ramps.noiseLevel, block.on (ParamIndex::FloorNoise) ? 1.0 : 0.0);

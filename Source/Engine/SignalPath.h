@@ -91,6 +91,16 @@ public:
     // the owner may call it after preparing, before audio runs.
     void applyPendingSettings() noexcept;
 
+    // Match Level's compensation: a gain on top of Main Out, reached through Main
+    // Out's ramp; not applied while delta listening is on. Any thread.
+    void setLevelMatchGain (double gain) noexcept
+    {
+        levelMatchGain.store (gain, std::memory_order_relaxed);
+        markDirty (dirtyValues);
+    }
+    // The rate of the last preparation.
+    double sampleRate() const noexcept { return specSampleRate.load (std::memory_order_relaxed); }
+
     // The latency the live settings give (the oversampling path's), in samples.
     int latencySamples() const noexcept;
     // The longest the live settings can ring on after the input stops.
@@ -258,6 +268,7 @@ private:
     juce::int64 silentInputSamples = 0; // since the input last held a sound
     // Each channel's value where the last block checked for a rest held one value.
     std::array<double, 2> steadyOffsets { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN() };
+    std::atomic<double> levelMatchGain { 1.0 };
     std::atomic<double> designSampleRate { 48000.0 };
     std::atomic<double> specSampleRate { 44100.0 };
     juce::dsp::ProcessSpec processSpec { 44100.0, 512, 2 };

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "../Engine/SignalPath.h"
+#include "../Engine/LevelMatcher.h"
 #include "../Base/PlatformPaths.h"
 
 namespace
@@ -22,6 +23,7 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       signalPath (std::make_unique<SignalPath> (getMainBusNumInputChannels(), getMainBusNumOutputChannels())),
+      levelMatcher (std::make_unique<LevelMatcher> (*signalPath)),
       // No undo manager: nothing undoes, and one attached to the parameter state
       // would record every automated value for the rest of the session.
       parameterState (*this, nullptr, Globals::PluginNameInPresetFile, createParameterLayout())

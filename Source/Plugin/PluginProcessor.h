@@ -14,6 +14,7 @@
 #include <atomic>
 
 class SignalPath;
+class LevelMatcher;
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
@@ -80,6 +81,19 @@ public:
     void setMirror (ParamIndex p, float v) noexcept;
     bool isOn (ParamIndex p) const noexcept { return getMirror (p) != 0.0f; }
 
+    // Match Level: the output trimmed to the input's loudness for the setting in
+    // use, measured off the audio thread. Kept in the host's state, never in a
+    // preset, not a parameter. Message thread.
+    void setMatchLevel (bool on);
+    bool isMatchLevelOn() const noexcept;
+    // The gain applied now; pending while a new setting's is measured.
+    struct MatchLevelReading
+    {
+        double gainDecibels = 0.0;
+        bool capped = false, pending = false;
+    };
+    MatchLevelReading matchLevelReading() const noexcept;
+
     // The engine: every DSP object and the block's processing.
     SignalPath& getSignalPath() noexcept { return *signalPath; }
     const SignalPath& getSignalPath() const noexcept { return *signalPath; }
@@ -90,8 +104,10 @@ public:
 
     // What the preset browser sees of the plug-in (PresetHost). The modification
     // watch behind the preset-modified mark runs on timer 0.
-    void writeState (juce::MemoryBlock& destination) override { getStateInformation (destination); }
-    void readState (const void* data, int sizeInBytes) override { setStateInformation (data, sizeInBytes); }
+    // A preset holds the sound, not this instance's listening aids (Match Level):
+    // it is saved without them, and loading one leaves them as they are.
+    void writeState (juce::MemoryBlock& destination) override { saveState (destination, false); }
+    void readState (const void* data, int sizeInBytes) override { loadState (data, sizeInBytes, true); }
     bool isModified() const override { return redDotState; }
     void setModified (bool on) override { redDotState = on; }
     void startModificationWatch() override;
@@ -106,6 +122,7 @@ private:
     FactoryPresets::StateMaker programStates; // made on the first program chosen
     // Holds the live values (the mirrors): made before the parameter state.
     std::unique_ptr<SignalPath> signalPath;
+    std::unique_ptr<LevelMatcher> levelMatcher; // stops before the path goes
     juce::AudioProcessorValueTreeState parameterState;
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.
@@ -148,6 +165,9 @@ public:
 private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
+    void saveState (juce::MemoryBlock& destination, bool withListeningAids);
+    // keepListeningAids: a preset, program or A/B slot leaves Match Level as it is.
+    void loadState (const void* data, int sizeInBytes, bool keepListeningAids);
     // The state, saved as it is, would be read back.
     static bool fitsTheReader (const juce::XmlElement& state);
     void reportEveryValueToTheHost();

@@ -52,7 +52,7 @@ void PluginProcessor::setCurrentProgram (int index)
     const auto bytes = programStates (programPresets()[(size_t) index]);
     // A program holds no editor size: the window keeps the one the user gave it.
     const auto windowSize = extras.storedWindowSize();
-    setStateInformation (bytes.getData(), (int) bytes.getSize());
+    loadState (bytes.getData(), (int) bytes.getSize(), true);
     extras.setStoredWindowSize (windowSize);
     redDotState = false;
     afterProgramChange.triggerAsyncUpdate();

@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "../Engine/LevelMatcher.h"
 #include "../Base/StateDocument.h"
 #include "../Library/PresetFiles.h"
 
@@ -7,6 +8,11 @@
 // the message thread, so every access to the tree goes through stateLock.
 
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    saveState (destData, true);
+}
+
+void PluginProcessor::saveState (juce::MemoryBlock& destData, bool withListeningAids)
 {
     // A host may have just written a switch with a value between 0 and 1 and read
     // its own copy right after the save: it hears the exact value first.
@@ -20,12 +26,20 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
         const juce::ScopedLock sl (stateLock);
         state = parameterState.copyState();
     }
+    if (! withListeningAids)
+        ExtraValues::withoutListeningAids (state);
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    loadState (data, sizeInBytes, false);
+}
+
+void PluginProcessor::loadState (const void* data, int sizeInBytes, bool keepListeningAids)
+{
+    const bool matching = isMatchLevelOn();
     if (sizeInBytes <= 0)
         return;
     const auto parsed = StateDocument::parse (data, (size_t) sizeInBytes, parameterState.state.getType().toString());
@@ -40,11 +54,35 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (auto xml = tree.createXml(); xml == nullptr || ! fitsTheReader (*xml))
         return;
 
-    const juce::ScopedLock sl (stateLock);
-    keepCurrentValuesWhereUnreadable (tree);
-    parameterState.replaceState (tree);
-    reportEveryValueToTheHost();
-    restoreRandomQTableFromState();
+    {
+        const juce::ScopedLock sl (stateLock);
+        keepCurrentValuesWhereUnreadable (tree);
+        parameterState.replaceState (tree);
+        reportEveryValueToTheHost();
+        restoreRandomQTableFromState();
+    }
+    // A state from before Match Level, or saved with it off, has no entry: off.
+    if (keepListeningAids)
+        extras.setMatchLevel (matching);
+    else
+        levelMatcher->setEnabled (extras.matchLevel());
+}
+
+void PluginProcessor::setMatchLevel (bool on)
+{
+    extras.setMatchLevel (on);
+    levelMatcher->setEnabled (on);
+}
+
+bool PluginProcessor::isMatchLevelOn() const noexcept
+{
+    return levelMatcher->isEnabled();
+}
+
+PluginProcessor::MatchLevelReading PluginProcessor::matchLevelReading() const noexcept
+{
+    const auto status = levelMatcher->status();
+    return { status.gainDecibels, status.capped, status.pending };
 }
 
 bool PluginProcessor::fitsTheReader (const juce::XmlElement& state)
@@ -123,7 +161,7 @@ void PluginProcessor::switchCompareSlot (int to)
     getStateInformation (compareSlots.slot (compareSlots.active()));
     compareSlots.setActive (to);
     if (const auto& from = compareSlots.slot (to); ! from.isEmpty())
-        setStateInformation (from.getData(), (int) from.getSize());
+        loadState (from.getData(), (int) from.getSize(), true);
     compareSlots.store(); // the browser then shows the loaded state's preset and mark
 }
 

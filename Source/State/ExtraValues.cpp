@@ -5,7 +5,8 @@ namespace
 {
 const juce::String extraType ("EXTRA"), versionType ("VERSION");
 const juce::String presetNameKey ("vt_fb12_presetname"), modifiedKey ("vt_fb12_reddotstate"),
-    widthKey ("vt_fb12_width"), heightKey ("vt_fb12_height"), randomQPrefix ("vt_fb12_q"), versionKey ("ver");
+    widthKey ("vt_fb12_width"), heightKey ("vt_fb12_height"), randomQPrefix ("vt_fb12_q"), versionKey ("ver"),
+    matchLevelKey ("vt_fb12_matchlevel");
 
 // The one rule that finds an entry, in a state's tree and in a preset's document
 // alike: its type and its "id" attribute, both whatever their case.
@@ -88,6 +89,26 @@ void ExtraValues::setRandomQ (int slot, float q) { write (extraType, randomQPref
 
 juce::String ExtraValues::editorVersion() const { return read (versionType, versionKey).toString(); }
 void ExtraValues::setEditorVersion (const juce::String& version) { write (versionType, versionKey, version); }
+
+bool ExtraValues::matchLevel() const { return read (extraType, matchLevelKey).toString().getIntValue() != 0; }
+
+void ExtraValues::setMatchLevel (bool on)
+{
+    if (on)
+    {
+        write (extraType, matchLevelKey, 1);
+        return;
+    }
+    const juce::ScopedLock sl (lock);
+    withoutListeningAids (tree);
+}
+
+void ExtraValues::withoutListeningAids (juce::ValueTree& state)
+{
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (const auto child = state.getChild (i); isEntry (child.getType().toString(), child["id"].toString(), extraType, matchLevelKey))
+            state.removeChild (i, nullptr);
+}
 
 void ExtraValues::dropOverlongValues (juce::ValueTree& state)
 {

@@ -39,6 +39,13 @@ public:
     std::optional<double> randomQ (int slot) const;
     void setRandomQ (int slot, float q);
 
+    // Match Level, this instance's listening aid: an entry only while it is on, so
+    // a state saved with it off has the bytes it had before there was one. It is
+    // never written into a preset (withoutListeningAids).
+    bool matchLevel() const;
+    void setMatchLevel (bool on);
+    static void withoutListeningAids (juce::ValueTree& state);
+
     juce::String editorVersion() const;
     void setEditorVersion (const juce::String& version);
 

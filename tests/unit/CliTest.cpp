@@ -1442,9 +1442,13 @@ TEST (Cli, DamagedFlacAndOggFilesRenderWhatTheyHoldOrAreRefused)
         ASSERT_EQ (r.exitCode, 0) << r.output;
         const auto rendered = readWav (out);
         if (c.frames > 0)
+        {
             EXPECT_EQ (rendered.getNumSamples(), c.frames);
+        }
         else
+        {
             EXPECT_TRUE (rendered.getNumSamples() > 0 && rendered.getNumSamples() < 48000) << rendered.getNumSamples();
+        }
         // The twin's sound up to where the file ends, less the tail the delay
         // compensation renders from the silence after it.
         const auto same = (size_t) juce::jmax (0, rendered.getNumSamples() - 1024);

@@ -61,6 +61,8 @@ RenderOptions parseArguments (const juce::StringArray& args)
         }
         else if (a == "--raw")
             o.raw = true;
+        else if (a == "--match-level")
+            o.matchLevel = true;
         else if (a == "--bits")
         {
             const auto b = next().trim();
@@ -175,7 +177,11 @@ int runRender (const juce::StringArray& args)
         &state);
     progress.clear();
     if (! o.quiet)
+    {
         std::cout << "latency: " << rendered.latency << " samples" << (o.raw || rendered.latency == 0 ? "" : " (removed from the output)") << std::endl;
+        if (rendered.matchDecibels)
+            std::cout << "match level: " << juce::String (*rendered.matchDecibels, 1) << " dB" << std::endl;
+    }
 
     if (stateTarget != nullptr)
     {

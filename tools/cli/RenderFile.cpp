@@ -1,6 +1,8 @@
 #include "RenderFile.h"
 #include "CliError.h"
 #include "Dither.h"
+#include "Engine/LevelMatch.h"
+#include "Engine/SignalPath.h"
 
 // Renders one opened input into one output as a host with delay compensation
 // bounces it; throws CliError. `advance` hears each block's seconds of audio.
@@ -23,6 +25,15 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
                                                          : juce::AudioProcessor::singlePrecision);
     processor->prepareToPlay (in.sampleRate, o.blockSize);
     o.sound.seedNoise (*processor);
+    if (o.matchLevel)
+    {
+        // Measured before the first block, so the whole file has it from the start.
+        auto& path = processor->getSignalPath();
+        LevelMatch measurement;
+        const auto match = measurement.measure (LevelMatch::Setting::of (path), in.sampleRate);
+        result.matchDecibels = match->gainDecibels;
+        path.setLevelMatchGain (std::pow (10.0, match->gainDecibels / 20.0));
+    }
     result.latency = processor->getLatencySamples();
     if (state != nullptr)
         processor->getStateInformation (*state);

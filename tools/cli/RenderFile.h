@@ -13,6 +13,7 @@ struct RenderOptions
     int blockSize = 512;
     bool doublePrecision = false;
     bool raw = false;
+    bool matchLevel = false; // Match Level's compensation, as the plug-in applies it
     OutputFormat format = OutputFormat::wav;
     int bits = 32; // the output's: 32-bit float, or 24- or 16-bit PCM with dither
     // Many files: every input into a folder, each under its own name.
@@ -30,6 +31,7 @@ struct Rendered
     double sampleRate = 0.0;
     float peak = 0.0f;
     int latency = 0;
+    std::optional<double> matchDecibels; // with --match-level
     juce::String warning;
 };
 

@@ -193,9 +193,9 @@ bool SndfileReader::readSamples (int* const* destChannels, int numDestChannels, 
             if (auto* dest = destChannels[ch])
             {
                 // Integers and floats have the same size: copying the bits copies either.
-                const int source = juce::jmin (ch, channels - 1);
+                const int from = juce::jmin (ch, channels - 1);
                 for (int i = 0; i < frames; ++i)
-                    dest[startOffsetInDestBuffer + i] = interleaved[(size_t) (i * channels + source)];
+                    dest[startOffsetInDestBuffer + i] = interleaved[(size_t) (i * channels + from)];
                 std::fill (dest + startOffsetInDestBuffer + frames, dest + startOffsetInDestBuffer + wanted, 0);
             }
         position += frames;
