@@ -76,6 +76,7 @@ ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p)
 
     matchLevelCaption.setText (juce::String (knobFor (ParamIndex::MainOut)->layout->label).toUpperCase(), juce::dontSendNotification);
     matchLevelCaption.setColour (juce::Label::textColourId, Palette::amber);
+    matchLevelCaption.setColour (juce::Label::backgroundColourId, Palette::topBar); // over the printed caption
     matchLevelCaption.setJustificationType (juce::Justification::centredRight);
     matchLevelCaption.setBorderSize ({});
     addChildComponent (matchLevelCaption);
@@ -256,7 +257,11 @@ void ControlPanel::resized()
     if (auto* mainOut = knobFor (ParamIndex::MainOut))
     {
         const auto cap = PanelLayout::topBarCaption (*mainOut->layout);
-        matchLevelCaption.setBounds (scaled (cap.x, cap.y, cap.w, cap.h));
+        // A little wider than the caption, its text where the printed one is: the
+        // printed letters' last pixels are covered too.
+        constexpr float spare = 1.5f;
+        matchLevelCaption.setBounds (scaled (cap.x, cap.y, cap.w + spare, cap.h));
+        matchLevelCaption.setBorderSize ({ 0, 0, 0, juce::roundToInt (spare * H / PanelLayout::baseHeight) });
         matchLevelCaption.setFont (osTypeCaption.getFont());
     }
 }

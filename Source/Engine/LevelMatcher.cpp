@@ -14,6 +14,8 @@ LevelMatcher::~LevelMatcher()
 
 void LevelMatcher::setEnabled (bool on)
 {
+    // A host may load a state on its own thread while the editor's menu switches it.
+    const std::lock_guard<std::mutex> lock (switching);
     if (enabled.exchange (on) == on)
         return;
     if (on)

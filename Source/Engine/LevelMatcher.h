@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 
 class SignalPath;
 
@@ -21,6 +22,7 @@ public:
     explicit LevelMatcher (SignalPath& livePath);
     ~LevelMatcher() override;
 
+    // Any thread but the audio thread.
     void setEnabled (bool on);
     bool isEnabled() const noexcept { return enabled.load(); }
 
@@ -44,6 +46,7 @@ private:
 
     SignalPath& path;
     LevelMatch measurement;
+    std::mutex switching; // never taken on the audio thread
     std::atomic<bool> enabled { false };
     std::atomic<double> appliedDecibels { 0.0 };
     std::atomic<bool> appliedCapped { false }, measuring { false };

@@ -203,6 +203,23 @@ above "$(amber closed)" 0.02 || fail "the 1K label is not where it is looked for
 above "$(amber tooltip)" 0.01 && fail "the 1K label shows through the value box"
 echo "the value box hides the label beneath it"
 
+# Match Level from the main menu: the Main Out caption lights in amber and its
+# tooltip says the gain; it comes back with the session (checked after the restart).
+lit() {
+  convert "$work/$1.png" -crop "$(u 40)x$(u 12)+$((ex + $(u 942)))+$((ey + $(u 6)))" +repage -fx "(r-b)>0.3" -format "%[fx:mean]" info:
+}
+at 600 300; sleep 1.5; shot unmatched
+above "$(lit unmatched)" 0.01 && fail "the Main Out caption is lit before Match Level is on"
+click 1148 12
+xdotool key Down Down Down Down Return; sleep 1
+shot matched
+above "$(lit matched)" 0.05 || fail "Match Level from the menu does not light the Main Out caption"
+at 960 12; sleep 0.3; xdotool mousemove_relative 1 1; sleep 1.6
+import -window root -crop "$(u 400)x$(u 60)+$((ex + $(u 800)))+$ey" +repage -resize 300% "$work/matchtip.png"
+keep match-level
+tesseract "$work/matchtip.png" - 2>/dev/null | tr '\n' ' ' | grep -q "Match Level: +[0-9.]* dB" || fail "the lit caption's tooltip does not say the gain"
+echo "Match Level lights the Main Out caption and its tooltip says the gain"
+
 # Enlarge the window, then quit with its close button: the Standalone stores the
 # plug-in state, the size included.
 quit() {
@@ -255,6 +272,9 @@ echo "the window comes back at its size of $reopened px"
 xdotool windowsize "$window" "$base_ww" "$base_wh"; sleep 1
 geometry
 hasMark || fail "B came back without its modified mark"
+shot restarted
+above "$(lit restarted)" 0.05 || fail "Match Level did not come back with the session"
+echo "Match Level comes back with the session"
 click 759 12              # to A
 hasMark && { keep a-after-restart; fail "A came back marked"; }
 quit

@@ -1,5 +1,5 @@
 // Built with ThreadSanitizer: one thread automates every parameter while another
-// processes audio. Any data race between parameterChanged and the audio thread is
+// processes audio (and Match Level's thread measures each new setting). Any data race between parameterChanged and the audio thread is
 // reported by the sanitizer and fails the run.
 #include "Plugin/PluginProcessor.h"
 #include "Base/PlatformPaths.h"
@@ -40,6 +40,7 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
 {
     PreparedProcessor rig;
     auto& p = *rig.p;
+    p.setMatchLevel (true); // its thread reads every new setting as it comes
 
     std::atomic<bool> stop { false };
     std::atomic<bool> allFinite { true };
@@ -133,6 +134,8 @@ TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRun
         p.extraValues().setWindowSize (i, i);
         p.extraValues().setPresetKey ("Preset " + juce::String (i));
         p.extraValues().setModifiedMark (i % 2 != 0);
+        if (i % 40 == 0)
+            p.setMatchLevel (i % 80 == 0); // while the host's loads switch it off
         juce::ignoreUnused (p.extraValues().presetKey());
         if (i % 50 == 0)
         {

@@ -351,7 +351,7 @@ Image renderBackground (float s, bool recordLabels)
     }
 
     // Top bar.
-    g.setColour (Colour (0xff141518));
+    g.setColour (topBar);
     g.fillRect (0.0f, 0.0f, (float) width, 24.0f * s);
     g.setColour (sectionEdge);
     g.fillRect (0.0f, std::round (24.0f * s), (float) width, std::max (1.0f, std::round (0.5f * s)));
