@@ -5,6 +5,8 @@
 #include "DSP/Filters/ParametricFilter.h"
 #include "DSP/Drive/DensitySaturator.h"
 #include "Engine/BandBank.h"
+#include "Engine/LevelMatch.h"
+#include "Engine/SignalPath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -139,8 +141,29 @@ void BM_BandBank (benchmark::State& state)
     }
     reportPerSample (state, 2 * blockSize);
 }
+
+// Match Level: from a new setting to its gain, the busy setting with the noise floor,
+// plain and at OS type 2 (the thread that measures looks for a new setting every 5 ms).
+void BM_MatchLevelMeasurement (benchmark::State& state)
+{
+    SignalPath path (2, 2);
+    for (int k = 0; k < Globals::numBands; ++k)
+        path.setValue (bandGainParam (k), 0.5f + 0.5f * (float) k / 11.0f);
+    for (const auto& [p, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f }, { ParamIndex::AirOn, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeL, 12.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f } })
+        path.setValue (p, v);
+    if (state.range (0) >= 0)
+    {
+        path.setValue (ParamIndex::OsOn, 1.0f);
+        path.setValue (ParamIndex::OsType, (float) state.range (0));
+    }
+    LevelMatch match;
+    const auto setting = LevelMatch::Setting::of (path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (match.measure (setting, sampleRate));
+}
 } // namespace
 
+BENCHMARK (BM_MatchLevelMeasurement)->Arg (-1)->Arg (2)->ArgName ("os_type")->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LowShelf);
 BENCHMARK (BM_HighShelf);
 BENCHMARK (BM_AirFilter);

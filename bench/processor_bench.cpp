@@ -44,6 +44,7 @@ struct Run
     bool bypassed = false;
     bool noiseFloor = true;
     bool silence = false; // after the warm-up's sound, silence is timed
+    bool matchLevel = false;
 };
 
 // Plays the host's part: a stream of distinct blocks of noise, each processed once,
@@ -70,6 +71,14 @@ void runProcessor (benchmark::State& state, const Run& run)
     if (run.bypassed)
         set (p, ParamIndex::Bypass, 1.0f);
     p.prepareToPlay (sampleRate, blockSize);
+    if (run.matchLevel)
+    {
+        // Its gain in place before the warm-up: the audio thread's share is timed.
+        p.setMatchLevel (true);
+        juce::Thread::sleep (50);
+        while (p.matchLevelReading().pending)
+            juce::Thread::sleep (5);
+    }
 
     // Half a second of input, played round and round.
     const int length = juce::jmax (24000 / blockSize, 1) * blockSize;
@@ -133,6 +142,8 @@ void BM_Bypassed (benchmark::State& s) { runProcessor (s, { false, -1, true }); 
 // Without the noise floor: sound, and digital silence once every tail has died away.
 void BM_BusyQuiet (benchmark::State& s) { runProcessor (s, { true, -1, false, false }); }
 void BM_BusyQuietSilence (benchmark::State& s) { runProcessor (s, { true, -1, false, false, true }); }
+// Match Level on: a gain on Main Out's ramp, the measuring on a thread of its own.
+void BM_BusyMatchLevel (benchmark::State& s) { runProcessor (s, { true, -1, false, true, false, true }); }
 
 void blockSizes (benchmark::internal::Benchmark* b)
 {
@@ -149,4 +160,5 @@ BENCHMARK (BM_BusyOsType1)->Apply (blockSizes);
 BENCHMARK (BM_BusyOsType2)->Apply (blockSizes);
 BENCHMARK (BM_Bypassed)->Apply (blockSizes);
 BENCHMARK (BM_BusyQuiet)->Apply (blockSizes);
+BENCHMARK (BM_BusyMatchLevel)->Apply (blockSizes);
 BENCHMARK (BM_BusyQuietSilence)->Apply (blockSizes);

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./build/bin/fb12_snapshots docs > /dev/null
 FB12_SHOTS="$PWD/docs" ./tests/host/standalone_in_xvfb.sh "build/FB12Tesselon_artefacts/Release/Standalone/FB12 Tesselon" build/resources/printed-labels.tsv > /dev/null
-echo "docs/editor-tooltip.png"; echo "docs/alert.png"
+echo "docs/editor-tooltip.png"; echo "docs/alert.png"; echo "docs/match-level.png"
 mkdir -p docs/responses
 plot() { local name="$1"; shift; ./build/bin/fb12 response "docs/responses/$name.png" --seed 1 "$@" > /dev/null; echo "docs/responses/$name.png"; }
 

@@ -131,6 +131,7 @@ TEST (MatchLevel, EveryFactoryPresetComesOutAsLoudAsItsInputAndMainOutStaysOnTop
         juce::File file;
         double tolerance; // LU
         double loudness = 0.0, lowest = 1.0e9, highest = -1.0e9;
+        int matched = 0, within = 0;
     };
     Signal signals[] = { { "pink noise", pinkNoise (dir.file), 0.5 }, { "speech", speech (dir.file), 1.5 } };
     for (auto& s : signals)
@@ -171,12 +172,15 @@ TEST (MatchLevel, EveryFactoryPresetComesOutAsLoudAsItsInputAndMainOutStaysOnTop
             const auto deviation = loudnessOf (out) - s.loudness - trim;
             const auto outlier = speechOutliers.find (name);
             EXPECT_LE (std::abs (deviation), s.file == signals[1].file && outlier != speechOutliers.end() ? outlier->second : s.tolerance);
+            ++s.matched;
+            s.within += std::abs (deviation) <= s.tolerance ? 1 : 0;
             s.lowest = std::min (s.lowest, deviation);
             s.highest = std::max (s.highest, deviation);
         }
     }
     for (const auto& s : signals)
-        std::cout << s.label << ": from " << s.lowest << " to " << s.highest << " LU of the input (Main Out aside)\n";
+        std::cout << s.label << ": " << s.within << " of " << s.matched << " matched settings within " << s.tolerance << " LU; from "
+                  << s.lowest << " to " << s.highest << " LU of the input (Main Out aside)\n";
 }
 
 TEST (MatchLevel, ABBetweenSettingsSixLUApartComparesAtEqualLoudnessWithoutAClick)
@@ -203,6 +207,7 @@ TEST (MatchLevel, ABBetweenSettingsSixLUApartComparesAtEqualLoudnessWithoutAClic
         return loudness;
     };
     const auto apart = compare (false), matched = compare (true);
+    std::cout << "A/B " << std::abs (apart[1] - apart[0]) << " LU apart, matched " << std::abs (matched[1] - matched[0]) << " LU\n";
     EXPECT_GE (std::abs (apart[1] - apart[0]), 6.0);
     EXPECT_LE (std::abs (matched[1] - matched[0]), 0.5);
 
