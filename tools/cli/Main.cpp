@@ -42,7 +42,7 @@ juce::String commandHelp (const juce::String& command)
     else if (command == "render")
     {
         help << "usage: fb12 render IN OUT " << sound << "\n"
-             << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
+             << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--match-level] [--bits 16|24|32f]\n"
              << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [--format wav|aiff|flac] [options]\n"
              << "Processes a WAV, AIFF, FLAC or Ogg Vorbis file block by block as a host would and writes\n"
              << "WAV, AIFF or FLAC by the output's name, aligned with the input (the oversampling latency\n"
@@ -60,6 +60,8 @@ juce::String commandHelp (const juce::String& command)
              << "  --precision P         float or double processing (float)\n"
              << "  --state-out FILE      also writes the state used as a preset file\n"
              << "  --raw                 keeps the oversampling latency in the output\n"
+             << "  --match-level         trims the output to the input's loudness, as Match Level does\n"
+             << "                        in the plug-in (Main Out stays on top; not with PAR/DELTA)\n"
              << "  --bits B              the output's samples: 32f (32-bit float, the default), or 24 or\n"
              << "                        16 (PCM with TPDF dither; digital silence stays exact zeros);\n"
              << "                        FLAC holds 24 (its default) or 16\n";
@@ -93,7 +95,7 @@ juce::String usageText()
     usage << "usage: fb12 params\n"
           << "       fb12 presets [--json]\n"
           << "       fb12 render IN OUT " << sound << "\n"
-          << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--bits 16|24|32f]\n"
+          << "                          [--block N] [--precision float|double] [--state-out FILE] [--raw] [--match-level] [--bits 16|24|32f]\n"
           << "       fb12 render IN... -o FOLDER [-r] [-j N] [-q] [--format wav|aiff|flac] [options]\n"
           << "       fb12 response OUT.png|OUT.svg|OUT.csv " << sound << " [--rate HZ] [--title TEXT]\n"
           << "       fb12 factory-presets FOLDER\n"
