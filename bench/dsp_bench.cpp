@@ -143,7 +143,8 @@ void BM_BandBank (benchmark::State& state)
 }
 
 // Match Level: from a new setting to its gain, the busy setting with the noise floor,
-// plain and at OS type 2 (the thread that measures looks for a new setting every 5 ms).
+// plain and at OS type 2 (the thread that measures looks for a new setting every 5 or
+// 25 ms: see LevelMatcher).
 void BM_MatchLevelMeasurement (benchmark::State& state)
 {
     SignalPath path (2, 2);

@@ -46,6 +46,7 @@ void LevelMatcher::run()
 {
     std::optional<LevelMatch::Setting> applied;
     double appliedRate = 0.0;
+    auto lastChange = juce::Time::getMillisecondCounter();
     while (! threadShouldExit())
     {
         const auto rate = path.sampleRate();
@@ -53,9 +54,12 @@ void LevelMatcher::run()
         if (applied && applied->sameSoundAs (setting) && appliedRate == rate)
         {
             measuring = false;
-            wait (pollMilliseconds);
+            // Quick while the user turns knobs, rarely once nothing has changed for a while.
+            const bool settled = juce::Time::getMillisecondCounter() - lastChange > settledAfterMilliseconds;
+            wait (settled ? settledPollMilliseconds : pollMilliseconds);
             continue;
         }
+        lastChange = juce::Time::getMillisecondCounter();
 
         measuring = true;
         auto known = std::find_if (remembered.begin(), remembered.end(),

@@ -35,8 +35,10 @@ public:
     };
     Status status() const noexcept;
 
-    // How often the thread looks for a new setting.
-    static constexpr int pollMilliseconds = 5;
+    // How often the thread looks for a new setting: often while settings change,
+    // less once none has for a second (a new gain still arrives within 100 ms).
+    static constexpr int pollMilliseconds = 5, settledPollMilliseconds = 25;
+    static constexpr juce::uint32 settledAfterMilliseconds = 1000;
     // Settings remembered, most recent first.
     static constexpr size_t rememberedSettings = 32;
 

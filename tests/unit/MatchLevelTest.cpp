@@ -82,7 +82,7 @@ juce::File speech (const juce::File& folder)
 // Waits until the processor's compensation is the one of its setting.
 void waitForMatch (PluginProcessor& p)
 {
-    juce::Thread::sleep (LevelMatcher::pollMilliseconds * 4);
+    juce::Thread::sleep (2 * LevelMatcher::settledPollMilliseconds); // until it has looked
     for (int i = 0; i < 600 && p.matchLevelReading().pending; ++i)
         juce::Thread::sleep (5);
     ASSERT_FALSE (p.matchLevelReading().pending);
