@@ -1,5 +1,6 @@
 #include "LevelMatch.h"
 #include "SignalPath.h"
+#include "../DSP/Noise/PinkNoise.h"
 
 #include <ebur128.h>
 
@@ -36,25 +37,12 @@ double loudnessOf (const float* left, const float* right, size_t frames, double 
     return loudness;
 }
 
-// Pink noise from a seeded generator (white noise through Paul Kellet's filter),
-// one channel.
+// One channel of pink noise from a seeded generator.
 std::vector<float> pinkNoise (size_t frames, juce::int64 seed)
 {
     juce::Random random (seed);
     std::vector<float> out (frames);
-    double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-    for (auto& sample : out)
-    {
-        const double white = 2.0 * random.nextDouble() - 1.0;
-        b0 = 0.99886 * b0 + white * 0.0555179;
-        b1 = 0.99332 * b1 + white * 0.0750759;
-        b2 = 0.96900 * b2 + white * 0.1538520;
-        b3 = 0.86650 * b3 + white * 0.3104856;
-        b4 = 0.55000 * b4 + white * 0.5329522;
-        b5 = -0.7616 * b5 - white * 0.0168980;
-        sample = (float) (b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362);
-        b6 = white * 0.115926;
-    }
+    fillPinkNoise (random, out.data(), (int) frames);
     return out;
 }
 } // namespace

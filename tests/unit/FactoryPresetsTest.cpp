@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "Library/FactoryPresets.h"
 #include "Base/StateDocument.h"
+#include "DSP/Noise/PinkNoise.h"
 
 using namespace testsupport;
 
@@ -14,21 +15,7 @@ juce::AudioBuffer<double> pinkNoise (int samples)
     juce::AudioBuffer<double> out (2, samples);
     juce::Random random (12);
     for (int ch = 0; ch < 2; ++ch)
-    {
-        double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;
-        for (int i = 0; i < samples; ++i)
-        {
-            const double white = random.nextDouble() * 2.0 - 1.0;
-            b0 = 0.99886 * b0 + white * 0.0555179;
-            b1 = 0.99332 * b1 + white * 0.0750759;
-            b2 = 0.96900 * b2 + white * 0.1538520;
-            b3 = 0.86650 * b3 + white * 0.3104856;
-            b4 = 0.55000 * b4 + white * 0.5329522;
-            b5 = -0.7616 * b5 - white * 0.0168980;
-            out.setSample (ch, i, b0 + b1 + b2 + b3 + b4 + b5 + b6 + white * 0.5362);
-            b6 = white * 0.115926;
-        }
-    }
+        fillPinkNoise (random, out.getWritePointer (ch), samples);
     out.applyGain (0.25 / out.getMagnitude (0, samples));
     return out;
 }
