@@ -158,7 +158,7 @@ void BM_MatchLevelMeasurement (benchmark::State& state)
         path.setValue (ParamIndex::OsType, (float) state.range (0));
     }
     LevelMatch match;
-    const auto setting = LevelMatch::Setting::of (path);
+    const auto setting = PathSetting::of (path);
     for (auto _ : state)
         benchmark::DoNotOptimize (match.measure (setting, sampleRate));
 }

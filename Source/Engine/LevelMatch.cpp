@@ -47,26 +47,6 @@ std::vector<float> pinkNoise (size_t frames, juce::int64 seed)
 }
 } // namespace
 
-LevelMatch::Setting LevelMatch::Setting::of (const SignalPath& path)
-{
-    Setting s;
-    for (size_t i = 0; i < s.values.size(); ++i)
-        s.values[i] = path.value ((ParamIndex) i);
-    s.randomQ = path.getRandomQTable();
-    return s;
-}
-
-bool LevelMatch::Setting::sameSoundAs (const Setting& other) const noexcept
-{
-    for (size_t i = 0; i < values.size(); ++i)
-    {
-        const auto p = (ParamIndex) i;
-        if (p != ParamIndex::MainOut && p != ParamIndex::Bypass && p != ParamIndex::ParDelta && values[i] != other.values[i])
-            return false;
-    }
-    return randomQ == other.randomQ;
-}
-
 const LevelMatch::Reference& LevelMatch::referenceFor (double sampleRate)
 {
     if (reference.sampleRate == sampleRate)
@@ -89,24 +69,19 @@ const LevelMatch::Reference& LevelMatch::referenceFor (double sampleRate)
     return reference;
 }
 
-std::optional<LevelMatch::Result> LevelMatch::measure (const Setting& setting, double sampleRate, const std::function<bool()>& stop)
+std::optional<LevelMatch::Result> LevelMatch::measure (const PathSetting& setting, double sampleRate, const std::function<bool()>& stop)
 {
     const auto& ref = referenceFor (sampleRate);
     const auto warmUp = (size_t) std::lround (warmUpSeconds * sampleRate);
     const size_t total = ref.left.size();
 
     // A path of its own, fresh each time: nothing of an earlier measurement rings on.
-    auto path = std::make_unique<SignalPath> (2, 2);
-    for (size_t i = 0; i < setting.values.size(); ++i)
-        path->setValue ((ParamIndex) i, setting.values[i]);
-    path->setValue (ParamIndex::MainOut, 0.0f);
-    path->setValue (ParamIndex::Bypass, 0.0f);
-    path->setValue (ParamIndex::ParDelta, 0.0f);
-    path->setRandomQTable (setting.randomQ);
-    path->setRestAllowed (false);
-    path->prepare (sampleRate, blockSize);
+    auto measured = setting;
+    measured.values[(size_t) ParamIndex::MainOut] = 0.0f;
+    measured.values[(size_t) ParamIndex::Bypass] = 0.0f;
+    measured.values[(size_t) ParamIndex::ParDelta] = 0.0f;
+    auto path = measured.makePath (sampleRate, blockSize);
     path->noiseSource->setSeed (noiseSeed);
-    path->applyPendingSettings();
 
     std::vector<float> left (total), right (total);
     juce::AudioBuffer<double> block (2, blockSize);

@@ -2,6 +2,7 @@
 
 #include "../Base/Globals.h"
 #include "../Base/ParameterTable.h"
+#include "PathSetting.h"
 
 #include <array>
 #include <functional>
@@ -28,19 +29,6 @@ public:
     // otherwise ask for any gain at all.
     static constexpr double mostBoostDecibels = 24.0, mostCutDecibels = -48.0;
 
-    // What the measurement depends on: every parameter's value in real units and the
-    // "RND" Q table.
-    struct Setting
-    {
-        std::array<float, numParameters> values {};
-        std::array<float, Globals::numFilterSlots> randomQ {};
-
-        // The setting a live path plays (Main Out, bypass and delta as they are).
-        static Setting of (const SignalPath& path);
-        // Equal for the measurement: the values it ignores are left out.
-        bool sameSoundAs (const Setting& other) const noexcept;
-    };
-
     struct Result
     {
         double gainDecibels = 0.0;
@@ -48,7 +36,7 @@ public:
     };
 
     // The measurement, or nothing when stop() said to give up (checked every block).
-    std::optional<Result> measure (const Setting& setting, double sampleRate, const std::function<bool()>& stop = {});
+    std::optional<Result> measure (const PathSetting& setting, double sampleRate, const std::function<bool()>& stop = {});
 
 private:
     struct Reference

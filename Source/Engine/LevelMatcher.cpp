@@ -44,13 +44,13 @@ void LevelMatcher::apply (const LevelMatch::Result& result)
 
 void LevelMatcher::run()
 {
-    std::optional<LevelMatch::Setting> applied;
+    std::optional<PathSetting> applied;
     double appliedRate = 0.0;
     auto lastChange = juce::Time::getMillisecondCounter();
     while (! threadShouldExit())
     {
         const auto rate = path.sampleRate();
-        const auto setting = LevelMatch::Setting::of (path);
+        const auto setting = PathSetting::of (path);
         if (applied && applied->sameSoundAs (setting) && appliedRate == rate)
         {
             measuring = false;
@@ -74,7 +74,7 @@ void LevelMatcher::run()
         {
             // Given up as soon as the setting moves on: the next round measures that.
             result = measurement.measure (setting, rate, [&] {
-                return threadShouldExit() || path.sampleRate() != rate || ! LevelMatch::Setting::of (path).sameSoundAs (setting);
+                return threadShouldExit() || path.sampleRate() != rate || ! PathSetting::of (path).sameSoundAs (setting);
             });
         }
         if (! result)

@@ -55,7 +55,7 @@ private:
 
     struct Remembered
     {
-        LevelMatch::Setting setting;
+        PathSetting setting;
         double sampleRate;
         LevelMatch::Result result;
     };

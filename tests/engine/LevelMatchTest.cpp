@@ -7,10 +7,10 @@
 
 namespace
 {
-LevelMatch::Setting settingOf (std::initializer_list<std::pair<ParamIndex, float>> changes)
+PathSetting settingOf (std::initializer_list<std::pair<ParamIndex, float>> changes)
 {
     SignalPath defaults (2, 2);
-    auto s = LevelMatch::Setting::of (defaults);
+    auto s = PathSetting::of (defaults);
     for (const auto& [p, v] : changes)
         s.values[(size_t) p] = v;
     return s;
@@ -22,7 +22,7 @@ TEST (LevelMatch, EverySettingGetsAFiniteGainWithinTheCaps)
     struct Case
     {
         const char* label;
-        LevelMatch::Setting setting;
+        PathSetting setting;
         double rate;
         bool capped;
     };

@@ -1,5 +1,6 @@
 // The command-line renderer, run as a separate process on files in a temporary folder.
 #include "TestSupport.h"
+#include "CliRunner.h"
 #include "Library/FactoryPresets.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -16,36 +17,11 @@ extern char** environ;
 
 namespace
 {
-struct Result
-{
-    int exitCode;
-    juce::String output;
-};
-
-Result runCli (const juce::StringArray& args)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { FB12_CLI_PATH };
-    command.addArray (args);
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        return { -1, "could not start" };
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (120000);
-    return { (int) process.getExitCode(), output };
-}
+using Result = testsupport::CliResult;
+using testsupport::runCli;
 
 // Only stderr, to see that errors and warnings go there.
-Result runCliStderr (const juce::StringArray& args)
-{
-    juce::ChildProcess process;
-    juce::StringArray command { FB12_CLI_PATH };
-    command.addArray (args);
-    if (! process.start (command, juce::ChildProcess::wantStdErr))
-        return { -1, "could not start" };
-    auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish (120000);
-    return { (int) process.getExitCode(), output };
-}
+Result runCliStderr (const juce::StringArray& args) { return runCli (args, true); }
 
 juce::File writeWav (const juce::File& file, int channels, int numSamples, double rate = 48000.0, int seed = 4)
 {

@@ -30,7 +30,7 @@ Rendered renderFile (InputAudio& in, const juce::File& outputFile, const RenderO
         // Measured before the first block, so the whole file has it from the start.
         auto& path = processor->getSignalPath();
         LevelMatch measurement;
-        const auto match = measurement.measure (LevelMatch::Setting::of (path), in.sampleRate);
+        const auto match = measurement.measure (PathSetting::of (path), in.sampleRate);
         result.matchDecibels = match->gainDecibels;
         path.setLevelMatchGain (std::pow (10.0, match->gainDecibels / 20.0));
     }
