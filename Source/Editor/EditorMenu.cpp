@@ -1,5 +1,5 @@
 // The editor's main menu: "About", the manuals by language and variant, "Set
-// Default Size" and "Match Level".
+// Default Size", "Match Level" and "Response".
 #include "PluginEditor.h"
 #include "../Base/PlatformPaths.h"
 #include "../Library/PresetFiles.h"
@@ -89,6 +89,7 @@ juce::PopupMenu PluginEditor::makeMainMenu()
     menu.addItem (menuSetDefaultSize, "Set Default Size");
     menu.addSeparator();
     menu.addItem (menuMatchLevel, "Match Level", true, plugin.isMatchLevelOn());
+    menu.addItem (menuResponse, "Response", true, responseOverlay.isOpen());
     return menu;
 }
 
@@ -106,6 +107,8 @@ void PluginEditor::handleMenuResult (int id)
     }
     else if (id == menuSetDefaultSize)
         setDefaultSize();
+    else if (id == menuResponse)
+        responseOverlay.setOpen (! responseOverlay.isOpen());
     else if (id == menuMatchLevel)
     {
         plugin.setMatchLevel (! plugin.isMatchLevelOn());

@@ -21,7 +21,7 @@ juce::Point<int> PluginEditor::maximumSize()
 }
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), plugin (p)
+    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), responseOverlay (p), plugin (p)
 {
     hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         p.getParameterState(), parameterIdOf (ParamIndex::HostNotify), hiddenToggle);
@@ -76,6 +76,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
 
     // 8. The children, later ones on top.
     addAndMakeVisible (gui);
+    addChildComponent (responseOverlay);
     menuButton.setLookAndFeel (&menuButtonLook);
     menuButton.setClickingTogglesState (true);
     menuButton.setTitle ("Menu");
@@ -93,7 +94,13 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     addMouseListener (this, true);
     sizeInState = { getWidth(), getHeight() };
 
+    // The overlay as it was when the editor last closed; kept in the session.
+    responseOverlay.onOpenChanged = [this] (bool open) { plugin.extraValues().setResponseOverlay (open); };
+    responseOverlay.setOpen (p.extraValues().responseOverlay());
+
     gui.presetManager.onBrowserShown = [this] (bool open) {
+        // The browser covers the bands: the overlay waits under it.
+        responseOverlay.setVisible (! open && responseOverlay.isOpen());
         hostKeyboard.applyToComponents();
         if (! open)
             hostKeyboard.giveBack();
@@ -154,6 +161,9 @@ void PluginEditor::resized()
     menuButton.setBounds ((int) (1133.0f * (float) W / baseWidth), (int) (2.5f * (float) H / baseHeight),
                           (int) ((float) W * 31.0f / baseWidth), (int) ((float) H * 19.0f / baseHeight));
     menuButtonLook.setGeometry ((float) menuButton.getWidth(), (float) menuButton.getHeight());
+
+    const auto scaled = [] (float v, int size, float base) { return juce::roundToInt (v * (float) size / base); };
+    responseOverlay.setBounds (scaled (overlayX, W, baseWidth), scaled (overlayY, H, baseHeight), scaled (overlayW, W, baseWidth), scaled (overlayH, H, baseHeight));
 
     const int w = (int) (0.6 * W), h = (int) (0.8 * H);
     versionWindow.setBounds ((int) (0.5 * W) - w / 2, (int) (0.5 * H) - h / 2, w, h);
@@ -217,6 +227,12 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
     auto& pm = gui.presetManager;
     if (pm.isBrowserOpen() && ! clickOn (pm))
         pm.setPMVisibility (false);
+
+    // The overlay lets clicks through to the knobs under it: a click there is the
+    // knob's; one beside it closes it (but the menu's, which has its own item for it).
+    const auto overlayArea = responseOverlay.getLocalBounds();
+    if (responseOverlay.isOpen() && ! overlayArea.contains (e.getEventRelativeTo (&responseOverlay).getPosition()) && ! clickOn (menuButton))
+        responseOverlay.setOpen (false);
 }
 
 void PluginEditor::buttonClicked (juce::Button* b)
@@ -259,6 +275,7 @@ void PluginEditor::timerCallback (int timerID)
         const bool open = versionWindow.showRequest != 0;
         versionWindow.setVisible (open);
         gui.setVisible (! open);
+        responseOverlay.setVisible (! open && responseOverlay.isOpen());
         menuButton.setVisible (! open);
         versionWindow.appliedRequest = versionWindow.showRequest;
         repaint();

@@ -4,6 +4,7 @@
 #include "../Look/PopupMenuLookAndFeel.h"
 #include "AboutCard.h"
 #include "HostKeyboard.h"
+#include "ResponseOverlay.h"
 
 // The plug-in window: the control panel filling it, the stored and aspect-locked
 // size, the background, the embedded font, the main menu, the "About" card with its
@@ -18,7 +19,7 @@ public:
     // The smallest size, where every text is still comfortably readable.
     static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
     static constexpr int defaultHeight = (int) (PanelLayout::baseHeight * PanelLayout::smallestScale + 0.5f);
-    static constexpr int menuAbout = 1, menuSetDefaultSize = 15, menuMatchLevel = 16;
+    static constexpr int menuAbout = 1, menuSetDefaultSize = 15, menuMatchLevel = 16, menuResponse = 17;
 
     explicit PluginEditor (PluginProcessor&);
     ~PluginEditor() override;
@@ -53,6 +54,8 @@ public:
     void setDefaultSize();
     // Lights the Main Out caption while Match Level is on and keeps its tooltip true.
     void showMatchLevel();
+    // The response overlay's place: over the band section, in base units.
+    static constexpr float overlayX = 292.0f, overlayY = 33.0f, overlayW = 573.0f, overlayH = 289.0f;
     juce::File guideFor (int menuId) const;
 
     // Where documents open and dialogs show; tests replace them.
@@ -70,6 +73,8 @@ public:
     juce::Image background, smallBackground, backdrop;
     const juce::Colour dimColour { 0xff232323 };
     AboutCard versionWindow;
+    // Over the band section, the knobs under it in reach.
+    ResponseOverlay responseOverlay;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
     PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, hiddenToggle;

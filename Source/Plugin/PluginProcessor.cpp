@@ -1,6 +1,7 @@
 #include "PluginProcessor.h"
 #include "../Engine/SignalPath.h"
 #include "../Engine/LevelMatcher.h"
+#include "../Engine/AnalyserFeed.h"
 #include "../Base/PlatformPaths.h"
 
 namespace
@@ -24,6 +25,7 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       signalPath (std::make_unique<SignalPath> (getMainBusNumInputChannels(), getMainBusNumOutputChannels())),
       levelMatcher (std::make_unique<LevelMatcher> (*signalPath)),
+      analyser (std::make_unique<AnalyserFeed>()),
       // No undo manager: nothing undoes, and one attached to the parameter state
       // would record every automated value for the rest of the session.
       parameterState (*this, nullptr, Globals::PluginNameInPresetFile, createParameterLayout())
@@ -171,14 +173,18 @@ void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::Mid
 {
     if (buffer.getNumSamples() < 1)
         return;
+    analyser->takeInput (buffer, getTotalNumInputChannels());
     processInChunks (buffer, false);
+    analyser->takeOutput (buffer, getTotalNumOutputChannels());
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
     if (buffer.getNumSamples() < 1)
         return;
+    analyser->takeInput (buffer, getTotalNumInputChannels());
     processInChunks (buffer, true);
+    analyser->takeOutput (buffer, getTotalNumOutputChannels());
 }
 
 namespace
@@ -224,22 +230,24 @@ FB12_BLOCK_CODE void PluginProcessor::processBlock (juce::AudioBuffer<float>& bu
 {
     if (buffer.getNumSamples() < 1)
         return;
+    analyser->takeInput (buffer, getTotalNumInputChannels());
     // Silence through a resting path is silence: no conversion either way.
     if (signalPath->restsThrough (buffer))
-    {
         buffer.clear();
-        return;
-    }
-    processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
-                               [this] (juce::AudioBuffer<double>& b) { signalPath->process (b); });
+    else
+        processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
+                                   [this] (juce::AudioBuffer<double>& b) { signalPath->process (b); });
+    analyser->takeOutput (buffer, getTotalNumOutputChannels());
 }
 
 void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     if (buffer.getNumSamples() < 1)
         return;
+    analyser->takeInput (buffer, getTotalNumInputChannels());
     processFloatThroughDouble (buffer, doubleScratch, doubleView, signalPath->maximumBlockSize(),
                                [this] (juce::AudioBuffer<double>& b) { signalPath->processBypassed (b); });
+    analyser->takeOutput (buffer, getTotalNumOutputChannels());
 }
 
 float PluginProcessor::getMirror (ParamIndex p) const noexcept

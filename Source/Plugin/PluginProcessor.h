@@ -15,6 +15,7 @@
 
 class SignalPath;
 class LevelMatcher;
+class AnalyserFeed;
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
@@ -94,6 +95,9 @@ public:
     };
     MatchLevelReading matchLevelReading() const noexcept;
 
+    // What the editor's analyser hears: each block's input and output, while it listens.
+    AnalyserFeed& analyserFeed() noexcept { return *analyser; }
+
     // The engine: every DSP object and the block's processing.
     SignalPath& getSignalPath() noexcept { return *signalPath; }
     const SignalPath& getSignalPath() const noexcept { return *signalPath; }
@@ -123,6 +127,7 @@ private:
     // Holds the live values (the mirrors): made before the parameter state.
     std::unique_ptr<SignalPath> signalPath;
     std::unique_ptr<LevelMatcher> levelMatcher; // stops before the path goes
+    std::unique_ptr<AnalyserFeed> analyser;
     juce::AudioProcessorValueTreeState parameterState;
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.

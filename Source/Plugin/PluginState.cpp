@@ -40,6 +40,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 void PluginProcessor::loadState (const void* data, int sizeInBytes, bool keepListeningAids)
 {
     const bool matching = isMatchLevelOn();
+    const bool overlayOpen = extras.responseOverlay();
     if (sizeInBytes <= 0)
         return;
     const auto parsed = StateDocument::parse (data, (size_t) sizeInBytes, parameterState.state.getType().toString());
@@ -63,7 +64,10 @@ void PluginProcessor::loadState (const void* data, int sizeInBytes, bool keepLis
     }
     // A state from before Match Level, or saved with it off, has no entry: off.
     if (keepListeningAids)
+    {
         extras.setMatchLevel (matching);
+        extras.setResponseOverlay (overlayOpen);
+    }
     else
         levelMatcher->setEnabled (extras.matchLevel());
 }

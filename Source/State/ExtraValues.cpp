@@ -6,7 +6,7 @@ namespace
 const juce::String extraType ("EXTRA"), versionType ("VERSION");
 const juce::String presetNameKey ("vt_fb12_presetname"), modifiedKey ("vt_fb12_reddotstate"),
     widthKey ("vt_fb12_width"), heightKey ("vt_fb12_height"), randomQPrefix ("vt_fb12_q"), versionKey ("ver"),
-    matchLevelKey ("vt_fb12_matchlevel");
+    matchLevelKey ("vt_fb12_matchlevel"), responseOverlayKey ("vt_fb12_response");
 
 // The one rule that finds an entry, in a state's tree and in a preset's document
 // alike: its type and its "id" attribute, both whatever their case.
@@ -92,22 +92,33 @@ void ExtraValues::setEditorVersion (const juce::String& version) { write (versio
 
 bool ExtraValues::matchLevel() const { return read (extraType, matchLevelKey).toString().getIntValue() != 0; }
 
-void ExtraValues::setMatchLevel (bool on)
+void ExtraValues::setMatchLevel (bool on) { setAid (matchLevelKey, on); }
+
+bool ExtraValues::responseOverlay() const { return read (extraType, responseOverlayKey).toString().getIntValue() != 0; }
+void ExtraValues::setResponseOverlay (bool open) { setAid (responseOverlayKey, open); }
+
+void ExtraValues::setAid (const juce::String& key, bool on)
 {
     if (on)
     {
-        write (extraType, matchLevelKey, 1);
+        write (extraType, key, 1);
         return;
     }
     const juce::ScopedLock sl (lock);
-    withoutListeningAids (tree);
+    remove (tree, key);
+}
+
+void ExtraValues::remove (juce::ValueTree& state, const juce::String& key)
+{
+    for (int i = state.getNumChildren(); --i >= 0;)
+        if (const auto child = state.getChild (i); isEntry (child.getType().toString(), child["id"].toString(), extraType, key))
+            state.removeChild (i, nullptr);
 }
 
 void ExtraValues::withoutListeningAids (juce::ValueTree& state)
 {
-    for (int i = state.getNumChildren(); --i >= 0;)
-        if (const auto child = state.getChild (i); isEntry (child.getType().toString(), child["id"].toString(), extraType, matchLevelKey))
-            state.removeChild (i, nullptr);
+    remove (state, matchLevelKey);
+    remove (state, responseOverlayKey);
 }
 
 void ExtraValues::dropOverlongValues (juce::ValueTree& state)

@@ -39,11 +39,14 @@ public:
     std::optional<double> randomQ (int slot) const;
     void setRandomQ (int slot, float q);
 
-    // Match Level, this instance's listening aid: an entry only while it is on, so
-    // a state saved with it off has the bytes it had before there was one. It is
-    // never written into a preset (withoutListeningAids).
+    // This instance's aids to listening and looking, Match Level and the response
+    // overlay: an entry each only while it is on, so a state saved with them off has
+    // the bytes it had before there were any. They are never written into a preset
+    // (withoutListeningAids).
     bool matchLevel() const;
     void setMatchLevel (bool on);
+    bool responseOverlay() const;
+    void setResponseOverlay (bool open);
     static void withoutListeningAids (juce::ValueTree& state);
 
     juce::String editorVersion() const;
@@ -64,6 +67,8 @@ public:
                                        float baseWidth, float baseHeight);
 
 private:
+    void setAid (const juce::String& key, bool on);
+    static void remove (juce::ValueTree& state, const juce::String& key);
     juce::var read (const juce::String& type, const juce::String& key) const;
     void write (const juce::String& type, const juce::String& key, const juce::var& value);
 

@@ -1,6 +1,8 @@
-// The audio thread allocates nothing, survives non-finite input and stays stable
-// at every rate and extreme setting.
+// The audio thread allocates nothing (with the analyser listening or not), survives
+// non-finite input and stays stable at every rate and extreme setting.
 #include "TestSupport.h"
+#include "Editor/PluginEditor.h"
+#include "Engine/AnalyserFeed.h"
 #if FB12_COUNT_ALLOCATIONS
 #include "AllocationCounter.h"
 #endif
@@ -37,44 +39,55 @@ void apply (PluginProcessor& p, const Configuration& c)
 }
 } // namespace
 
+// With the editor's response overlay open too: the analyser's feed takes each block.
 TEST (RealTimeSafety, ProcessBlockNeverAllocates)
 {
 #if ! FB12_COUNT_ALLOCATIONS
     GTEST_SKIP() << "allocation counting needs glibc";
 #else
-    for (const auto& config : configurations())
-    {
-        SCOPED_TRACE (config.name);
-        PluginProcessor p;
-        apply (p, config);
-        p.prepareToPlay (48000.0, 512);
-        juce::AudioBuffer<float> f (2, 512);
-        juce::AudioBuffer<double> d (2, 512);
-        juce::MidiBuffer midi;
-        auto input = makeNoise (2, 512, 1, 0.5);
-        // The IDs as the host passes them, made before counting.
-        const auto focus = parameterIdOf (ParamIndex::Focus), qB = parameterIdOf (ParamIndex::QB),
-                   osType = parameterIdOf (ParamIndex::OsType);
-
-        allocation::ScopedAllocationCount counter;
-        for (int block = 0; block < 20; ++block)
+    for (const bool overlayOpen : { false, true })
+        for (const auto& config : configurations())
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    f.setSample (ch, i, (float) input.getSample (ch, i));
-            juce::ignoreUnused (p.getBypassParameter()); // hosts ask on every block
-            p.processBlock (f, midi);
-            d.makeCopyOf (input, true);
-            p.processBlock (d, midi);
-            // Smaller blocks, and a parameter change handled on this thread.
-            juce::AudioBuffer<double> view (d.getArrayOfWritePointers(), 2, 0, 100 + block);
-            p.processBlock (view, midi);
-            p.parameterChanged (focus, (float) block);
-            p.parameterChanged (qB, (float) (block % 2));
-            p.parameterChanged (osType, (float) (block % 3));
+            SCOPED_TRACE (config.name + std::string (overlayOpen ? ", overlay open" : ""));
+            PluginProcessor p;
+            apply (p, config);
+            p.prepareToPlay (48000.0, 512);
+            std::unique_ptr<PluginEditor> editor;
+            if (overlayOpen)
+            {
+                editor = std::make_unique<PluginEditor> (p);
+                editor->handleMenuResult (PluginEditor::menuResponse);
+                ASSERT_TRUE (editor->responseOverlay.isOpen());
+            }
+            juce::AudioBuffer<float> f (2, 512);
+            juce::AudioBuffer<double> d (2, 512);
+            juce::MidiBuffer midi;
+            auto input = makeNoise (2, 512, 1, 0.5);
+            // The IDs as the host passes them, made before counting.
+            const auto focus = parameterIdOf (ParamIndex::Focus), qB = parameterIdOf (ParamIndex::QB),
+                       osType = parameterIdOf (ParamIndex::OsType);
+
+            allocation::ScopedAllocationCount counter;
+            for (int block = 0; block < 20; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < 512; ++i)
+                        f.setSample (ch, i, (float) input.getSample (ch, i));
+                juce::ignoreUnused (p.getBypassParameter()); // hosts ask on every block
+                p.processBlock (f, midi);
+                d.makeCopyOf (input, true);
+                p.processBlock (d, midi);
+                // Smaller blocks, and a parameter change handled on this thread.
+                juce::AudioBuffer<double> view (d.getArrayOfWritePointers(), 2, 0, 100 + block);
+                p.processBlock (view, midi);
+                p.parameterChanged (focus, (float) block);
+                p.parameterChanged (qB, (float) (block % 2));
+                p.parameterChanged (osType, (float) (block % 3));
+            }
+            EXPECT_EQ (counter.count(), 0u);
+            // Open, the analyser heard every block; closed, nothing at all.
+            EXPECT_EQ (p.analyserFeed().framesReady() > 0, overlayOpen);
         }
-        EXPECT_EQ (counter.count(), 0u);
-    }
 #endif
 }
 

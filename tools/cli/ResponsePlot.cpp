@@ -1,12 +1,13 @@
 #include "ResponsePlot.h"
 #include "Look/Artwork.h"
+#include "Look/Palette.h"
 
 namespace ResponsePlot
 {
 namespace
 {
 const juce::Colour background (0xff1e2125), grid (0xff383d44), text (0xffc8ccd0), frameColour (0xff5a6068);
-const juce::Colour upperRow (0xfff0a030), lowerRow (0xff3cc8b4), bothSides (0xffececec);
+using Palette::upperRow, Palette::lowerRow, Palette::bothSides;
 
 // Where everything sits, shared by both renderers.
 struct Frame

@@ -1,10 +1,12 @@
 // fb12_snapshots OUTDIR: pictures of the real editor for the documentation, drawn
 // headless at twice the base size: the device, the preset browser open over it
 // (a small library with folders, presets, a favourite, a selected row and the
-// modified mark), the strip alone, and the About card.
+// modified mark), the strip alone, the response overlay with the analyser running,
+// and the About card.
 #include "Base/PlatformPaths.h"
 #include "Editor/PluginEditor.h"
 #include "Library/PresetFavorites.h"
+#include "DSP/Noise/PinkNoise.h"
 
 #include <juce_events/juce_events.h>
 #include <iostream>
@@ -126,6 +128,27 @@ int main (int argc, char** argv)
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-browser.png"));
     pm.setPMVisibility (false);
     writePng (editor.createComponentSnapshot (strip, true, scale), out.getChildFile ("preset-strip.png"));
+
+    // The response overlay with the analyser running: a second of pink noise played
+    // through the processor while the editor's timers run as they would.
+    editor.handleMenuResult (PluginEditor::menuResponse);
+    processor.prepareToPlay (48000.0, 512);
+    juce::Random random (7);
+    std::vector<float> noise (48000 * 4);
+    fillPinkNoise (random, noise.data(), (int) noise.size());
+    juce::AudioBuffer<float> block (2, 512);
+    for (int i = 0; i < 94 || editor.responseOverlay.shownCurve() == nullptr; ++i)
+    {
+        for (int n = 0; n < 512; ++n)
+            for (int ch = 0; ch < 2; ++ch)
+                block.setSample (ch, n, 0.03f * noise[(size_t) ((i * 512 + n) % (int) noise.size())]);
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        juce::Thread::sleep (10);
+        settle();
+    }
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("response-overlay.png"));
+    editor.handleMenuResult (PluginEditor::menuResponse);
 
     editor.handleMenuResult (PluginEditor::menuAbout);
     editor.timerCallback (0);

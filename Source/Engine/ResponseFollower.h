@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ResponseCurve.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+#include <mutex>
+
+class SignalPath;
+
+// Keeps the response curve of a live path's setting while someone looks at it: a
+// thread of its own (alive as long as this object) looks at the setting every few
+// milliseconds and measures each new one (ResponseCurve). A measurement always
+// finishes, so while a knob turns the curve follows it measurement after
+// measurement; then the newest setting is measured.
+class ResponseFollower : private juce::Thread
+{
+public:
+    // onNewCurve: called on the follower's thread when latest() has changed.
+    ResponseFollower (const SignalPath& livePath, std::vector<double> frequencies, std::function<void()> onNewCurve);
+    ~ResponseFollower() override;
+
+    // Any thread but the audio thread; nothing before the first curve.
+    std::shared_ptr<const ResponseCurve::Curve> latest() const;
+
+    static constexpr int pollMilliseconds = 5;
+    // A rate the path has not been prepared with is read as this.
+    static constexpr double defaultSampleRate = 48000.0;
+
+private:
+    void run() override;
+
+    const SignalPath& path;
+    const std::vector<double> frequencies;
+    const std::function<void()> onNewCurve;
+    mutable std::mutex publishing;
+    std::shared_ptr<const ResponseCurve::Curve> curve;
+
+    JUCE_DECLARE_NON_COPYABLE (ResponseFollower)
+};
