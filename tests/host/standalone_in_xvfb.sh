@@ -6,8 +6,8 @@
 # hidden name with an alert that gives the keyboard back, a missing guide is reported
 # in an alert that a click beside closes, a band knob dragged upward
 # rises and a fine drag a tenth as far, a knob shows its tooltip, the About card
-# opens and closes, and the window comes back at the size it had when the
-# Standalone quit. With FB12_SHOTS=DIR the tooltip and the alert are kept there.
+# opens and closes, the response overlay opens, closes and follows a knob turned
+# under it, and the window comes back at the size it had when the Standalone quit. With FB12_SHOTS=DIR the tooltip and the alert are kept there.
 set -euo pipefail
 APP="$1"    # the Standalone executable
 LABELS="$2" # the artwork's table of the texts the panel prints
@@ -220,6 +220,41 @@ keep match-level
 tesseract "$work/matchtip.png" - 2>/dev/null | tr '\n' ' ' | grep -q "Match Level: +[0-9.]* dB" || fail "the lit caption's tooltip does not say the gain"
 echo "Match Level lights the Main Out caption and its tooltip says the gain"
 
+# The response overlay from the main menu, over the band section: it shows a curve,
+# closes with Escape and with a click beside it, and a knob under it turns with the
+# curve following while the mouse is still down.
+overlay=(292 33 573 289)
+# The curve's height in a column of the plot at base x $2 of shot $1: the topmost
+# bright pixel (the panel under the overlay is dimmed; the spectra are faint).
+curve_top() {
+  convert "$work/$1.png" -crop "1x$(u 245)+$((ex + $(u "$2")))+$((ey + $(u 56)))" +repage -depth 8 txt:- | python3 -c '
+import re, sys
+rows = [int(m.group(1)) for m in (re.match(r"0,(\d+): \((\d+),(\d+),(\d+)", l) for l in sys.stdin)
+        if m and max(int(m.group(2)), int(m.group(3)), int(m.group(4))) > 170]
+print(rows[0] if rows else -1)'
+}
+openResponse() { click 1148 12; xdotool key Down Down Down Down Down Return; sleep 1.5; }
+at 600 330; sleep 0.3; shot overlayclosed
+region=("${overlay[@]}")
+openResponse; shot overlay
+above "$(differs overlayclosed overlay)" 0.03 || fail "Response from the menu shows no overlay"
+[ "$(curve_top overlay 718)" -ge 0 ] || fail "the overlay shows no curve at 4 kHz"
+xdotool key Escape; sleep 0.6; shot overlayescaped
+above "$(differs overlayclosed overlayescaped)" 0.005 && fail "Escape does not close the overlay"
+openResponse; click 60 300; shot overlayclicked
+above "$(differs overlayclosed overlayclicked)" 0.005 && fail "a click beside the overlay does not close it"
+echo "the response overlay opens from the menu and closes with Escape and a click beside it"
+openResponse; shot overlaybefore
+before=$(curve_top overlaybefore 718)
+at 829 122; sleep 0.2; xdotool mousedown 1; sleep 0.1
+for _ in $(seq 12); do xdotool mousemove_relative -- 0 -10; sleep 0.05; done
+sleep 0.3; shot overlaydragging
+xdotool mouseup 1; sleep 0.5
+during=$(curve_top overlaydragging 718)
+[ "$during" -ge 0 ] && [ "$during" -lt $((before - 4)) ] || fail "dragging the 4 kHz knob under the overlay did not raise the curve at 4 kHz while the mouse was down ($before to $during px)"
+echo "the 4 kHz knob turns under the overlay and the curve rises with it ($before to $during px) before the mouse is released"
+keep response-overlay-window
+
 # Enlarge the window, then quit with its close button: the Standalone stores the
 # plug-in state, the size included.
 quit() {
@@ -275,6 +310,9 @@ hasMark || fail "B came back without its modified mark"
 shot restarted
 above "$(lit restarted)" 0.05 || fail "Match Level did not come back with the session"
 echo "Match Level comes back with the session"
+region=("${overlay[@]}")
+above "$(differs overlayclosed restarted)" 0.03 || fail "the response overlay did not come back open with the session"
+echo "the response overlay comes back open with the session"
 click 759 12              # to A
 hasMark && { keep a-after-restart; fail "A came back marked"; }
 quit

@@ -5,6 +5,7 @@
 #include "Editor/PluginEditor.h"
 #include "Look/Artwork.h"
 #include "Look/TextFonts.h"
+#include "Engine/AnalyserFeed.h"
 
 using namespace testsupport;
 
@@ -735,4 +736,95 @@ TEST (TextFonts, NamesInAnyScriptAreDrawnWithRealGlyphs)
         EXPECT_GT (difference (boxes, glyphs), 300);
         EXPECT_GT (difference (glyphs, draw ({}, font)), 80); // something is drawn
     }
+}
+
+namespace
+{
+bool stateHolds (PluginProcessor& p, const char* key, bool asPreset)
+{
+    juce::MemoryBlock state;
+    if (asPreset)
+        p.writeState (state);
+    else
+        p.getStateInformation (state);
+    return stateText (state).contains (key);
+}
+
+// Delivers messages until the overlay shows a curve other than before (or 5 s pass).
+std::shared_ptr<const ResponseCurve::Curve> nextCurve (ResponseOverlay& overlay, const ResponseCurve::Curve* before)
+{
+    for (int i = 0; i < 500; ++i)
+    {
+        pumpMessages();
+        if (auto c = overlay.shownCurve(); c != nullptr && c.get() != before)
+            return c;
+        juce::Thread::sleep (10);
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST (Editor, ResponseOverlayFollowsTheSettingLetsKnobsBeTurnedAndClosesAsTheBrowserDoes)
+{
+    EditorRig rig;
+    auto& e = rig.open();
+    e.setSize (PluginEditor::defaultWidth, PluginEditor::defaultHeight);
+    auto& overlay = e.responseOverlay;
+    EXPECT_FALSE (overlay.isOpen());
+    EXPECT_FALSE (stateHolds (*rig.processor, "vt_fb12_response", false)); // closed: the state's bytes as before
+
+    e.handleMenuResult (PluginEditor::menuResponse);
+    ASSERT_TRUE (overlay.isOpen());
+    EXPECT_TRUE (overlay.isVisible());
+    const auto first = nextCurve (overlay, nullptr);
+    ASSERT_NE (first, nullptr);
+
+    // The 1 kHz knob under the overlay takes the mouse, and the curve follows its value.
+    auto* knob = rig.gui().knobFor (ParamIndex::Band1000);
+    const auto onKnob = e.getLocalPoint (knob->slider.get(), knob->slider->getLocalBounds().getCentre());
+    ASSERT_TRUE (overlay.getBounds().contains (onKnob));
+    e.setVisible (true); // as in a window: what is hit depends on what shows
+    auto* hit = e.getComponentAt (onKnob);
+    EXPECT_TRUE (hit == knob->slider.get() || knob->slider->isParentOf (hit)) << (hit ? typeid (*hit).name() : "nothing") << " " << (hit ? hit->getName() : "");
+    e.mouseDown (rig.mouseEvent (e, {}, 1, onKnob.toFloat()));
+    EXPECT_TRUE (overlay.isOpen());
+    const auto at1k = [] (const ResponseCurve::Curve& c) {
+        size_t i = 0;
+        while (c.frequencies[i] < 1000.0)
+            ++i;
+        return c.decibels[0][i];
+    };
+    setParameter (*rig.processor, ParamIndex::Band1000, 1.0f);
+    const auto raised = nextCurve (overlay, first.get());
+    ASSERT_NE (raised, nullptr);
+    EXPECT_GT (at1k (*raised), at1k (*first) + 1.0);
+
+    // A session keeps it open, a preset never holds it, and loading one leaves it open.
+    EXPECT_TRUE (stateHolds (*rig.processor, "vt_fb12_response", false));
+    EXPECT_FALSE (stateHolds (*rig.processor, "vt_fb12_response", true));
+    juce::MemoryBlock preset;
+    rig.processor->writeState (preset);
+    rig.processor->readState (preset.getData(), (int) preset.getSize());
+    EXPECT_TRUE (stateHolds (*rig.processor, "vt_fb12_response", false));
+    rig.close();
+    auto& reopened = rig.open();
+    EXPECT_TRUE (reopened.responseOverlay.isOpen());
+
+    // Closed by Escape, by a click beside it, and by its menu item; the click that
+    // opens the menu leaves it open.
+    EXPECT_TRUE (reopened.responseOverlay.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_FALSE (reopened.responseOverlay.isOpen());
+    EXPECT_FALSE (reopened.responseOverlay.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))); // closed, Escape is not its
+    reopened.handleMenuResult (PluginEditor::menuResponse);
+    const auto onMenu = reopened.getLocalPoint (&reopened.menuButton, reopened.menuButton.getLocalBounds().getCentre()).toFloat();
+    reopened.mouseDown (rig.mouseEvent (reopened, {}, 1, onMenu));
+    EXPECT_TRUE (reopened.responseOverlay.isOpen());
+    reopened.mouseDown (rig.mouseEvent (reopened, {}, 1)); // the corner, beside the overlay
+    EXPECT_FALSE (reopened.responseOverlay.isOpen());
+    EXPECT_FALSE (stateHolds (*rig.processor, "vt_fb12_response", false));
+    reopened.handleMenuResult (PluginEditor::menuResponse);
+    reopened.handleMenuResult (PluginEditor::menuResponse);
+    EXPECT_FALSE (reopened.responseOverlay.isOpen());
+    // With it closed the audio thread's feed is not listened to.
+    EXPECT_FALSE (rig.processor->analyserFeed().isListening());
 }
