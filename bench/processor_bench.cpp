@@ -1,6 +1,7 @@
 // Real-time factor of the whole processor: seconds of 48 kHz stereo audio
 // processed per CPU second, through the float callback, at block sizes 16 to 4096.
 #include "Plugin/PluginProcessor.h"
+#include "Engine/AnalyserFeed.h"
 #include "Base/PlatformPaths.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +46,7 @@ struct Run
     bool noiseFloor = true;
     bool silence = false; // after the warm-up's sound, silence is timed
     bool matchLevel = false;
+    bool analysed = false; // the editor's response overlay open: the analyser's feed takes every block
 };
 
 // Plays the host's part: a stream of distinct blocks of noise, each processed once,
@@ -113,8 +115,18 @@ void runProcessor (benchmark::State& state, const Run& run)
     }
     audio.makeCopyOf (input, true);
     start = 0;
+    auto& feed = p.analyserFeed();
+    std::vector<float> drainedIn ((size_t) AnalyserFeed::capacity), drainedOut ((size_t) AnalyserFeed::capacity);
+    feed.setListening (run.analysed);
     for (auto _ : state)
     {
+        if (feed.framesReady() > AnalyserFeed::capacity / 2)
+        {
+            // The editor's reader, which runs on its own thread in a real session.
+            state.PauseTiming();
+            feed.read (drainedIn.data(), drainedOut.data(), AnalyserFeed::capacity);
+            state.ResumeTiming();
+        }
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, start, blockSize);
         p.processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
@@ -144,6 +156,7 @@ void BM_BusyQuiet (benchmark::State& s) { runProcessor (s, { true, -1, false, fa
 void BM_BusyQuietSilence (benchmark::State& s) { runProcessor (s, { true, -1, false, false, true }); }
 // Match Level on: a gain on Main Out's ramp, the measuring on a thread of its own.
 void BM_BusyMatchLevel (benchmark::State& s) { runProcessor (s, { true, -1, false, true, false, true }); }
+void BM_BusyAnalysed (benchmark::State& s) { runProcessor (s, { true, -1, false, true, false, false, true }); }
 
 void blockSizes (benchmark::internal::Benchmark* b)
 {
@@ -161,4 +174,5 @@ BENCHMARK (BM_BusyOsType2)->Apply (blockSizes);
 BENCHMARK (BM_Bypassed)->Apply (blockSizes);
 BENCHMARK (BM_BusyQuiet)->Apply (blockSizes);
 BENCHMARK (BM_BusyMatchLevel)->Apply (blockSizes);
+BENCHMARK (BM_BusyAnalysed)->Apply (blockSizes);
 BENCHMARK (BM_BusyQuietSilence)->Apply (blockSizes);

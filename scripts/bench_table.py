@@ -14,7 +14,8 @@ repetitions = sys.argv[2] if len(sys.argv) > 2 else "5"
 rounds = int(sys.argv[3]) if len(sys.argv) > 3 else 3
 names = {"BM_Defaults": "defaults", "BM_Busy": "busy", "BM_BusyOsType0": "busy, OS type 0",
          "BM_BusyOsType1": "busy, OS type 1", "BM_BusyOsType2": "busy, OS type 2", "BM_Bypassed": "bypassed",
-         "BM_BusyQuiet": "busy, no noise floor", "BM_BusyQuietSilence": "busy, no noise floor, digital silence"}
+         "BM_BusyQuiet": "busy, no noise floor", "BM_BusyQuietSilence": "busy, no noise floor, digital silence",
+         "BM_BusyMatchLevel": "busy, Match Level on", "BM_BusyAnalysed": "busy, response overlay open (analyser fed)"}
 
 best = {}
 for _ in range(rounds):

@@ -172,6 +172,10 @@ void PluginEditor::resized()
 void PluginEditor::paint (juce::Graphics& g)
 {
     const auto area = getLocalBounds().toFloat();
+    // The open overlay draws all of its area itself (the panel under it included):
+    // the background there would be drawn for nothing with each of its frames.
+    if (responseOverlay.coversItsArea())
+        g.excludeClipRegion (responseOverlay.getBounds());
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     if (versionWindow.showRequest != 0)
     {

@@ -63,7 +63,7 @@ juce::Rectangle<float> plotArea (juce::Rectangle<float> bounds)
     return bounds.withTrimmedLeft (9.0f * unit).withTrimmedRight (9.0f * unit).withTrimmedTop (8.0f * unit).withTrimmedBottom (7.0f * unit);
 }
 
-void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
+void drawStill (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
 {
     const float unit = bounds.getHeight() / 100.0f;
     const auto plot = plotArea (bounds);
@@ -107,44 +107,6 @@ void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
         g.fillRect (x - 0.4f * unit, plot.getY() - 1.5f * unit, 0.8f * unit, 1.5f * unit);
     }
 
-    // The spectra: the input as a shade, the output as a lighter shade with an edge.
-    if (shown.frequencies != nullptr)
-    {
-        g.saveState();
-        g.reduceClipRegion (plot.toNearestInt());
-        if (shown.input != nullptr)
-        {
-            g.setColour (inputColour.withAlpha (0.16f));
-            g.fillPath (spectrumPath (plot, *shown.frequencies, *shown.input, shown.nyquistHz, true));
-        }
-        if (shown.output != nullptr)
-        {
-            g.setColour (outputColour.withAlpha (0.10f));
-            g.fillPath (spectrumPath (plot, *shown.frequencies, *shown.output, shown.nyquistHz, true));
-            g.setColour (outputColour.withAlpha (0.6f));
-            g.strokePath (spectrumPath (plot, *shown.frequencies, *shown.output, shown.nyquistHz, false), juce::PathStrokeType (0.35f * unit));
-        }
-
-        // The curve in front.
-        if (shown.curve != nullptr)
-            for (size_t side = 0; side < (shown.sidesDiffer ? 2u : 1u); ++side)
-            {
-                const auto& levels = (*shown.curve)[side];
-                juce::Path p;
-                for (size_t i = 0; i < shown.frequencies->size() && i < levels.size(); ++i)
-                {
-                    const float x = xOf (plot, (*shown.frequencies)[i]), y = yOf (plot, levels[i], curveTopDecibels, curveBottomDecibels);
-                    if (i == 0)
-                        p.startNewSubPath (x, y);
-                    else
-                        p.lineTo (x, y);
-                }
-                g.setColour (! shown.sidesDiffer ? Palette::bothSides : (side == 0 ? Palette::upperRow : Palette::lowerRow));
-                g.strokePath (p, juce::PathStrokeType (0.7f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-            }
-        g.restoreState();
-    }
-
     // The spectra's scale, on the right.
     g.setFont (juce::Font (4.6f * unit));
     g.setColour (outputColour.withAlpha (0.8f));
@@ -174,5 +136,54 @@ void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
         say ("output dBFS", outputColour, true);
     if (shown.input != nullptr)
         say ("input", inputColour.brighter (0.3f), true);
+}
+
+void drawMoving (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
+{
+    const float unit = bounds.getHeight() / 100.0f;
+    const auto plot = plotArea (bounds);
+    // The spectra: the input as a line, the output as a shade with an edge.
+    if (shown.frequencies != nullptr)
+    {
+        g.saveState();
+        g.reduceClipRegion (plot.toNearestInt());
+        if (shown.input != nullptr)
+        {
+            g.setColour (inputColour.withAlpha (0.7f));
+            g.strokePath (spectrumPath (plot, *shown.frequencies, *shown.input, shown.nyquistHz, false), juce::PathStrokeType (0.3f * unit));
+        }
+        if (shown.output != nullptr)
+        {
+            g.setColour (outputColour.withAlpha (0.10f));
+            g.fillPath (spectrumPath (plot, *shown.frequencies, *shown.output, shown.nyquistHz, true));
+            g.setColour (outputColour.withAlpha (0.6f));
+            g.strokePath (spectrumPath (plot, *shown.frequencies, *shown.output, shown.nyquistHz, false), juce::PathStrokeType (0.35f * unit));
+        }
+
+        // The curve in front.
+        if (shown.curve != nullptr)
+            for (size_t side = 0; side < (shown.sidesDiffer ? 2u : 1u); ++side)
+            {
+                const auto& levels = (*shown.curve)[side];
+                juce::Path p;
+                for (size_t i = 0; i < shown.frequencies->size() && i < levels.size(); ++i)
+                {
+                    const float x = xOf (plot, (*shown.frequencies)[i]), y = yOf (plot, levels[i], curveTopDecibels, curveBottomDecibels);
+                    if (i == 0)
+                        p.startNewSubPath (x, y);
+                    else
+                        p.lineTo (x, y);
+                }
+                g.setColour (! shown.sidesDiffer ? Palette::bothSides : (side == 0 ? Palette::upperRow : Palette::lowerRow));
+                g.strokePath (p, juce::PathStrokeType (0.7f * unit, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+            }
+        g.restoreState();
+    }
+}
+
+void draw (juce::Graphics& g, juce::Rectangle<float> bounds, const Shown& shown)
+{
+    drawStill (g, bounds, shown);
+    drawMoving (g, bounds, shown);
 }
 } // namespace ResponseGraph

@@ -30,4 +30,8 @@ struct Shown
 // The plot's inner area inside bounds (after the scales' labels).
 juce::Rectangle<float> plotArea (juce::Rectangle<float> bounds);
 void draw (juce::Graphics&, juce::Rectangle<float> bounds, const Shown&);
+// The two layers of draw: what stays while sound plays (the ground, grid, scales,
+// band centres and the legend) and what moves (the spectra and the curve).
+void drawStill (juce::Graphics&, juce::Rectangle<float> bounds, const Shown&);
+void drawMoving (juce::Graphics&, juce::Rectangle<float> bounds, const Shown&);
 } // namespace ResponseGraph

@@ -564,7 +564,7 @@ TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
     juce::StringArray top;
     while (it.next())
         top.add (it.getItem().text + ":" + juce::String (it.getItem().itemID));
-    EXPECT_EQ (top, juce::StringArray ({ "About:1", "Manuals:0", "Set Default Size:15", ":0", "Match Level:16" }));
+    EXPECT_EQ (top, juce::StringArray ({ "About:1", "Manuals:0", "Set Default Size:15", ":0", "Match Level:16", "Response:17" }));
     e.setSize (1404, 400);
     PopupMenuLookAndFeel look;
     look.menuFontHeight = 0.05f * 400.0f;

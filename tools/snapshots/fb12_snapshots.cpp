@@ -147,7 +147,8 @@ int main (int argc, char** argv)
         juce::Thread::sleep (10);
         settle();
     }
-    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("response-overlay.png"));
+    // At the scale it is drawn at: the panel under it is kept as an image of that size.
+    writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("response-overlay.png"));
     editor.handleMenuResult (PluginEditor::menuResponse);
 
     editor.handleMenuResult (PluginEditor::menuAbout);
