@@ -66,6 +66,9 @@ if(TARGET FB12Tesselon_VST3)
   fb12_patch_vst3_channel_mapping(FB12Tesselon_VST3)
   fb12_patch_vst3_program_parameter()
 endif()
+if(TARGET FB12Tesselon_LV2)
+  fb12_patch_lv2_inline_display()
+endif()
 
 target_compile_definitions(FB12Tesselon PUBLIC FB12_VERSION="${PROJECT_VERSION}")
 

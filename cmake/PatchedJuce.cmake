@@ -20,6 +20,42 @@ function(fb12_framework_file_holds file text)
   endif()
 endfunction()
 
+# The plug-in client module copied once into the build tree, with every format's
+# wrapper target compiling its sources from the copy: the fixes below are written
+# into it. Sets `patched_client` to the copy's module folder.
+function(fb12_patched_client_module)
+  set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+  set(patched "${CMAKE_BINARY_DIR}/juce-patched-client")
+  get_property(copied GLOBAL PROPERTY FB12_PATCHED_CLIENT)
+  if(NOT copied)
+    # The wrappers include their neighbours by relative path: the whole module is copied.
+    file(REMOVE_RECURSE "${patched}")
+    file(COPY "${module}" DESTINATION "${patched}")
+    # Every format's wrapper target compiles the VST3 wrapper's source (empty outside
+    # the VST3), and its own: each takes the copies.
+    foreach(format VST3 LV2 Standalone AU AUv3 VST AAX Unity)
+      if(TARGET juce_audio_plugin_client_${format})
+        get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_audio_plugin_client/")
+        set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY FB12_PATCHED_CLIENT TRUE)
+  endif()
+  set(patched_client "${patched}/juce_audio_plugin_client" PARENT_SCOPE)
+endfunction()
+
+# Replaces text in the caller's `content` (read by fb12_framework_file_holds), which
+# must hold it: otherwise the configuration stops, naming the fix.
+function(fb12_replace_in_content text replacement fix)
+  string(FIND "${content}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${fix} does not apply to this framework's file")
+  endif()
+  string(REPLACE "${text}" "${replacement}" content "${content}")
+  set(content "${content}" PARENT_SCOPE)
+endfunction()
+
 function(fb12_patch_vst3_channel_mapping target)
   set(relative "juce_audio_processors/format_types/juce_VST3Common.h")
   set(original "${JUCE_MODULES_DIR}/${relative}")
@@ -71,17 +107,8 @@ function(fb12_patch_vst3_program_parameter)
     return()
   endif()
 
-  # The wrapper includes its neighbours by relative path: the whole module is copied.
-  set(patched "${CMAKE_BINARY_DIR}/juce-patched-client")
-  file(REMOVE_RECURSE "${patched}")
-  file(COPY "${module}" DESTINATION "${patched}")
-  # Each text replaced is found where expected, or the configuration stops.
   macro(replace_in_wrapper text replacement)
-    string(FIND "${content}" "${text}" at)
-    if(at EQUAL -1)
-      message(FATAL_ERROR "the VST3 program parameter patch does not apply to ${wrapper}")
-    endif()
-    string(REPLACE "${text}" "${replacement}" content "${content}")
+    fb12_replace_in_content("${text}" "${replacement}" "the VST3 program parameter patch")
   endmacro()
   replace_in_wrapper("${automatable}" "info.flags = Vst::ParameterInfo::kIsProgramChange;")
   set(clamped "            const auto programValue = getProgramValueFromNormalised (v);")
@@ -98,16 +125,100 @@ function(fb12_patch_vst3_program_parameter)
   replace_in_wrapper("${cacheSetter}" "    // The values waiting to be reported become the current ones (their flags stay).\n    void refreshWaitingValues()\n    {\n        for (int i = 0; i < vstParamIDs.size(); ++i)\n            if (auto* param = getParamForVSTParamID (vstParamIDs[i]))\n                cachedParamValues.setWithoutNotifying ((Steinberg::int32) i, param->getValue());\n    }\n\n${cacheSetter}")
   set(stateLoad "            pluginInstance->setStateInformation (data, static_cast<int> (size));")
   replace_in_wrapper("${stateLoad}" "        {\n${stateLoad}\n            comPluginInstance->refreshWaitingValues();\n        }")
-  file(WRITE "${patched}/juce_audio_plugin_client/VST3/juce_VST3_Wrapper.cpp" "${content}")
+  fb12_patched_client_module()
+  file(WRITE "${patched_client}/VST3/juce_VST3_Wrapper.cpp" "${content}")
+  message(STATUS "VST3 wrapper: the program parameter is not automatable (patched copy in ${patched_client})")
+endfunction()
 
-  # Every format's wrapper target compiles the VST3 wrapper's source (empty outside
-  # the VST3): each takes the patched copy.
-  foreach(format VST3 LV2 Standalone AU AUv3 VST AAX Unity)
-    if(TARGET juce_audio_plugin_client_${format})
-      get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
-      list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_audio_plugin_client/")
-      set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
-    endif()
-  endforeach()
-  message(STATUS "VST3 wrapper: the program parameter is not automatable (patched copy in ${patched})")
+# JUCE 7's LV2 wrapper offers no inline display, the small picture an LV2 host draws
+# beside the plug-in's other controls (Ardour's mixer strip): the wrapper gains it
+# here, for a processor that is an InlineDisplaySource (Source/Plugin/InlineDisplay.h).
+# It takes the host's queue_draw feature, offers render as extension data, and
+# declares both in the generated metadata. A framework that has it is left alone.
+function(fb12_patch_lv2_inline_display)
+  set(relative "LV2/juce_LV2_Client.cpp")
+  set(wrapper "${JUCE_MODULES_DIR}/juce_audio_plugin_client/${relative}")
+  fb12_framework_file_holds("${wrapper}" "{ LV2_STATE__interface,   &stateInterface } };")
+  if(NOT needed)
+    return()
+  endif()
+  string(FIND "${content}" "inlinedisplay" offered)
+  if(NOT offered EQUAL -1)
+    return()
+  endif()
+  # Parts of the file end their lines with CR LF: one kind of line end to match.
+  string(REPLACE "\r\n" "\n" content "${content}")
+  # The texts are bracket arguments, passed on in variables: taken as they are.
+  set(fix "the LV2 inline display patch")
+  set(text [[#include "JuceLV2Defines.h"]])
+  fb12_replace_in_content("${text}" "${text}\n#include \"Plugin/InlineDisplay.h\"" "${fix}")
+  set(connect [[    void connect (uint32_t port, void* data)
+    {
+        ports.connect ((int) port, data);
+    }]])
+  set(replacement [[    // The host's inline display (added by the plug-in's build).
+    void enableInlineDisplay (const LV2_Inline_Display& display)
+    {
+        if (auto* source = dynamic_cast<InlineDisplaySource*> (processor.get()))
+            source->inlineDisplayChanged = [display] { display.queue_draw (display.handle); };
+    }
+
+    LV2_Inline_Display_Image_Surface* renderInlineDisplay (uint32_t width, uint32_t maxHeight)
+    {
+        auto* source = dynamic_cast<InlineDisplaySource*> (processor.get());
+        if (source == nullptr || width == 0 || maxHeight == 0)
+            return nullptr;
+        inlineBitmap.reset();
+        inlineImage = source->renderInlineDisplay ((int) width, (int) maxHeight);
+        if (! inlineImage.isValid())
+            return nullptr;
+        inlineImage = inlineImage.convertedToFormat (Image::ARGB);
+        inlineBitmap = std::make_unique<Image::BitmapData> (inlineImage, Image::BitmapData::readOnly);
+        inlineSurface = { inlineBitmap->data, inlineImage.getWidth(), inlineImage.getHeight(), inlineBitmap->lineStride };
+        return &inlineSurface;
+    }
+
+    // What the last render gave the host: it reads it until the next render.
+    Image inlineImage;
+    std::unique_ptr<Image::BitmapData> inlineBitmap;
+    LV2_Inline_Display_Image_Surface inlineSurface {};
+
+]])
+  fb12_replace_in_content("${connect}" "${replacement}${connect}" "${fix}")
+  set(create [[            return new LV2PluginInstance { sampleRate, *blockSize, pathToBundle, *mapFeature };]])
+  set(replacement [[            auto* created = new LV2PluginInstance { sampleRate, *blockSize, pathToBundle, *mapFeature };
+
+            if (const auto* display = findMatchingFeatureData<const LV2_Inline_Display*> (features, FB12_LV2_INLINEDISPLAY__queue_draw))
+                created->enableInlineDisplay (*display);
+
+            return created;]])
+  fb12_replace_in_content("${create}" "${replacement}" "${fix}")
+  set(extensions [[            static const LV2_Feature features[] { { JUCE_TURTLE_RECALL_URI, &recallFeature },
+                                                  { LV2_STATE__interface,   &stateInterface } };]])
+  set(replacement [[            static LV2_Inline_Display_Interface inlineDisplayInterface
+            {
+                [] (void* instance, uint32_t width, uint32_t maxHeight)
+                {
+                    return static_cast<LV2PluginInstance*> (instance)->renderInlineDisplay (width, maxHeight);
+                }
+            };
+
+            static const LV2_Feature features[] { { JUCE_TURTLE_RECALL_URI, &recallFeature },
+                                                  { LV2_STATE__interface,   &stateInterface },
+                                                  { FB12_LV2_INLINEDISPLAY__interface, &inlineDisplayInterface } };]])
+  fb12_replace_in_content("${extensions}" "${replacement}" "${fix}")
+  set(text [["\tlv2:optionalFeature\n"
+              "\t\tlv2:hardRTCapable ;\n"
+              "\tlv2:extensionData\n"
+              "\t\tstate:interface ;\n"]])
+  set(replacement [["\tlv2:optionalFeature\n"
+              "\t\tlv2:hardRTCapable ,\n"
+              "\t\t<" FB12_LV2_INLINEDISPLAY__queue_draw "> ;\n"
+              "\tlv2:extensionData\n"
+              "\t\tstate:interface ,\n"
+              "\t\t<" FB12_LV2_INLINEDISPLAY__interface "> ;\n"]])
+  fb12_replace_in_content("${text}" "${replacement}" "${fix}")
+  fb12_patched_client_module()
+  file(WRITE "${patched_client}/${relative}" "${content}")
+  message(STATUS "LV2 wrapper: the inline display (patched copy in ${patched_client})")
 endfunction()

@@ -1,8 +1,8 @@
 #include "ResponseFollower.h"
 #include "SignalPath.h"
 
-ResponseFollower::ResponseFollower (const SignalPath& livePath, std::vector<double> plotted, std::function<void()> onNew)
-    : juce::Thread ("FB12 response"), path (livePath), frequencies (std::move (plotted)), onNewCurve (std::move (onNew))
+ResponseFollower::ResponseFollower (const SignalPath& livePath, std::vector<double> plotted, std::function<void()> onNew, int poll)
+    : juce::Thread ("FB12 response"), path (livePath), frequencies (std::move (plotted)), onNewCurve (std::move (onNew)), pollMilliseconds (poll)
 {
     startThread (juce::Thread::Priority::low);
 }

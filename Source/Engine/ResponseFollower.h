@@ -18,13 +18,17 @@ class ResponseFollower : private juce::Thread
 {
 public:
     // onNewCurve: called on the follower's thread when latest() has changed.
-    ResponseFollower (const SignalPath& livePath, std::vector<double> frequencies, std::function<void()> onNewCurve);
+    // pollMilliseconds: how often it looks for a new setting.
+    ResponseFollower (const SignalPath& livePath, std::vector<double> frequencies, std::function<void()> onNewCurve,
+                      int pollMilliseconds = editorPollMilliseconds);
     ~ResponseFollower() override;
 
     // Any thread but the audio thread; nothing before the first curve.
     std::shared_ptr<const ResponseCurve::Curve> latest() const;
 
-    static constexpr int pollMilliseconds = 5;
+    // The editor's overlay follows a knob closely; a host's small picture of the
+    // curve need not (a host may show dozens at once).
+    static constexpr int editorPollMilliseconds = 5, hostPollMilliseconds = 30;
     // A rate the path has not been prepared with is read as this.
     static constexpr double defaultSampleRate = 48000.0;
 
@@ -34,6 +38,7 @@ private:
     const SignalPath& path;
     const std::vector<double> frequencies;
     const std::function<void()> onNewCurve;
+    const int pollMilliseconds;
     mutable std::mutex publishing;
     std::shared_ptr<const ResponseCurve::Curve> curve;
 

@@ -2,6 +2,7 @@
 #include "../Engine/SignalPath.h"
 #include "../Engine/LevelMatcher.h"
 #include "../Engine/AnalyserFeed.h"
+#include "../Engine/ResponseFollower.h"
 #include "../Base/PlatformPaths.h"
 
 namespace

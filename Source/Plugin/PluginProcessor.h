@@ -10,17 +10,20 @@
 #include "../Base/ParameterTable.h"
 #include "../Library/FactoryPresets.h"
 #include "../Library/PresetHost.h"
+#include "InlineDisplay.h"
 
 #include <atomic>
 
 class SignalPath;
 class LevelMatcher;
 class AnalyserFeed;
+class ResponseFollower;
 
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer,
-                        public PresetHost
+                        public PresetHost,
+                        public InlineDisplaySource
 {
     // Held while a host destroys the processor away from the message thread; declared
     // first, so it is released only after every other member is gone.
@@ -95,6 +98,10 @@ public:
     };
     MatchLevelReading matchLevelReading() const noexcept;
 
+    // The host's small picture of the response curve (InlineDisplaySource): the curve
+    // is followed on a thread of its own from the first picture asked for on.
+    juce::Image renderInlineDisplay (int width, int maxHeight) override;
+
     // What the editor's analyser hears: each block's input and output, while it listens.
     AnalyserFeed& analyserFeed() noexcept { return *analyser; }
 
@@ -128,6 +135,7 @@ private:
     std::unique_ptr<SignalPath> signalPath;
     std::unique_ptr<LevelMatcher> levelMatcher; // stops before the path goes
     std::unique_ptr<AnalyserFeed> analyser;
+    std::unique_ptr<ResponseFollower> inlineCurve; // the host's GUI thread's; stops before the path goes
     juce::AudioProcessorValueTreeState parameterState;
     // Guards the state tree between hosts saving from worker threads and the editor
     // writing extra values on the message thread. Never taken on the audio thread.
