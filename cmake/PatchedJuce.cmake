@@ -218,6 +218,13 @@ function(fb12_patch_lv2_inline_display)
               "\t\tstate:interface ,\n"
               "\t\t<" FB12_LV2_INLINEDISPLAY__interface "> ;\n"]])
   fb12_replace_in_content("${text}" "${replacement}" "${fix}")
+  # What the two are, for validators that have no schema of the extension.
+  set(text [[        os << "<" JucePlugin_LV2URI ">\n";]])
+  set(replacement [[        os << "<" FB12_LV2_INLINEDISPLAY__interface "> a lv2:ExtensionData .\n"
+              "<" FB12_LV2_INLINEDISPLAY__queue_draw "> a lv2:Feature .\n\n";
+
+]])
+  fb12_replace_in_content("${text}" "${replacement}${text}" "${fix}")
   fb12_patched_client_module()
   file(WRITE "${patched_client}/${relative}" "${content}")
   message(STATUS "LV2 wrapper: the inline display (patched copy in ${patched_client})")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The host keeps its keys: in Ardour 7's GUI, with the plug-in's editor open, Space
 # starts the transport both without and after a click on one of the plug-in's
-# knobs, for the LV2 and the VST3.
+# knobs, for the LV2 and the VST3. And in the same window, the LV2's inline display
+# in the mixer strip shows the curve and follows a preset chosen in Ardour.
 #
 # How Ardour's GUI runs here without a screen: Xvfb (-noreset), JACK's dummy
 # backend under a server name of our own, and Ardour told to use it by an engine
@@ -174,7 +175,30 @@ check_format() {
   changed knobs-closed knobs-after && fail "$kind: Escape does not close the browser"
   space_rolls || fail "$kind: after the browser closed, Space does not reach Ardour"
   echo "$kind: the browser's keys work once clicked into; Escape closes it and Ardour has its keys back"
+  [ "$kind" = LV2 ] && check_inline_display "$editor"
   stop_all
+}
+
+# The LV2's inline display in the mixer strip, under the plug-in's name: it shows a
+# curve, and the curve changes when a factory preset is chosen from Ardour's preset
+# menu (the plug-in window's preset box, near its top right corner).
+strip_display() {
+  xdotool mousemove 600 300; sleep 1.5 # no tooltip over the strip
+  import -window root -crop 76x30+286+222 +repage "$work/$1.png"
+}
+curve_pixels() { convert "$work/$1.png" -fx "(r > 0.55 || g > 0.55 || b > 0.55) ? 1 : 0" -format "%[fx:round(mean*w*h)]" info:; }
+check_inline_display() {
+  local editor="$1" w x y
+  strip_display display-before
+  [ "$(curve_pixels display-before)" -gt 40 ] || fail "LV2: the mixer strip shows no curve in the plug-in's inline display"
+  eval "$(xwininfo -id "$editor" | awk '/Absolute upper-left X/{print "x="$4} /Absolute upper-left Y/{print "y="$4} /Width:/{print "w="$2}')"
+  xdotool mousemove $((x + w - 250)) $((y + 16)) click 1; sleep 1.5
+  xdotool key Down Down Down Return; sleep 2
+  strip_display display-after
+  [ "$(compare -metric AE "$work/display-before.png" "$work/display-after.png" null: 2>&1 || true)" -gt 20 ] \
+    || fail "LV2: the inline display did not change with a factory preset chosen from Ardour's preset menu"
+  [ -n "${FB12_SHOTS:-}" ] && import -window root -crop 200x120+270+190 +repage "$FB12_SHOTS/ardour-inline-display.png"
+  echo "LV2: the mixer strip's inline display shows the curve and follows a preset chosen from Ardour's preset menu"
 }
 
 check_format LV2
