@@ -6,6 +6,7 @@
 #include "DSP/Drive/DensitySaturator.h"
 #include "Engine/BandBank.h"
 #include "Engine/LevelMatch.h"
+#include "Engine/ResponseCurve.h"
 #include "Engine/SignalPath.h"
 
 #include <benchmark/benchmark.h>
@@ -142,29 +143,48 @@ void BM_BandBank (benchmark::State& state)
     reportPerSample (state, 2 * blockSize);
 }
 
-// Match Level: from a new setting to its gain, the busy setting with the noise floor,
-// plain and at OS type 2 (the thread that measures looks for a new setting every 5 or
-// 25 ms: see LevelMatcher).
-void BM_MatchLevelMeasurement (benchmark::State& state)
+// The busy setting as a path's values, plain or at an OS type.
+PathSetting busySetting (int osType)
 {
     SignalPath path (2, 2);
     for (int k = 0; k < Globals::numBands; ++k)
         path.setValue (bandGainParam (k), 0.5f + 0.5f * (float) k / 11.0f);
     for (const auto& [p, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f }, { ParamIndex::AirOn, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeL, 12.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f } })
         path.setValue (p, v);
-    if (state.range (0) >= 0)
+    if (osType >= 0)
     {
         path.setValue (ParamIndex::OsOn, 1.0f);
-        path.setValue (ParamIndex::OsType, (float) state.range (0));
+        path.setValue (ParamIndex::OsType, (float) osType);
     }
+    return PathSetting::of (path);
+}
+
+// Match Level: from a new setting to its gain, the busy setting with the noise floor,
+// plain and at OS type 2 (the thread that measures looks for a new setting every 5 or
+// 25 ms: see LevelMatcher).
+void BM_MatchLevelMeasurement (benchmark::State& state)
+{
     LevelMatch match;
-    const auto setting = PathSetting::of (path);
+    const auto setting = busySetting ((int) state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (match.measure (setting, sampleRate));
+}
+
+// The response overlay: from a new setting to its curve (256 points), the initial
+// settings and the busy setting, plain and at OS type 2 (the overlay's thread looks
+// for a new setting every 5 ms).
+void BM_ResponseCurveMeasurement (benchmark::State& state)
+{
+    const auto setting = state.range (0) == -2 ? PathSetting::of (SignalPath (2, 2)) : busySetting ((int) state.range (0));
+    const auto frequencies = ResponseCurve::logFrequencies (256);
+    for (auto _ : state)
+        benchmark::DoNotOptimize (ResponseCurve::measure (setting, sampleRate, frequencies));
 }
 } // namespace
 
 BENCHMARK (BM_MatchLevelMeasurement)->Arg (-1)->Arg (2)->ArgName ("os_type")->Unit (benchmark::kMillisecond);
+// os_type -2: the initial settings.
+BENCHMARK (BM_ResponseCurveMeasurement)->Arg (-2)->Arg (-1)->Arg (2)->ArgName ("os_type")->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_LowShelf);
 BENCHMARK (BM_HighShelf);
 BENCHMARK (BM_AirFilter);

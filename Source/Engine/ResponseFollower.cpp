@@ -20,8 +20,9 @@ std::shared_ptr<const ResponseCurve::Curve> ResponseFollower::latest() const
 
 void ResponseFollower::run()
 {
-    std::optional<PathSetting> measured;
+    std::optional<PathSetting> measured; // the setting the curve shown is of
     double measuredRate = 0.0;
+    bool measuredQuick = false; // it is the setting's without the oversampler
     while (! threadShouldExit())
     {
         const auto rate = path.sampleRate() > 0.0 ? path.sampleRate() : defaultSampleRate;
@@ -31,14 +32,23 @@ void ResponseFollower::run()
             wait (pollMilliseconds);
             continue;
         }
-        auto next = ResponseCurve::measure (setting, rate, frequencies, [this] { return threadShouldExit(); });
+        // Oversampled, a measurement takes two to three times as long: the curve
+        // without the oversampler (the same but for a fraction of a dB at the top)
+        // comes first, so the curve keeps up with a knob; the exact one follows once
+        // the setting holds still.
+        const bool oversampled = setting.values[(size_t) ParamIndex::OsOn] != 0.0f;
+        auto quick = setting;
+        quick.values[(size_t) ParamIndex::OsOn] = 0.0f;
+        const bool exactNow = ! oversampled || (measured && *measured == quick && measuredRate == rate && measuredQuick);
+        auto next = ResponseCurve::measure (exactNow ? setting : quick, rate, frequencies, [this] { return threadShouldExit(); });
         if (! next)
             continue;
         {
             const std::lock_guard<std::mutex> lock (publishing);
             curve = std::make_shared<const ResponseCurve::Curve> (std::move (*next));
         }
-        measured = setting;
+        measuredQuick = ! exactNow;
+        measured = exactNow ? setting : quick;
         measuredRate = rate;
         if (onNewCurve)
             onNewCurve();
