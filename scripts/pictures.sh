@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Draws the documentation's pictures from the real plug-in: the editor at 1x and 2x,
-# the browser and the About card (fb12_snapshots); a tooltip and an alert from the
-# Standalone in a real X window, as a user meets them; and the magnitude responses
-# of a few settings (fb12 response), into docs/.
+# the browser, the response overlay with pink noise playing and the About card
+# (fb12_snapshots); a tooltip and an alert from the Standalone in a real X window,
+# as a user meets them; the inline display in Ardour's mixer strip; and the
+# magnitude responses of a few settings (fb12 response), into docs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./build/bin/fb12_snapshots docs > /dev/null
 FB12_SHOTS="$PWD/docs" ./tests/host/standalone_in_xvfb.sh "build/FB12Tesselon_artefacts/Release/Standalone/FB12 Tesselon" build/resources/printed-labels.tsv > /dev/null
 echo "docs/editor-tooltip.png"; echo "docs/alert.png"; echo "docs/match-level.png"
+# The LV2's inline display in Ardour's mixer strip (Ardour's window needs root for
+# JACK's private /dev/shm: skipped elsewhere).
+FB12_SHOTS="$PWD/docs" ./tests/host/ardour_gui_keys.sh build/FB12Tesselon_artefacts/Release/VST3 build/FB12Tesselon_artefacts/Release/LV2 > /dev/null \
+  && echo "docs/ardour-inline-display.png" || echo "docs/ardour-inline-display.png: not drawn (Ardour's window did not run here)"
 mkdir -p docs/responses
 plot() { local name="$1"; shift; ./build/bin/fb12 response "docs/responses/$name.png" --seed 1 "$@" > /dev/null; echo "docs/responses/$name.png"; }
 

@@ -38,9 +38,12 @@ void ResponseOverlay::setOpen (bool open)
         setVisible (true);
         // The Standalone's keyboard is the editor's: Escape reaches the overlay. Inside
         // a host the keyboard stays the host's, as for every control of the panel.
-        setWantsKeyboardFocus (true);
-        if (juce::JUCEApplicationBase::isStandaloneApp() && isShowing())
-            grabKeyboardFocus();
+        if (juce::JUCEApplicationBase::isStandaloneApp())
+        {
+            setWantsKeyboardFocus (true);
+            if (isShowing())
+                grabKeyboardFocus();
+        }
     }
     else
     {

@@ -197,7 +197,7 @@ check_inline_display() {
   strip_display display-after
   [ "$(compare -metric AE "$work/display-before.png" "$work/display-after.png" null: 2>&1 || true)" -gt 20 ] \
     || fail "LV2: the inline display did not change with a factory preset chosen from Ardour's preset menu"
-  [ -n "${FB12_SHOTS:-}" ] && import -window root -crop 200x120+270+190 +repage "$FB12_SHOTS/ardour-inline-display.png"
+  [ -n "${FB12_SHOTS:-}" ] && import -window root -crop 200x120+270+190 +repage -scale 200% "$FB12_SHOTS/ardour-inline-display.png"
   echo "LV2: the mixer strip's inline display shows the curve and follows a preset chosen from Ardour's preset menu"
 }
 

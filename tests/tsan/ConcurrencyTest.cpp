@@ -1,8 +1,14 @@
 // Built with ThreadSanitizer: one thread automates every parameter while another
-// processes audio (and Match Level's thread measures each new setting). Any data race between parameterChanged and the audio thread is
-// reported by the sanitizer and fails the run.
+// processes audio (and Match Level's thread measures each new setting, the
+// analyser's reader takes what the audio thread hands it, and a host draws the
+// inline display, whose thread measures the curve of each new setting). Any data race
+// between parameterChanged and the audio thread is reported by the sanitizer and
+// fails the run.
 #include "Plugin/PluginProcessor.h"
 #include "Base/PlatformPaths.h"
+#include "DSP/Analysis/SpectrumAnalyser.h"
+#include "Engine/AnalyserFeed.h"
+#include "Engine/ResponseCurve.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -78,14 +84,44 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
         }
     });
 
+    // The editor's analyser, as its frames read the feed.
+    p.analyserFeed().setListening (true);
+    std::atomic<int> framesRead { 0 };
+    std::thread analyser ([&] {
+        SpectrumAnalyser spectrum;
+        spectrum.prepare (48000.0, ResponseCurve::logFrequencies (64));
+        std::vector<float> in ((size_t) AnalyserFeed::capacity), out ((size_t) AnalyserFeed::capacity);
+        while (! stop.load())
+        {
+            const int n = p.analyserFeed().read (in.data(), out.data(), AnalyserFeed::capacity);
+            spectrum.push (out.data(), n);
+            spectrum.update (0.03);
+            framesRead += n;
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        }
+    });
+
+    // A host drawing the inline display from its GUI thread.
+    std::thread hostDisplay ([&] {
+        while (! stop.load())
+        {
+            const auto picture = p.renderInlineDisplay (100, 60);
+            EXPECT_TRUE (picture.isValid());
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+    });
+
     automation.join();
     while (blocks.load() < 200)
         std::this_thread::yield();
     stop = true;
     audio.join();
+    analyser.join();
+    hostDisplay.join();
 
     EXPECT_TRUE (allFinite.load());
     EXPECT_GE (blocks.load(), 200);
+    EXPECT_GT (framesRead.load(), 0);
 }
 
 TEST (Concurrency, StateSavedAndLoadedWhileTheEditorWritesExtraValuesAndAudioRuns)
