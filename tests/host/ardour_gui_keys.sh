@@ -37,6 +37,9 @@ stop_all() {
   [ -f "$work/pids" ] || return 0
   while read -r p; do kill "$p" 2>/dev/null || true; done <"$work/pids"; sleep 1
   while read -r p; do kill -9 "$p" 2>/dev/null || true; done <"$work/pids"; rm -f "$work/pids"
+  # A JACK server killed leaves its registry in /dev/shm (ours alone: a tmpfs of this
+  # test's own), where it would disturb the next server's start.
+  rm -rf /dev/shm/* 2>/dev/null || true
 }
 trap 'stop_all; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -n "${FB12_SHOTS:-}" ] && { import -window root "$FB12_SHOTS/ardour-failure.png"; cp "$work"/*.png "$FB12_SHOTS/"; }; exit 1; }
