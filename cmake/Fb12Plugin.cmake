@@ -69,6 +69,9 @@ endif()
 if(TARGET FB12Tesselon_LV2)
   fb12_patch_lv2_inline_display()
 endif()
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  fb12_patch_linux_idle_repaints()
+endif()
 
 target_compile_definitions(FB12Tesselon PUBLIC FB12_VERSION="${PROJECT_VERSION}")
 

@@ -229,3 +229,72 @@ function(fb12_patch_lv2_inline_display)
   file(WRITE "${patched_client}/${relative}" "${content}")
   message(STATUS "LV2 wrapper: the inline display (patched copy in ${patched_client})")
 endfunction()
+
+# JUCE 7's Linux windows run a v-blank timer at the display's rate for as long as the
+# window exists (100 times a second under Xvfb), whether anything waits to be drawn
+# or not: an idle editor woke its process about 90 times a second for nothing. In
+# the build's copy of the module the timer stops once nothing waits to be drawn and
+# the window's back buffer has been let go (three seconds after the last drawing),
+# and a repaint request, or a v-blank listener attached, starts it again. A
+# framework whose window code differs is left alone.
+function(fb12_patch_linux_idle_repaints)
+  set(module "${JUCE_MODULES_DIR}/juce_gui_basics")
+  set(windowing "native/juce_linux_Windowing.cpp")
+  set(attachment "windows/juce_VBlankAttachement.cpp")
+  fb12_framework_file_holds("${module}/${windowing}" "vBlankManager.startTimerHz (frequencyToUse);")
+  if(NOT needed OR NOT TARGET juce_gui_basics)
+    return()
+  endif()
+  set(fix "the idle window patch")
+  string(REPLACE "\r\n" "\n" content "${content}")
+  set(text [[        void repaint (Rectangle<int> area)
+        {
+            regionsNeedingRepaint.add (area * peer.currentScaleFactor);
+        }]])
+  set(replacement [[
+
+        // Nothing waits to be drawn and the back buffer has been let go.
+        bool isIdle() const
+        {
+            return regionsNeedingRepaint.isEmpty() && image.isNull()
+                && XWindowSystem::getInstance()->getNumPaintsPendingForWindow (peer.windowH) == 0;
+        }]])
+  fb12_replace_in_content("${text}" "${text}${replacement}" "${fix}")
+  set(text [[        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+    }]])
+  set(replacement [[        if (repainter != nullptr)
+            repainter->dispatchDeferredRepaints();
+
+        // Idle: no v-blank until a repaint request asks for one.
+        if (repainter != nullptr && repainter->isIdle() && vBlankListeners.isEmpty())
+            vBlankManager.stopTimer();
+    }]])
+  fb12_replace_in_content("${text}" "${replacement}" "${fix}")
+  set(text [[            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+    }]])
+  set(replacement [[            repainter->repaint (area.getIntersection (bounds.withZeroOrigin()));
+
+        if (! vBlankManager.isTimerRunning())
+            updateVBlankTimer();
+    }]])
+  fb12_replace_in_content("${text}" "${replacement}" "${fix}")
+  set(windowingContent "${content}")
+
+  fb12_framework_file_holds("${module}/${attachment}" "peer->addVBlankListener (this);")
+  if(NOT needed)
+    message(FATAL_ERROR "${fix} does not apply to this framework's file")
+  endif()
+  string(REPLACE "\r\n" "\n" content "${content}")
+  fb12_replace_in_content("peer->addVBlankListener (this);" "peer->addVBlankListener (this);\n            peer->repaint ({}); // wakes the v-blank of an idle window" "${fix}")
+
+  set(patched "${CMAKE_BINARY_DIR}/juce-patched-gui")
+  file(REMOVE_RECURSE "${patched}")
+  file(COPY "${module}" DESTINATION "${patched}")
+  file(WRITE "${patched}/juce_gui_basics/${windowing}" "${windowingContent}")
+  file(WRITE "${patched}/juce_gui_basics/${attachment}" "${content}")
+  get_target_property(sources juce_gui_basics INTERFACE_SOURCES)
+  list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_gui_basics/")
+  set_target_properties(juce_gui_basics PROPERTIES INTERFACE_SOURCES "${sources}")
+  message(STATUS "Linux windows: no v-blank while idle (patched copy in ${patched})")
+endfunction()

@@ -333,7 +333,13 @@ void PresetBrowser::timerCallback (int timerID)
 {
     if (timerID == redDotRepaintTimer)
     {
-        repaint (nameStrip.markBounds()); // a new name repaints its strip, the old mark's place with it
+        // Only when the mark comes or goes: an idle window draws nothing (a new name
+        // repaints its strip, the old mark's place with it).
+        if (const bool mark = library.isModified(); mark != markShown)
+        {
+            markShown = mark;
+            repaint (nameStrip.markBounds());
+        }
         // The host loaded a program or a state while the editor is open: the name
         // strip follows.
         if (library.stateNamesAnotherPreset())

@@ -75,6 +75,7 @@ public:
     NameEntryPanel saveAsPanel, renamePanel;
 
 private:
+    bool markShown = false; // the modified mark as last drawn
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;
     PanelControls::ImageKey newFolderLook { ControlLooks::Look::TextButton, false },
