@@ -147,7 +147,8 @@ void ResponseOverlay::drawBackdrop()
 
     // What lies under the overlay in the parent: its own drawing and the siblings below.
     const float scale = juce::Component::getApproximateScaleFactorForComponent (this);
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) getWidth() * scale), juce::roundToInt ((float) getHeight() * scale), true);
+    // Opaque: drawn into a frame as a copy, not blended.
+    juce::Image image (juce::Image::RGB, juce::roundToInt ((float) getWidth() * scale), juce::roundToInt ((float) getHeight() * scale), true);
     juce::Graphics g (image);
     g.addTransform (juce::AffineTransform::scale (scale));
     {
