@@ -2,17 +2,17 @@
 # the affected file at configure time and only where the framework still has the
 # fault, so that an unmodified or newer framework tree builds unchanged.
 
-# JUCE 7.0.5's VST3 wrapper copies a channel-mapping vector on every process call
-# (`const auto mapping = map[busIndex];`), one allocation and one free per block on
-# the audio thread; newer versions take a reference.
 # Reads a framework file into `content` and sets `needed` when it still holds the
-# faulty text (false when the file is missing or already fixed).
+# faulty text (false when the file is missing or already fixed). Lines end in LF in
+# `content`: parts of the framework's files end them with CR LF, and the texts
+# replaced span lines.
 function(fb12_framework_file_holds file text)
   set(needed FALSE PARENT_SCOPE)
   if(NOT EXISTS "${file}")
     return()
   endif()
   file(READ "${file}" content)
+  string(REPLACE "\r\n" "\n" content "${content}")
   string(FIND "${content}" "${text}" at)
   if(NOT at EQUAL -1)
     set(needed TRUE PARENT_SCOPE)
@@ -20,30 +20,34 @@ function(fb12_framework_file_holds file text)
   endif()
 endfunction()
 
-# The plug-in client module copied once into the build tree, with every format's
-# wrapper target compiling its sources from the copy: the fixes below are written
-# into it. Sets `patched_client` to the copy's module folder.
-function(fb12_patched_client_module)
-  set(module "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
-  set(patched "${CMAKE_BINARY_DIR}/juce-patched-client")
-  get_property(copied GLOBAL PROPERTY FB12_PATCHED_CLIENT)
+# A framework module copied once into the build tree (juce-patched-NAME), with the
+# targets given compiling its sources from the copy: the fixes below are written
+# into it (its files include their neighbours by relative path, so the whole module
+# is copied). Sets `patched_module` to the copy's module folder.
+function(fb12_patched_module name)
+  set(module "${JUCE_MODULES_DIR}/${name}")
+  set(patched "${CMAKE_BINARY_DIR}/juce-patched-${name}")
+  get_property(copied GLOBAL PROPERTY FB12_PATCHED_${name})
   if(NOT copied)
-    # The wrappers include their neighbours by relative path: the whole module is copied.
     file(REMOVE_RECURSE "${patched}")
     file(COPY "${module}" DESTINATION "${patched}")
-    # Every format's wrapper target compiles the VST3 wrapper's source (empty outside
-    # the VST3), and its own: each takes the copies.
-    foreach(format VST3 LV2 Standalone AU AUv3 VST AAX Unity)
-      if(TARGET juce_audio_plugin_client_${format})
-        get_target_property(sources juce_audio_plugin_client_${format} INTERFACE_SOURCES)
-        list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_audio_plugin_client/")
-        set_target_properties(juce_audio_plugin_client_${format} PROPERTIES INTERFACE_SOURCES "${sources}")
+    foreach(target ${ARGN})
+      if(TARGET ${target})
+        get_target_property(sources ${target} INTERFACE_SOURCES)
+        list(TRANSFORM sources REPLACE "^${module}/" "${patched}/${name}/")
+        set_target_properties(${target} PROPERTIES INTERFACE_SOURCES "${sources}")
       endif()
     endforeach()
-    set_property(GLOBAL PROPERTY FB12_PATCHED_CLIENT TRUE)
+    set_property(GLOBAL PROPERTY FB12_PATCHED_${name} TRUE)
   endif()
-  set(patched_client "${patched}/juce_audio_plugin_client" PARENT_SCOPE)
+  set(patched_module "${patched}/${name}" PARENT_SCOPE)
 endfunction()
+
+# Every format's wrapper target compiles the VST3 wrapper's source (empty outside
+# the VST3), and its own: each takes the plug-in client module's copy.
+set(fb12_client_targets juce_audio_plugin_client_VST3 juce_audio_plugin_client_LV2 juce_audio_plugin_client_Standalone
+  juce_audio_plugin_client_AU juce_audio_plugin_client_AUv3 juce_audio_plugin_client_VST juce_audio_plugin_client_AAX
+  juce_audio_plugin_client_Unity)
 
 # Replaces text in the caller's `content` (read by fb12_framework_file_holds), which
 # must hold it: otherwise the configuration stops, naming the fix.
@@ -56,6 +60,9 @@ function(fb12_replace_in_content text replacement fix)
   set(content "${content}" PARENT_SCOPE)
 endfunction()
 
+# JUCE 7.0.5's VST3 wrapper copies a channel-mapping vector on every process call
+# (`const auto mapping = map[busIndex];`), one allocation and one free per block on
+# the audio thread; newer versions take a reference.
 function(fb12_patch_vst3_channel_mapping target)
   set(relative "juce_audio_processors/format_types/juce_VST3Common.h")
   set(original "${JUCE_MODULES_DIR}/${relative}")
@@ -125,9 +132,9 @@ function(fb12_patch_vst3_program_parameter)
   replace_in_wrapper("${cacheSetter}" "    // The values waiting to be reported become the current ones (their flags stay).\n    void refreshWaitingValues()\n    {\n        for (int i = 0; i < vstParamIDs.size(); ++i)\n            if (auto* param = getParamForVSTParamID (vstParamIDs[i]))\n                cachedParamValues.setWithoutNotifying ((Steinberg::int32) i, param->getValue());\n    }\n\n${cacheSetter}")
   set(stateLoad "            pluginInstance->setStateInformation (data, static_cast<int> (size));")
   replace_in_wrapper("${stateLoad}" "        {\n${stateLoad}\n            comPluginInstance->refreshWaitingValues();\n        }")
-  fb12_patched_client_module()
-  file(WRITE "${patched_client}/VST3/juce_VST3_Wrapper.cpp" "${content}")
-  message(STATUS "VST3 wrapper: the program parameter is not automatable (patched copy in ${patched_client})")
+  fb12_patched_module(juce_audio_plugin_client ${fb12_client_targets})
+  file(WRITE "${patched_module}/VST3/juce_VST3_Wrapper.cpp" "${content}")
+  message(STATUS "VST3 wrapper: the program parameter is not automatable (patched copy in ${patched_module})")
 endfunction()
 
 # JUCE 7's LV2 wrapper offers no inline display, the small picture an LV2 host draws
@@ -146,8 +153,6 @@ function(fb12_patch_lv2_inline_display)
   if(NOT offered EQUAL -1)
     return()
   endif()
-  # Parts of the file end their lines with CR LF: one kind of line end to match.
-  string(REPLACE "\r\n" "\n" content "${content}")
   # The texts are bracket arguments, passed on in variables: taken as they are.
   set(fix "the LV2 inline display patch")
   set(text [[#include "JuceLV2Defines.h"]])
@@ -225,9 +230,9 @@ function(fb12_patch_lv2_inline_display)
 
 ]])
   fb12_replace_in_content("${text}" "${replacement}${text}" "${fix}")
-  fb12_patched_client_module()
-  file(WRITE "${patched_client}/${relative}" "${content}")
-  message(STATUS "LV2 wrapper: the inline display (patched copy in ${patched_client})")
+  fb12_patched_module(juce_audio_plugin_client ${fb12_client_targets})
+  file(WRITE "${patched_module}/${relative}" "${content}")
+  message(STATUS "LV2 wrapper: the inline display (patched copy in ${patched_module})")
 endfunction()
 
 # JUCE 7's Linux windows run a v-blank timer at the display's rate for as long as the
@@ -246,7 +251,6 @@ function(fb12_patch_linux_idle_repaints)
     return()
   endif()
   set(fix "the idle window patch")
-  string(REPLACE "\r\n" "\n" content "${content}")
   set(text [[        void repaint (Rectangle<int> area)
         {
             regionsNeedingRepaint.add (area * peer.currentScaleFactor);
@@ -285,16 +289,10 @@ function(fb12_patch_linux_idle_repaints)
   if(NOT needed)
     message(FATAL_ERROR "${fix} does not apply to this framework's file")
   endif()
-  string(REPLACE "\r\n" "\n" content "${content}")
   fb12_replace_in_content("peer->addVBlankListener (this);" "peer->addVBlankListener (this);\n            peer->repaint ({}); // wakes the v-blank of an idle window" "${fix}")
 
-  set(patched "${CMAKE_BINARY_DIR}/juce-patched-gui")
-  file(REMOVE_RECURSE "${patched}")
-  file(COPY "${module}" DESTINATION "${patched}")
-  file(WRITE "${patched}/juce_gui_basics/${windowing}" "${windowingContent}")
-  file(WRITE "${patched}/juce_gui_basics/${attachment}" "${content}")
-  get_target_property(sources juce_gui_basics INTERFACE_SOURCES)
-  list(TRANSFORM sources REPLACE "^${module}/" "${patched}/juce_gui_basics/")
-  set_target_properties(juce_gui_basics PROPERTIES INTERFACE_SOURCES "${sources}")
-  message(STATUS "Linux windows: no v-blank while idle (patched copy in ${patched})")
+  fb12_patched_module(juce_gui_basics juce_gui_basics)
+  file(WRITE "${patched_module}/${windowing}" "${windowingContent}")
+  file(WRITE "${patched_module}/${attachment}" "${content}")
+  message(STATUS "Linux windows: no v-blank while idle (patched copy in ${patched_module})")
 endfunction()

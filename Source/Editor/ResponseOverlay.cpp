@@ -64,7 +64,7 @@ void ResponseOverlay::setOpen (bool open)
 
 void ResponseOverlay::prepareSpectra()
 {
-    const double rate = plugin.getSignalPath().sampleRate() > 0.0 ? plugin.getSignalPath().sampleRate() : ResponseFollower::defaultSampleRate;
+    const double rate = ResponseFollower::sampleRateOf (plugin.getSignalPath());
     for (auto* spectrum : { &inputSpectrum, &outputSpectrum })
         if (spectrum->sampleRate() != rate)
             spectrum->prepare (rate, frequencies);

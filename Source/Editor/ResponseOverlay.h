@@ -2,7 +2,7 @@
 
 #include "../Look/ResponseGraph.h"
 #include "../Plugin/PluginProcessor.h"
-#include "../DSP/Analysis/SpectrumAnalyser.h"
+#include "../DSP/Analysis/FftAnalyser.h"
 #include "../Engine/ResponseFollower.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,7 +68,7 @@ private:
     const std::vector<double> frequencies;
     std::unique_ptr<ResponseFollower> follower;
     std::shared_ptr<const ResponseCurve::Curve> curve;
-    SpectrumAnalyser inputSpectrum, outputSpectrum;
+    FftAnalyser inputSpectrum, outputSpectrum;
     std::vector<float> inputFrames, outputFrames; // the reader's copy of the feed
     std::vector<float> paintedInput, paintedOutput;
     double lastTick = 0.0;

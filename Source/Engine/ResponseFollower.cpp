@@ -18,6 +18,11 @@ std::shared_ptr<const ResponseCurve::Curve> ResponseFollower::latest() const
     return curve;
 }
 
+double ResponseFollower::sampleRateOf (const SignalPath& livePath) noexcept
+{
+    return livePath.sampleRate() > 0.0 ? livePath.sampleRate() : 48000.0;
+}
+
 void ResponseFollower::run()
 {
     std::optional<PathSetting> measured; // the setting the curve shown is of
@@ -25,7 +30,7 @@ void ResponseFollower::run()
     bool measuredQuick = false; // it is the setting's without the oversampler
     while (! threadShouldExit())
     {
-        const auto rate = path.sampleRate() > 0.0 ? path.sampleRate() : defaultSampleRate;
+        const auto rate = sampleRateOf (path);
         const auto setting = PathSetting::of (path);
         if (measured && *measured == setting && measuredRate == rate)
         {

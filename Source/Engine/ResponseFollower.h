@@ -29,8 +29,8 @@ public:
     // The editor's overlay follows a knob closely; a host's small picture of the
     // curve need not (a host may show dozens at once).
     static constexpr int editorPollMilliseconds = 5, hostPollMilliseconds = 30;
-    // A rate the path has not been prepared with is read as this.
-    static constexpr double defaultSampleRate = 48000.0;
+    // The rate a path's curve is measured at: its own, or 48 kHz before it has one.
+    static double sampleRateOf (const SignalPath& path) noexcept;
 
 private:
     void run() override;

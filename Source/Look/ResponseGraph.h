@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../Engine/ResponseCurve.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -11,7 +13,7 @@
 // given and nothing else.
 namespace ResponseGraph
 {
-constexpr double lowestHz = 20.0, highestHz = 20000.0;
+constexpr double lowestHz = ResponseCurve::lowest, highestHz = ResponseCurve::highest;
 // The curve's scale, and the spectra's (dBFS): each fills the plot's height.
 constexpr double curveTopDecibels = 12.0, curveBottomDecibels = -36.0;
 constexpr double spectrumTopDecibels = 0.0, spectrumBottomDecibels = -90.0;

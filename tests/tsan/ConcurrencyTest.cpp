@@ -6,7 +6,7 @@
 // fails the run.
 #include "Plugin/PluginProcessor.h"
 #include "Base/PlatformPaths.h"
-#include "DSP/Analysis/SpectrumAnalyser.h"
+#include "DSP/Analysis/FftAnalyser.h"
 #include "Engine/AnalyserFeed.h"
 #include "Engine/ResponseCurve.h"
 
@@ -88,7 +88,7 @@ TEST (Concurrency, AutomationOnOneThreadWhileAnotherProcessesAudio)
     p.analyserFeed().setListening (true);
     std::atomic<int> framesRead { 0 };
     std::thread analyser ([&] {
-        SpectrumAnalyser spectrum;
+        FftAnalyser spectrum;
         spectrum.prepare (48000.0, ResponseCurve::logFrequencies (64));
         std::vector<float> in ((size_t) AnalyserFeed::capacity), out ((size_t) AnalyserFeed::capacity);
         while (! stop.load())

@@ -33,8 +33,7 @@ FrequencyResponse FrequencyResponse::measure (PluginProcessor& processor, double
 
     FrequencyResponse r;
     r.sampleRate = rate;
-    for (int i = 0; i < points; ++i)
-        r.frequencies.push_back (lowest * std::pow (highest / lowest, (double) i / (double) (points - 1)));
+    r.frequencies = ResponseCurve::logFrequencies (points);
     // The band centres exactly, for those who read the values off.
     for (int k = 1; k <= Globals::numBands; ++k)
         r.frequencies.push_back ((double) Globals::centreFrequencies[(size_t) k]);

@@ -5,13 +5,13 @@
 #include <memory>
 #include <vector>
 
-// A spectrum for the eye: the last fftSize() samples under a Hann window, read as the
+// Levels by frequency, for the eye: the last fftSize() samples under a Hann window, as the
 // power in a sixth of an octave around each display frequency (at least the three
 // bins around it), scaled so that a sine reads its own peak level in dBFS wherever it
 // falls between bins, and pink noise reads flat. Levels rise at once and fall by
 // fallDecibelsPerSecond. Non-finite input is taken as silence, so the next clean
 // samples read true again. Runs on the editor's side: it allocates in prepare only.
-class SpectrumAnalyser
+class FftAnalyser
 {
 public:
     static constexpr float floorDecibels = -120.0f;

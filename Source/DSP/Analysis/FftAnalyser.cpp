@@ -1,13 +1,13 @@
-#include "SpectrumAnalyser.h"
+#include "FftAnalyser.h"
 
 #include <cmath>
 
-int SpectrumAnalyser::fftSizeFor (double sampleRate)
+int FftAnalyser::fftSizeFor (double sampleRate)
 {
     return juce::jlimit (512, 32768, juce::nextPowerOfTwo ((int) std::lround (4096.0 * sampleRate / 48000.0)));
 }
 
-void SpectrumAnalyser::prepare (double sampleRate, const std::vector<double>& displayFrequencies)
+void FftAnalyser::prepare (double sampleRate, const std::vector<double>& displayFrequencies)
 {
     rate = sampleRate;
     size = fftSizeFor (sampleRate);
@@ -41,14 +41,14 @@ void SpectrumAnalyser::prepare (double sampleRate, const std::vector<double>& di
     written = 0;
 }
 
-void SpectrumAnalyser::reset()
+void FftAnalyser::reset()
 {
     std::fill (history.begin(), history.end(), 0.0f);
     std::fill (levels.begin(), levels.end(), floorDecibels);
     written = 0;
 }
 
-void SpectrumAnalyser::push (const float* samples, int count) noexcept
+void FftAnalyser::push (const float* samples, int count) noexcept
 {
     if (size == 0)
         return;
@@ -59,7 +59,7 @@ void SpectrumAnalyser::push (const float* samples, int count) noexcept
     }
 }
 
-void SpectrumAnalyser::update (double elapsedSeconds) noexcept
+void FftAnalyser::update (double elapsedSeconds) noexcept
 {
     if (size == 0)
         return;
