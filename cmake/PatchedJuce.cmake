@@ -296,3 +296,45 @@ function(fb12_patch_linux_idle_repaints)
   file(WRITE "${patched_module}/${attachment}" "${content}")
   message(STATUS "Linux windows: no v-blank while idle (patched copy in ${patched_module})")
 endfunction()
+
+# What JUCE 7's LV2 and VST3 wrappers do on every process call that the plug-in does
+# not need, at 16-sample blocks a few per cent of the call:
+# - the LV2 wrapper set the bypass parameter from the host's enabled port on every
+#   call, even to the value it held; each set ran the parameter's listeners and sent
+#   the value back to the host as a patch message. It is set when it differs.
+# - both wrappers look for parameters to report with one locked exchange per word of
+#   flags (six words in the LV2, two in the VST3), whether any flag is set or not. A
+#   word is exchanged only when a plain load finds a flag in it; one set meanwhile is
+#   found on the next call.
+function(fb12_patch_wrapper_call_costs)
+  set(fix "the wrapper call-cost patch")
+  set(flagCache "${JUCE_MODULES_DIR}/juce_audio_processors/utilities/juce_FlagCache.h")
+  set(exchange "            const auto prevFlags = flags[flagIndex].exchange (0, std::memory_order_acq_rel);")
+  fb12_framework_file_holds("${flagCache}" "${exchange}")
+  if(NOT needed)
+    return()
+  endif()
+  set(replacement [[            if (flags[flagIndex].load (std::memory_order_acquire) == 0)
+                continue; // nothing to report: no locked write
+]])
+  fb12_replace_in_content("${exchange}" "${replacement}\n${exchange}" "${fix}")
+  fb12_patched_module(juce_audio_plugin_client ${fb12_client_targets})
+  file(WRITE "${patched_module}/utilities/juce_FlagCache.h" "${content}")
+
+  set(include "#include <juce_audio_processors/utilities/juce_FlagCache.h>")
+  foreach(wrapper LV2/juce_LV2_Client.cpp VST3/juce_VST3_Wrapper.cpp)
+    fb12_framework_file_holds("${patched_module}/${wrapper}" "${include}")
+    if(NOT needed)
+      message(FATAL_ERROR "${fix} does not apply to ${wrapper}")
+    endif()
+    fb12_replace_in_content("${include}" "#include \"../utilities/juce_FlagCache.h\"" "${fix}")
+    if(wrapper MATCHES "LV2")
+      set(text "                    param->setValueNotifyingHost (isEnabled ? 0.0f : 1.0f);")
+      set(replacement [[                    if (const auto bypassed = isEnabled ? 0.0f : 1.0f; param->getValue() != bypassed)
+                        param->setValueNotifyingHost (bypassed);]])
+      fb12_replace_in_content("${text}" "${replacement}" "${fix}")
+    endif()
+    file(WRITE "${patched_module}/${wrapper}" "${content}")
+  endforeach()
+  message(STATUS "LV2 and VST3 wrappers: no work per call for unchanged parameters (patched copy in ${patched_module})")
+endfunction()
