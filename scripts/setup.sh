@@ -13,6 +13,7 @@ PACKAGES=(
   python3 weasyprint python3-markdown fonts-ipafont-gothic poppler-utils
   fonts-droid-fallback tesseract-ocr valgrind lv2-dev sordi
   libsndfile1-dev libebur128-dev ffmpeg espeak-ng
+  liblilv-dev x42-plugins
 )
 
 missing=()
