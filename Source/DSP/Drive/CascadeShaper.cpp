@@ -1,6 +1,5 @@
 #include "CascadeShaper.h"
 #include "../Common/HotLoops.h"
-#include "../Filters/ThirdOf.h"
 
 #include <algorithm>
 
@@ -94,36 +93,28 @@ void CascadeShaper::satRender (double& sample, int channel) noexcept
 
 namespace
 {
-// Three cubic soft-clip stages: 1.5x - 0.5x^3, the product and bracket in double.
-// fused: the thirds without the divider (the same bits).
-template <bool fused = false>
+// Three cubic soft-clip stages: 1.5x - 0.5x^3, in single precision.
 inline float clipShape (double input) noexcept
 {
     float x = (float) input;
     x = x < -1.0f ? -1.0f : x;
     x = x > 1.0f ? 1.0f : x;
     for (int i = 0; i < 3; ++i)
-    {
-        const float x2 = x * x;
-        x = (float) ((1.5 * (double) x) * (1.0 - thirds::thirdOf<fused> ((double) x2)));
-    }
+        x = x * (1.5f - 0.5f * (x * x));
     return x;
 }
 
-// Single-precision sine: a double-precision polynomial (accurate far below half a
-// float ulp for |x| <= pi/4) rounded to float, so it is the correctly rounded sine
-// on every platform, whatever the system library does. Larger arguments, which
-// only very loud input reaches, take the double-precision library sine.
+// Single-precision sine: a single-precision polynomial for |x| <= pi/4, within
+// about one float step of the true sine, written out so that every processor
+// computes the same numbers, whatever the system library does. Larger arguments,
+// which only very loud input reaches, take the double-precision library sine.
 constexpr float sineKernelLimit = 0.785398f;
 
-inline float sineKernel (float xf) noexcept
+inline float sineKernel (float x) noexcept
 {
-    constexpr double s1 = -1.66666666666666324348e-01, s2 = 8.33333333332248946124e-03,
-                     s3 = -1.98412698298579493134e-04, s4 = 2.75573137070700676789e-06,
-                     s5 = -2.50507602534068634195e-08, s6 = 1.58969099521155010221e-10;
-    const double x = xf, z = x * x, v = z * x;
-    const double r = s2 + z * (s3 + z * (s4 + z * (s5 + z * s6)));
-    return (float) (x + v * (s1 + z * r));
+    constexpr float s1 = -1.6666654611e-1f, s2 = 8.3321608736e-3f, s3 = -1.9515295891e-4f;
+    const float z = x * x;
+    return x + (x * z) * (s1 + z * (s2 + z * s3));
 }
 
 inline float sineF (float x) noexcept
@@ -197,51 +188,33 @@ namespace
 {
 // One sample of the clip stage at volume vf (dry = 1 - vf): no state, so the loops
 // over it at a steady volume vectorise.
-template <bool fused = false>
 inline double clipSample (double sample, float vf, double dry, float gainCompensate) noexcept
 {
-    const double y = (double) (clipShape<fused> ((float) ((double) vf * sample)) * gainCompensate);
+    const double y = (double) (clipShape ((float) ((double) vf * sample)) * gainCompensate);
     return dry * sample + y;
-}
-
-template <bool fused>
-inline void clipRun (double* samples, int numSamples, float vf, float gainCompensate) noexcept
-{
-    const double dry = (double) (1.0f - vf);
-    for (int i = 0; i < numSamples; ++i)
-        samples[i] = clipSample<fused> (samples[i], vf, dry, gainCompensate);
 }
 
 FB12_HOT_CLONES_WIDE
 void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCompensate) noexcept
 {
-    if (thirds::fusedInHardware)
-        clipRun<true> (samples, numSamples, vf, gainCompensate);
-    else
-        clipRun<false> (samples, numSamples, vf, gainCompensate);
+    const double dry = (double) (1.0f - vf);
+    for (int i = 0; i < numSamples; ++i)
+        samples[i] = clipSample (samples[i], vf, dry, gainCompensate);
 }
 
 // Both channels in one loop: their chains overlap on a short block.
-template <bool fused>
-inline void clipPairRun (double* left, double* right, int numSamples, float vfLeft, float vfRight, float gainCompensate) noexcept
-{
-    const double dryLeft = (double) (1.0f - vfLeft), dryRight = (double) (1.0f - vfRight);
-    for (int i = 0; i < numSamples; ++i)
-    {
-        left[i] = clipSample<fused> (left[i], vfLeft, dryLeft, gainCompensate);
-        right[i] = clipSample<fused> (right[i], vfRight, dryRight, gainCompensate);
-    }
-}
-
-// Both channels in one call: a short block pays the call and its dispatch once.
+// Both channels in one loop and one call: their chains overlap on a short block,
+// which pays the call and its dispatch once.
 FB12_HOT_CLONES_WIDE
 FB12_BLOCK_CODE void clipPairAtSteadyVolume (double* left, double* right, int numSamples, float vfLeft, float vfRight,
                                              float gainCompensate) noexcept
 {
-    if (thirds::fusedInHardware)
-        clipPairRun<true> (left, right, numSamples, vfLeft, vfRight, gainCompensate);
-    else
-        clipPairRun<false> (left, right, numSamples, vfLeft, vfRight, gainCompensate);
+    const double dryLeft = (double) (1.0f - vfLeft), dryRight = (double) (1.0f - vfRight);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = clipSample (left[i], vfLeft, dryLeft, gainCompensate);
+        right[i] = clipSample (right[i], vfRight, dryRight, gainCompensate);
+    }
 }
 } // namespace
 
