@@ -66,10 +66,13 @@ FB12_BLOCK_CODE void SignalPath::process (juce::AudioBuffer<double>& buffer) noe
     const bool silentInput = isSilence (buffer);
     if (resting && silentInput && pendingSettings.load (std::memory_order_relaxed) == 0)
     {
+        if (glidesMoveAtRest)
+            advanceGlidesAtRest (buffer.getNumChannels(), buffer.getNumSamples());
         buffer.clear();
         return;
     }
     resting = false;
+    glidesMoveAtRest = false;
 
     BlockNoDenormals noDenormals;
     applyPendingSettings();

@@ -72,7 +72,7 @@ public:
     template <typename Sample>
     bool restsThrough (const juce::AudioBuffer<Sample>& buffer) const noexcept
     {
-        return resting && pendingSettings.load (std::memory_order_relaxed) == 0 && isSilence (buffer);
+        return resting && ! glidesMoveAtRest && pendingSettings.load (std::memory_order_relaxed) == 0 && isSilence (buffer);
     }
 
     //==============================================================================
@@ -213,6 +213,10 @@ private:
     // Nothing that a block would move but the signal states: ramps, glides and fades
     // have arrived, no path switch is pending and the noise floor is off.
     bool isSteady() const noexcept;
+    // The shelves' or Depth's coefficient glides would still move on a silent block.
+    bool glidesMoveOnSilence() const noexcept;
+    // A silent block while resting with glides on their way: their steps alone.
+    void advanceGlidesAtRest (int numChannels, int n) noexcept;
     // Rests after this block when it may: see isResting.
     void restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept;
     // Each channel of the block is below the rest level, or a steady offset (one value,
@@ -264,6 +268,7 @@ private:
     std::array<double, Globals::numFilterSlots> steadyTilt {};
     bool oversamplersReady = false;
     bool resting = false;
+    bool glidesMoveAtRest = false; // resting, with glides still stepping each block
     bool restAllowed = true;
     juce::int64 silentInputSamples = 0; // since the input last held a sound
     // Each channel's value where the last block checked for a rest held one value.

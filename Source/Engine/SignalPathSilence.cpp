@@ -48,15 +48,31 @@ bool SignalPath::isSteady() const noexcept
     const bool stereo = outputChannels.load (std::memory_order_relaxed) > 1 && inputChannels.load (std::memory_order_relaxed) > 1;
     if (ChangeRamps::isActive (ramps.airMix) && ! (airFilterL->areSmoothersSettled() && (! stereo || airFilterR->areSmoothersSettled())))
         return false;
-    if (ChangeRamps::isActive (ramps.depthMix) && ! depthFilter->isSettled())
-        return false;
     for (auto* stage : { sineColourStage.get(), clipColourStage.get(), mainSaturator.first.get(), mainSaturator.second.get() })
         if (! stage->isSettled())
             return false;
     // In parallel the dry/wet blend does not run: its volumes wait where they were.
     const bool blendInUse = ! ChangeRamps::isActive (ramps.deltaMix);
-    return bandChains.isSteady() && lowShelf.isSettled() && highShelf.isSettled() && wetDelay->isSettled()
-           && (! blendInUse || dryWetMixer->isSettled());
+    return bandChains.isSteady() && wetDelay->isSettled() && (! blendInUse || dryWetMixer->isSettled());
+}
+
+bool SignalPath::glidesMoveOnSilence() const noexcept
+{
+    // Bypassed, the wet path does not run: nothing glides.
+    if (! ramps.bypassMix.isSmoothing() && ramps.bypassMix.getTargetValue() == 1.0)
+        return false;
+    return ! (lowShelf.isSettled() && highShelf.isSettled() && (! ChangeRamps::isActive (ramps.depthMix) || depthFilter->isSettled()));
+}
+
+FB12_BLOCK_CODE void SignalPath::advanceGlidesAtRest (int numChannels, int n) noexcept
+{
+    // As the shelves and Depth run on a silent block: the same channels, the same steps.
+    numChannels = juce::jmin (numChannels, wetSum.getNumChannels());
+    lowShelf.advanceGlides (numChannels, n);
+    highShelf.advanceGlides (numChannels, n);
+    if (ChangeRamps::isActive (ramps.depthMix))
+        depthFilter->advanceGlides (numChannels, n);
+    glidesMoveAtRest = glidesMoveOnSilence();
 }
 
 void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasSilent) noexcept
@@ -77,13 +93,17 @@ void SignalPath::restIfSilent (juce::AudioBuffer<double>& output, bool inputWasS
     restInSilence();
     output.clear();
     resting = true;
+    // The shelves' and Depth's coefficient glides may still be on their way (at short
+    // blocks a fresh instance's take seconds): silence sounds the same whatever the
+    // coefficients, so the path rests and steps the glides alone until they arrive.
+    glidesMoveAtRest = glidesMoveOnSilence();
 }
 
 void SignalPath::restInSilence() noexcept
 {
-    // The signal states only: the glides, ramps and the delay's fades have arrived
-    // and stay as they are, so the next sound is processed exactly as from any
-    // other rest.
+    // The signal states only: the ramps and the delay's fades have arrived and stay
+    // as they are, and the glides go on as on any silent block, so the next sound is
+    // processed exactly as from any other rest.
     clearFilterStates();
     wetDelay->clear();
     dryDelay.clear();

@@ -168,6 +168,56 @@ TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
     }
 }
 
+TEST (Silence, AFreshPathRestsOnceItsTailHasPassedWhileItsGlidesStillMove)
+{
+    // At short blocks the coefficient glides of a fresh instance take seconds (at
+    // 16 samples about four, at one sample a minute): a session opened with silent
+    // tracks rests once the tail has passed, stepping the shelves' and Depth's
+    // glides alone until they arrive.
+    const auto appliedCoefficients = [] (const P& p) {
+        std::vector<double> values;
+        const auto& path = p.getSignalPath();
+        for (const ParametricFilter* filter : { &path.lowShelf, &path.highShelf, static_cast<const ParametricFilter*> (path.depthFilter.get()) })
+            for (auto& channel : filter->filters)
+                for (int position = 0; position < 7; ++position)
+                    values.push_back (channel.getAppliedCoefficient (position));
+        return values;
+    };
+    const auto glidesArrived = [] (const P& p) {
+        const auto& path = p.getSignalPath();
+        return path.lowShelf.isSettled() && path.highShelf.isSettled() && path.depthFilter->isSettled();
+    };
+    for (int block : { 1, 16 })
+    {
+        SCOPED_TRACE ("blocks of " + std::to_string (block));
+        Rig resting (block), awake (block);
+        awake.processor.getSignalPath().setRestAllowed (false);
+        const double silence = resting.processor.getTailLengthSeconds() + 0.2;
+        resting.play (silence, false);
+        awake.play (silence, false);
+        EXPECT_TRUE (resting.processor.getSignalPath().isResting());
+        EXPECT_FALSE (glidesArrived (resting.processor)) << "the glides have arrived: the test shows nothing";
+        // The glides stand exactly where a path that never rests has them.
+        EXPECT_EQ (appliedCoefficients (resting.processor), appliedCoefficients (awake.processor));
+    }
+
+    // Woken once the glides would have arrived, the sound is bit for bit what a path
+    // that rested only after they arrived makes.
+    Rig early (16), late (16);
+    late.processor.getSignalPath().setRestAllowed (false);
+    for (double played = 0.0; ! glidesArrived (late.processor); played += 0.25)
+    {
+        ASSERT_LT (played, 20.0);
+        early.play (0.25, false);
+        late.play (0.25, false);
+    }
+    late.processor.getSignalPath().setRestAllowed (true);
+    early.play (2.0, false);
+    late.play (2.0, false);
+    ASSERT_TRUE (early.processor.getSignalPath().isResting() && late.processor.getSignalPath().isResting());
+    EXPECT_TRUE (identical (early.play (0.5, true, 9), late.play (0.5, true, 9)));
+}
+
 TEST (Silence, TheReportedTailIsUnchanged)
 {
     Rig rig (512);

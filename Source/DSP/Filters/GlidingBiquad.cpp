@@ -32,6 +32,24 @@ void Filter::resetState() noexcept
     matchStateToOrder();
 }
 
+void Filter::advanceGlides (int numSamples) noexcept
+{
+    const int order = coefficients.getOrder();
+    if (order < 1 || order > 3)
+        return;
+    // The positions each order uses, in the order processInternal steps them.
+    static constexpr std::array<std::array<int, 7>, 3> positions { { { b0, b1, a1 }, { b0, b1, b2, a1, a2 }, { b0, b1, b2, b3, a1, a2, a3 } } };
+    const auto& used = positions[(size_t) order - 1];
+    const int count = 2 * order + 1;
+    const double* t = coefficients.data();
+    for (int i = 0; i < numSamples && ! settled; ++i)
+    {
+        settled = true;
+        for (int p = 0; p < count; ++p)
+            settled = smoothers[(size_t) used[(size_t) p]].step (t[p]) == t[p] && settled;
+    }
+}
+
 bool Filter::processSettledPair (Filter& a, Filter& b, double* da, double* db, int numSamples) noexcept
 {
     if (! SettledBiquadLanes::canRun (a, b))

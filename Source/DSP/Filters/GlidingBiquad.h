@@ -83,6 +83,9 @@ public:
     double getAppliedCoefficient (int position) const noexcept { return smoothers[(size_t) position].getValue(); }
     // No coefficient glides any more (or none is applied): running changes only the state.
     bool isSettled() const noexcept { return settled || bypass; }
+    // The glides of numSamples samples of silence and nothing else: the applied
+    // coefficients become exactly what process would leave them at.
+    void advanceGlides (int numSamples) noexcept;
     double getSmootherK() const noexcept { return smoothers[0].getK(); }
 
     bool bypass = false;

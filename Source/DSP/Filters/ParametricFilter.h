@@ -45,6 +45,17 @@ public:
         return true;
     }
 
+    // The glides process would make over numSamples samples of numChannels channels of
+    // silence, without filtering anything (a resting path keeps them moving).
+    void advanceGlides (int numChannels, int numSamples) noexcept
+    {
+        if (bypass)
+            return;
+        for (size_t ch = 0; ch < (size_t) juce::jmin (2, numChannels); ++ch)
+            if (! filters[ch].bypass)
+                filters[ch].advanceGlides (numSamples);
+    }
+
     // Designs one channel's {b0, b1, b2, a0, a1, a2}; false when the type has no design.
     bool designChannel (int ch, double* out) const noexcept;
 
