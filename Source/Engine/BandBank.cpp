@@ -90,8 +90,9 @@ void BandBank::reset() noexcept
 
 namespace
 {
-// Every operation on the lanes is the scalar one on each lane; the build turns off
-// FMA contraction so the results match the one-band-at-a-time form exactly.
+// Every operation on the lanes is the scalar one on each lane, except that a band's
+// input is scaled by its tilt and gain in one product and the bands are summed as
+// vectors, then the two halves: within a few rounding steps of the band-by-band form.
 using banklanes::BankLanes;
 using banklanes::numPairs;
 using banklanes::Quad;
@@ -156,8 +157,7 @@ struct SumWithShelves
 // The per-block values of a steady bank.
 struct SteadyLanes
 {
-    Quad gain (int j) const noexcept { return lanes.gain[j]; }
-    Quad tilt (int j, int) const noexcept { return lanes.tilt[j]; }
+    Quad scale (int j, int) const noexcept { return lanes.scale[j]; }
     Quad route (int j) const noexcept { return lanes.route[j]; }
     const BankLanes& lanes;
 };
@@ -165,16 +165,12 @@ struct SteadyLanes
 // Per-sample values while a level, the tilt or the routing ramps.
 struct RampingLanes
 {
-    Quad gain (int j) noexcept
+    Quad scale (int j, int i) noexcept
     {
         const double ga = gains[2 * j].getNextValue();
         const double gb = gains[2 * j + 1].getNextValue();
-        return Quad { ga, ga, gb, gb };
-    }
-    Quad tilt (int j, int i) const noexcept
-    {
         const double ta = tiltOf.at (2 * j + 1, i), tb = tiltOf.at (2 * j + 2, i);
-        return Quad { ta, ta, tb, tb };
+        return Quad { ta, ta, tb, tb } * Quad { ga, ga, gb, gb };
     }
     Quad route (int j) noexcept
     {
@@ -195,19 +191,18 @@ inline void runBankWith (BankLanes& lanes, Values&& values, Sum&& sum, const dou
     for (int i = 0; i < numSamples; ++i)
     {
         const Quad x { inL[i], inR[i], inL[i], inR[i] };
-        // Continue the running sum so the additions happen in band order.
-        Pair acc = sum.start (sumL, sumR, i);
-
+        Quad bands[numPairs];
         for (int j = 0; j < numPairs; ++j)
         {
-            const Quad in = (x * values.tilt (j, i)) * values.gain (j);
-            const Quad y = runBiquad (lanes.sharp[j], lanes.sharp0[j], lanes.sharp1[j],
-                                      runBiquad (lanes.skirt[j], lanes.skirt0[j], lanes.skirt1[j], in))
-                           * values.route (j);
-            acc += Pair { y[0], y[1] };
-            acc += Pair { y[2], y[3] };
+            const Quad in = x * values.scale (j, i);
+            bands[j] = runBiquad (lanes.sharp[j], lanes.sharp0[j], lanes.sharp1[j],
+                                  runBiquad (lanes.skirt[j], lanes.skirt0[j], lanes.skirt1[j], in))
+                       * values.route (j);
         }
-
+        // A tree of vector sums, then the two bands of each half: a short chain.
+        static_assert (numPairs == 6);
+        const Quad all = ((bands[0] + bands[1]) + (bands[2] + bands[3])) + (bands[4] + bands[5]);
+        Pair acc = sum.start (sumL, sumR, i) + (Pair { all[0], all[1] } + Pair { all[2], all[3] });
         acc = sum.finish (acc, i);
         sumL[i] = acc[0];
         if (sumR != nullptr)
@@ -312,6 +307,8 @@ FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double
             }
             steadyLanesSet = true;
         }
+        for (int j = 0; j < numPairs; ++j)
+            lanes.scale[j] = lanes.tilt[j] * lanes.gain[j];
         if (shelves != nullptr)
             runBankAndShelves (lanes, *shelves, input[0], inR, sum[0], sumR, numSamples);
         else

@@ -89,7 +89,8 @@ struct BankLanes
     Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
     Quad route[numPairs];
     Quad tilt[numPairs];
-    Quad gain[numPairs]; // used when no gain is ramping
+    Quad gain[numPairs];  // used when no gain is ramping
+    Quad scale[numPairs]; // tilt * gain, for the block, when neither ramps
     QuadBiquad skirt[numPairs], sharp[numPairs];
 };
 } // namespace banklanes
