@@ -42,6 +42,9 @@ pictures: build
 bench: build
 	./build/bin/fb12_dsp_bench --benchmark_counters_tabular=true
 	./scripts/bench_table.py build/bin/fb12_bench
+	./scripts/block-speed.sh
+	./scripts/call-costs.sh 16 512
+	./scripts/lv2-side-by-side.sh
 	./build/bin/fb12_editor_bench --benchmark_counters_tabular=true
 	./build/bin/fb12_browser_bench
 	./bench/editor_idle_cpu.sh

@@ -15,17 +15,8 @@ mkdir -p "$HOME/.lv2"
 ln -s "$(realpath "$artefacts/LV2/FB12 Tesselon.lv2")" "$HOME/.lv2/"
 uri="https://vantorra.com/plugins/fb12-tesselon"
 
-# By the names both formats show, values as the parameters' texts read.
-busy=()
-level=50
-for band in 125 175 250 350 500 700 1000 1400 2000 2800 4000 5600; do
-  busy+=(--set "$band Hz=$level"); level=$((level + 4))
-done
-for setting in "Foundation=80" "High Bloom=60" "Focus=50" "Air SW=1" "Air=9000" "Edge Air=0.6" "Depth SW=1" \
-               "Depth=60" "Edge Depth=0.5" "Time L SW=1" "Time R SW=1" "Time L=12" "Time R=30" "Density=70" \
-               "Floor Noise=1"; do
-  busy+=(--set "$setting")
-done
+source scripts/busy-setting.sh
+busy=("${busy_set[@]}")
 
 for format in VST3 LV2; do
   plugin="$(realpath "$artefacts/VST3/FB12 Tesselon.vst3")"

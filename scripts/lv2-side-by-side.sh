@@ -15,19 +15,7 @@ mkdir -p "$work/lv2"
 ln -s "$build/FB12Tesselon_artefacts/Release/LV2/FB12 Tesselon.lv2" "$work/lv2/"
 export LV2_PATH="$work/lv2:/usr/lib/lv2" HOME="$work" FB12_COMMON_DOCUMENTS="$work/docs"
 
-uri="https://vantorra.com/plugins/fb12-tesselon"
-p="$uri:vt_fb12_"
-busy="$uri"
-level=50
-for band in 125 175 250 350 500 750 1000 1400 2000 2800 4000 5600; do
-  busy+=",${p}${band}hz_sldr=0.$level"; level=$((level + 4))
-done
-busy+=",${p}lpfgain_sldr=0.8,${p}hpfgain_sldr=0.6,${p}tilt_sldr=50"
-busy+=",${p}lpfact_btn=1,${p}lpffreq_sldr=9000,${p}lpfres_sldr=0.6"
-busy+=",${p}hpfact_btn=1,${p}hpffreq_sldr=60,${p}hpfres_sldr=0.5"
-busy+=",${p}ldelayact_btn=1,${p}rdelayact_btn=1,${p}ldelay_sldr=12,${p}rdelay_sldr=30"
-busy+=",${p}drive_sldr=0.7"
-[ "${FLOOR_NOISE:-1}" = 1 ] && busy+=",${p}noise_btn=1"
+source scripts/busy-setting.sh
 
 fil4="http://gareus.org/oss/lv2/fil4#stereo"
 fil4+=",HighPass=1,HPfreq=30,LowPass=1,LPfreq=18000,LSsec=1,LSgain=3,HSsec=1,HSgain=-2"
@@ -35,4 +23,4 @@ fil4+=",sec1=1,gain1=2,sec2=1,gain2=-3,sec3=1,gain3=2.5,sec4=1,gain4=-1.5"
 
 # fil4 twice: as inserted (its defaults: every section on, at 0 dB) and with every
 # section doing something.
-"$build/bin/fb12_lv2_side_by_side" "$@" "$busy" "http://gareus.org/oss/lv2/fil4#stereo" "$fil4"
+"$build/bin/fb12_lv2_side_by_side" "$@" "$busy_lv2" "http://gareus.org/oss/lv2/fil4#stereo" "$fil4"

@@ -11,6 +11,7 @@
 //   fb12_host FORMAT PLUGIN automate EVENTS  (60 s of audio with EVENTS automated values; prints peak memory)
 //   fb12_host FORMAT PLUGIN speed [--set ID=VALUE]... [--silence]  (real-time factor of the process calls, blocks 16 to 4096;
 //                                                        with --silence, of digital silence after the sound has rung out)
+//             [--blocks 16,512] [--runs N]                 (other block sizes; N timed runs of two seconds, 10 by default)
 //   fb12_host compare A.wav B.wav TOLERANCE [SKIP_SECONDS]
 //
 // FORMAT is VST3 or LV2; PLUGIN is the .vst3 bundle path or the LV2 URI.
@@ -494,7 +495,19 @@ int compare (const juce::StringArray& args)
 int speed (const juce::String& format, const juce::String& where, const juce::StringArray& args)
 {
     constexpr double rate = 48000.0;
-    const int sizes[] { 16, 32, 64, 128, 512, 4096 };
+    std::vector<int> sizes { 16, 32, 64, 128, 512, 4096 };
+    int runs = 10;
+    for (int i = 0; i + 1 < args.size(); ++i)
+    {
+        if (args[i] == "--blocks")
+        {
+            sizes.clear();
+            for (auto& size : juce::StringArray::fromTokens (args[i + 1], ",", {}))
+                sizes.push_back (juce::jlimit (1, 4096, size.getIntValue()));
+        }
+        if (args[i] == "--runs")
+            runs = juce::jmax (1, args[i + 1].getIntValue());
+    }
     std::vector<double> factors;
     for (int block : sizes)
     {
@@ -538,13 +551,14 @@ int speed (const juce::String& format, const juce::String& where, const juce::St
             play (10.0);
         }
         double best = 0.0;
-        for (int run = 0; run < 10; ++run)
+        for (int run = 0; run < runs; ++run)
             best = std::max (best, play (2.0));
         factors.push_back (best);
         plugin->releaseResources();
     }
 
-    const double at512 = factors[4];
+    const auto at = std::find (sizes.begin(), sizes.end(), 512);
+    const double at512 = at != sizes.end() ? factors[(size_t) (at - sizes.begin())] : factors.back();
     std::cout << "block\treal-time factor\tof the 512-sample speed" << std::endl;
     for (size_t i = 0; i < factors.size(); ++i)
         std::cout << sizes[i] << '\t' << juce::String (factors[i], 1) << '\t' << juce::String (100.0 * factors[i] / at512, 1) << " %"
