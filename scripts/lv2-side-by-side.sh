@@ -5,7 +5,7 @@
 # This plug-in runs the busy setting with the noise floor; fil4 runs every section
 # it has (high- and low-pass, both shelves, four bells, none at 0 dB).
 # Options go to the host (--blocks 16,512 --rounds 5 --seconds 4 --silence);
-# another build's plug-in: BUILD_DIR=... scripts/lv2-side-by-side.sh
+# another build's plug-in (this build's host): BUILD_DIR=... scripts/lv2-side-by-side.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$(realpath "${BUILD_DIR:-build}")"
@@ -23,4 +23,4 @@ fil4+=",sec1=1,gain1=2,sec2=1,gain2=-3,sec3=1,gain3=2.5,sec4=1,gain4=-1.5"
 
 # fil4 twice: as inserted (its defaults: every section on, at 0 dB) and with every
 # section doing something.
-"$build/bin/fb12_lv2_side_by_side" "$@" "$busy_lv2" "http://gareus.org/oss/lv2/fil4#stereo" "$fil4"
+"$PWD/build/bin/fb12_lv2_side_by_side" "$@" "$busy_lv2" "http://gareus.org/oss/lv2/fil4#stereo" "$fil4"
