@@ -1,13 +1,16 @@
 # The busy setting the benchmarks of the built plug-ins use (sourced): every band,
 # both shelves, Focus, Air, Depth, both delays, Density and the noise floor.
 # busy_set: --set NAME=TEXT pairs for fb12_host (the names and texts both formats
-# show); busy_lv2: the LV2's URI with property=value pairs for the lilv host.
+# show); busy_ids: --set ID=VALUE pairs for the fb12 renderer; busy_lv2: the LV2's
+# URI with property=value pairs for the lilv host.
 # With FLOOR_NOISE=0 the noise floor stays off.
 busy_uri="https://vantorra.com/plugins/fb12-tesselon"
 busy_set=()
+busy_ids=()
 busy_lv2="$busy_uri"
 busy_add() { # name text lv2-id plain-value
   busy_set+=(--set "$1=$2")
+  busy_ids+=(--set "vt_fb12_$3=$4")
   busy_lv2+=",$busy_uri:vt_fb12_$3=$4"
 }
 level=50

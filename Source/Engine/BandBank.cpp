@@ -282,13 +282,6 @@ FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double
     if (numChannels <= 0)
         return;
 
-    if (tilt.rows == nullptr)
-        for (int j = 0; j < numPairs; ++j)
-        {
-            const auto a = (size_t) (2 * j + 1), b = a + 1;
-            lanes.tilt[j] = Quad { tilt.steady[a], tilt.steady[a], tilt.steady[b], tilt.steady[b] };
-        }
-
     const double* inR = numChannels > 1 ? input[1] : input[0];
     double* sumR = numChannels > 1 ? sum[1] : nullptr;
     // Shelves come only with a steady bank (the caller checked canCarryShelves).
@@ -308,7 +301,10 @@ FB12_BLOCK_CODE void BandBank::processAndSum (const double* const* input, double
             steadyLanesSet = true;
         }
         for (int j = 0; j < numPairs; ++j)
-            lanes.scale[j] = lanes.tilt[j] * lanes.gain[j];
+        {
+            const auto a = (size_t) (2 * j + 1), b = a + 1;
+            lanes.scale[j] = Quad { tilt.steady[a], tilt.steady[a], tilt.steady[b], tilt.steady[b] } * lanes.gain[j];
+        }
         if (shelves != nullptr)
             runBankAndShelves (lanes, *shelves, input[0], inR, sum[0], sumR, numSamples);
         else

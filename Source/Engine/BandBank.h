@@ -88,9 +88,8 @@ struct BankLanes
 {
     Quad skirt0[numPairs], skirt1[numPairs], sharp0[numPairs], sharp1[numPairs];
     Quad route[numPairs];
-    Quad tilt[numPairs];
     Quad gain[numPairs];  // used when no gain is ramping
-    Quad scale[numPairs]; // tilt * gain, for the block, when neither ramps
+    Quad scale[numPairs]; // the block's tilt * gain, when neither ramps
     QuadBiquad skirt[numPairs], sharp[numPairs];
 };
 } // namespace banklanes
@@ -122,10 +121,10 @@ public:
     void setRouting (const Routing& route) noexcept;
 
     // Adds each routed band into sum: for every sample i and channel c,
-    // sum[c][i] += band_k(input[c][i] * tilt[k + 1]) for k in order where route[k][c] is 1.
+    // sum[c][i] += the sum of band_k(input[c][i] * tilt[k + 1]) over k where route[k][c] is 1.
     // Bands not routed are still run so their filters stay in step.
     // With shelves (stereo and everything steady, see canCarryShelves), sum is written
-    // instead: the low shelf's branch, plus the bands in order, plus the high shelf's.
+    // instead: the low shelf's branch, plus the bands, plus the high shelf's.
     void processAndSum (const double* const* input, double* const* sum, int numChannels, int numSamples,
                         const BranchTilt& tilt, ShelfBranchLanes* shelves = nullptr) noexcept;
 

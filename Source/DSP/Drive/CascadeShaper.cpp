@@ -202,7 +202,6 @@ void clipAtSteadyVolume (double* samples, int numSamples, float vf, float gainCo
         samples[i] = clipSample (samples[i], vf, dry, gainCompensate);
 }
 
-// Both channels in one loop: their chains overlap on a short block.
 // Both channels in one loop and one call: their chains overlap on a short block,
 // which pays the call and its dispatch once.
 FB12_HOT_CLONES_WIDE
