@@ -50,7 +50,8 @@ struct Browser
         panel.loadPresetIntoProcessor (library().folder.getChildFile ("Preset 2500" + Globals::PresetExtension));
     }
     PluginProcessor processor;
-    PresetBrowser panel { processor };
+    PresetLibrary presets { processor };
+    PresetBrowser panel { presets };
 };
 
 void BM_BrowserOpensAmong5000Presets (benchmark::State& state)

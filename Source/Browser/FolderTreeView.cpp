@@ -163,9 +163,10 @@ bool FolderTreeItem::isInterestedInFileDrag (const juce::StringArray& files)
 
 void FolderTreeItem::filesDropped (const juce::StringArray& files, int)
 {
-    if (! file.isDirectory())
+    auto* view = dynamic_cast<FolderTreeView*> (getOwnerView());
+    if (! file.isDirectory() || view == nullptr || view->onFilesDropped == nullptr)
         return;
-    const auto outcome = PresetDrops::importFiles (files, file);
+    const auto outcome = view->onFilesDropped (files, file);
     refreshWholeTreeAndSelect (file);
     if (outcome.alertTitle.isNotEmpty())
         PresetAlert::report (outcome.alertTitle, outcome.alertMessage);
@@ -178,14 +179,14 @@ bool FolderTreeItem::isInterestedInDragSource (const juce::DragAndDropTarget::So
 
 void FolderTreeItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
 {
+    auto* view = dynamic_cast<FolderTreeView*> (getOwnerView());
+    if (view == nullptr || view->onDrop == nullptr)
+        return;
     const bool copy = FolderTreeView::isCopyModifierDown && FolderTreeView::isCopyModifierDown();
-    const auto outcome = PresetDrops::drop (details.description, file, copy);
-    if (auto* view = dynamic_cast<FolderTreeView*> (getOwnerView()); view != nullptr && view->onMoved)
-        for (auto& [from, to] : outcome.moves)
-            view->onMoved (from, to);
+    const auto outcome = view->onDrop (details.description, file, copy);
     if (outcome.changed || details.description["kind"].toString() == "files")
     {
-        refreshEntireTreeAsyncSelect (dynamic_cast<FolderTreeView*> (getOwnerView()), file);
+        refreshEntireTreeAsyncSelect (view, file);
         if (itemCallback)
             itemCallback (file);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../Library/PresetDrops.h"
 #include "../Look/BrowserLook.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -14,8 +15,10 @@ public:
     FolderTreeView();
 
     std::function<bool (const juce::KeyPress&)> keyHandler;
-    // Told of every preset or folder a drop moved, so the current preset can follow.
-    std::function<void (const juce::File& from, const juce::File& to)> onMoved;
+    // What a drop on a folder does, given by the owner (the library performs it);
+    // the tree shows the outcome. Without them a drop changes nothing.
+    std::function<PresetDrops::Outcome (const juce::var& description, const juce::File& folder, bool copy)> onDrop;
+    std::function<PresetDrops::Outcome (const juce::StringArray& paths, const juce::File& folder)> onFilesDropped;
 
     void paint (juce::Graphics&) override;
     void paintOverChildren (juce::Graphics&) override;

@@ -11,10 +11,10 @@ enum TimerIDs
 };
 } // namespace
 
-PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
+PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLibrary)
 {
-    // 1. The library (its root exists from now on); the strip follows its preset.
-    library.onCurrentPresetChanged = [this] (const juce::File& file) { nameStrip.showName (file.getFileNameWithoutExtension()); };
+    // 1. The library's news: the strip follows its preset; the list its stars.
+    library.addListener (this);
 
     // 2. The tree: favourites, then the preset root, under a root item that shows.
     tree.setRootItemVisible (true);
@@ -50,16 +50,8 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
             favoritesItem->setSelected (true, true);
     };
 
-    // 4. The favourites of this user: another instance's stars arrive with a write
-    // or a reload; what cannot be written yet is said once.
+    // 4. The favourites of this user.
     listModel.stars = &library.favorites();
-    library.favorites().onChanged = [this] {
-        if (listModel.favoritesMode)
-            listModel.setFavoritesMode (true);
-        list.updateContent();
-        list.repaint();
-    };
-    library.favorites().onProblem = [] (const juce::String& problem) { PresetAlert::report (juce::translate ("Favourites"), problem); };
 
     // 5. Tree and list with their dark backgrounds and key handlers.
     addAndMakeVisible (tree);
@@ -67,7 +59,8 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
     list.setColour (juce::ListBox::backgroundColourId, Palette::well);
     list.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleListKey (k); };
     tree.keyHandler = [this] (const juce::KeyPress& k) { return isBrowserOpen() && handleTreeKey (k); };
-    tree.onMoved = [this] (const juce::File& from, const juce::File& to) { library.followMove (from, to); };
+    tree.onDrop = [this] (const juce::var& description, const juce::File& folder, bool copy) { return library.drop (description, folder, copy); };
+    tree.onFilesDropped = [this] (const juce::StringArray& paths, const juce::File& folder) { return library.importFiles (paths, folder); };
 
     // 6. Buttons and inline panels; later children paint over earlier ones.
     setUpButton (saveButton, saveLook, "Save");
@@ -132,8 +125,7 @@ PresetBrowser::PresetBrowser (PresetHost& h) : library (h)
 PresetBrowser::~PresetBrowser()
 {
     stopTimer (redDotRepaintTimer);
-    library.favorites().onChanged = nullptr; // the list goes first
-    library.favorites().onProblem = nullptr;
+    library.removeListener (this);
     removeKeyListener (this);
     tree.setRootItem (nullptr);
     tree.setLookAndFeel (nullptr);
@@ -141,6 +133,24 @@ PresetBrowser::~PresetBrowser()
     saveAsPanel.editor.setLookAndFeel (nullptr);
     for (auto* b : { &newFolderButton, &saveButton, &saveAsButton, &renameButton, &deleteButton, &closeButton })
         b->setLookAndFeel (nullptr);
+}
+
+void PresetBrowser::currentPresetChanged (const juce::File& file)
+{
+    nameStrip.showName (file.getFileNameWithoutExtension());
+}
+
+void PresetBrowser::favoritesChanged()
+{
+    if (listModel.favoritesMode)
+        listModel.setFavoritesMode (true);
+    list.updateContent();
+    list.repaint();
+}
+
+void PresetBrowser::favoritesProblem (const juce::String& problem)
+{
+    PresetAlert::report (juce::translate ("Favourites"), problem);
 }
 
 void PresetBrowser::setUpButton (juce::ToggleButton& button, PanelControls::ImageKey& look, const juce::String& text)

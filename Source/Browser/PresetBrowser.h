@@ -5,7 +5,7 @@
 #include "FolderTreeView.h"
 #include "PresetNameStrip.h"
 
-// The preset browser, a view over the preset library (PresetLibrary): a strip that
+// The preset browser, a view over the preset library it is given: a strip that
 // always shows the current preset's name with previous/next arrows and, when
 // opened, the folder tree, the preset list and the file actions over a dimmed
 // backdrop. Questions and name entry appear in inline panels over the browser; what
@@ -13,14 +13,15 @@
 class PresetBrowser : public juce::Component,
                       public juce::DragAndDropContainer,
                       public juce::KeyListener,
-                      public juce::MultiTimer
+                      public juce::MultiTimer,
+                      private PresetLibrary::Listener
 {
 public:
     using WarningInlinePanel = PresetPanels::WarningInlinePanel;
     using NameEntryPanel = PresetPanels::NameEntryPanel;
     using TreeEditorLAF = PresetPanels::TreeEditorLAF;
 
-    explicit PresetBrowser (PresetHost&);
+    explicit PresetBrowser (PresetLibrary&);
     ~PresetBrowser() override;
 
     // Shows or hides the browser (tree, list, buttons, inline panels); the name box
@@ -40,7 +41,7 @@ public:
     void followPresetOfState();
     void updatePresetNameBox();
 
-    // The five file actions.
+    // Save over the selected preset (the browser's Save, and Ctrl+S while it is open).
     void saveCurrentPreset();
 
     // The tree, rebuilt and showing a folder (none: the root).
@@ -60,7 +61,7 @@ public:
     // The folder the list shows, or showed last while favourites are listed.
     const juce::File& currentFolder() const noexcept { return listModel.currentDirectory; }
 
-    PresetLibrary library;
+    PresetLibrary& library;
     PresetNameStrip nameStrip { library };
     FolderTreeView tree;
     std::unique_ptr<SuperRootItem> rootItem;
@@ -75,6 +76,10 @@ public:
     NameEntryPanel saveAsPanel, renamePanel;
 
 private:
+    void currentPresetChanged (const juce::File&) override;
+    void favoritesChanged() override;
+    void favoritesProblem (const juce::String&) override;
+
     bool markShown = false; // the modified mark as last drawn
     std::function<void (const juce::File&)> itemCallback;
     LookAndFeel_MTree treeLook;

@@ -12,7 +12,7 @@ bool isUpperMute (ParamIndex p)
 }
 } // namespace
 
-ControlPanel::ControlPanel (PluginProcessor& p) : juce::AudioProcessorEditor (p), presetManager (p), plugin (p)
+ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::AudioProcessorEditor (p), presetManager (library), plugin (p)
 {
     auto& state = p.getParameterState();
 

@@ -15,7 +15,7 @@ class ControlPanel : public juce::AudioProcessorEditor,
                      public juce::KeyListener
 {
 public:
-    explicit ControlPanel (PluginProcessor&);
+    ControlPanel (PluginProcessor&, PresetLibrary&);
     ~ControlPanel() override;
 
     void paint (juce::Graphics&) override {}

@@ -21,7 +21,7 @@ juce::Point<int> PluginEditor::maximumSize()
 }
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), gui (p), versionWindow (p), responseOverlay (p), plugin (p)
+    : juce::AudioProcessorEditor (p), presetLibrary (p), gui (p, presetLibrary), versionWindow (p), responseOverlay (p), plugin (p)
 {
     hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         p.getParameterState(), parameterIdOf (ParamIndex::HostNotify), hiddenToggle);
@@ -263,7 +263,7 @@ void PluginEditor::timerCallback (int timerID)
 
     // A load or a save in the browser asked for the modified mark to go (painting
     // changes nothing, so the request is taken here).
-    if (gui.presetManager.library.clearMarkIfAsked())
+    if (presetLibrary.clearMarkIfAsked())
         repaint();
 
     // 1. Tell the host the state changed: flip the hidden switch's parameter.

@@ -65,6 +65,8 @@ public:
     // The largest size: 99 % of the area of all displays.
     static juce::Point<int> maximumSize();
 
+    // The preset library the browser shows: the editor's, given to its views.
+    PresetLibrary presetLibrary;
     ControlPanel gui;
     HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
     // The window opened at the base size enlarged to the desktop's scale.

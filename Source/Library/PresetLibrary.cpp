@@ -22,6 +22,8 @@ PresetLibrary::PresetLibrary (PresetHost& h) : host (h), stars (PresetFavorites:
     favoritesItemFolder = rootFolder.getChildFile ("FAV");
     if (! rootFolder.isDirectory())
         rootFolder.createDirectory();
+    stars.onChanged = [this] { listeners.call ([] (Listener& l) { l.favoritesChanged(); }); };
+    stars.onProblem = [this] (const juce::String& problem) { listeners.call ([&] (Listener& l) { l.favoritesProblem (problem); }); };
     installRetry.action = [this] { installFactoryPresets(); };
     installFactoryPresets();
     startTimer (watchDelayMs);
@@ -31,6 +33,8 @@ PresetLibrary::PresetLibrary (PresetHost& h) : host (h), stars (PresetFavorites:
 PresetLibrary::~PresetLibrary()
 {
     stopTimer();
+    stars.onChanged = nullptr;
+    stars.onProblem = nullptr;
 }
 
 void PresetLibrary::installFactoryPresets()
@@ -87,8 +91,7 @@ void PresetLibrary::pointAt (const juce::File& file)
     shownKey = PresetFiles::presetKeyFor (file, rootFolder);
     host.extraValues().setPresetKey (shownKey);
     current = file;
-    if (onCurrentPresetChanged)
-        onCurrentPresetChanged (file);
+    listeners.call ([&file] (Listener& l) { l.currentPresetChanged (file); });
 }
 
 void PresetLibrary::followMove (const juce::File& from, const juce::File& to)
@@ -245,6 +248,19 @@ juce::Result PresetLibrary::deleteForGood (const juce::File& item)
     if (! item.exists())
         forgetRemoved (item);
     return deleted ? juce::Result::ok() : juce::Result::fail ("Could not delete it. Check permissions.");
+}
+
+PresetDrops::Outcome PresetLibrary::drop (const juce::var& description, const juce::File& folder, bool copy)
+{
+    auto outcome = PresetDrops::drop (description, folder, copy);
+    for (const auto& [from, to] : outcome.moves)
+        followMove (from, to);
+    return outcome;
+}
+
+PresetDrops::Outcome PresetLibrary::importFiles (const juce::StringArray& paths, const juce::File& folder)
+{
+    return PresetDrops::importFiles (paths, folder);
 }
 
 juce::Result PresetLibrary::newFolderIn (const juce::File& folder, juce::File& created)

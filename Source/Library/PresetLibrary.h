@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FavoriteStars.h"
+#include "PresetDrops.h"
 #include "PresetHost.h"
 
 #include <juce_events/juce_events.h>
@@ -8,12 +9,28 @@
 // The preset library as the plug-in uses it, with no GUI: its folders, the preset
 // the settings came from (what the name strip shows) with the modified mark and
 // the watch that sets it, loading and recording presets, and every change to the
-// library's files. The browser and the name strip are views over it: they ask it
-// and show what it answers. An action refused or failed changes nothing and
-// answers why, in words the views translate and show.
+// library's files, drops included. The editor owns it; the browser and the name
+// strip are views it is given: they ask it, listen to it and show what it answers.
+// An action refused or failed changes nothing and answers why, in words the views
+// translate and show.
 class PresetLibrary : private juce::Timer
 {
 public:
+    // What the views hear of the library.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // The current preset became another file, or its file moved.
+        virtual void currentPresetChanged (const juce::File&) {}
+        // Another instance's stars arrived (with a write or a reload).
+        virtual void favoritesChanged() {}
+        // The stars cannot be written yet (said once per cause); they stay waiting.
+        virtual void favoritesProblem (const juce::String&) {}
+    };
+    void addListener (Listener* listener) { listeners.add (listener); }
+    void removeListener (Listener* listener) { listeners.remove (listener); }
+
     // Makes the library's root folder where it is missing and adds the factory
     // presets it does not have yet (none over a file, none the user deleted).
     explicit PresetLibrary (PresetHost& host);
@@ -34,9 +51,6 @@ public:
     // The current preset: its file, and the key the state stores for it.
     const juce::File& currentFile() const noexcept { return current; }
     const juce::String& currentKey() const noexcept { return shownKey; }
-    // Told when the current preset becomes another file.
-    std::function<void (const juce::File&)> onCurrentPresetChanged;
-
     // The current preset becomes the one the state names, where it names one;
     // answers its name, or nothing.
     juce::String takePresetFromState();
@@ -82,10 +96,15 @@ public:
     // A new folder inside a folder, "New Folder" or the first free "New Folder (n)".
     juce::Result newFolderIn (const juce::File& folder, juce::File& created);
 
-    // The current preset and the stars follow a preset or a folder that moved.
-    void followMove (const juce::File& from, const juce::File& to);
+    // A drag from the browser dropped on a folder: presets or a folder moved (or
+    // copied), the current preset and the stars following what moved.
+    PresetDrops::Outcome drop (const juce::var& description, const juce::File& folder, bool copy);
+    // Files from a file manager dropped on a folder: copied, never over a file.
+    PresetDrops::Outcome importFiles (const juce::StringArray& paths, const juce::File& folder);
 
 private:
+    // The current preset and the stars follow a preset or a folder that moved.
+    void followMove (const juce::File& from, const juce::File& to);
     void timerCallback() override;
     void installFactoryPresets();
     // Writes the current settings as a preset file, which becomes the current
@@ -99,6 +118,7 @@ private:
     void forgetRemoved (const juce::File& removed);
 
     PresetHost& host;
+    juce::ListenerList<Listener> listeners;
     juce::File rootFolder, favoritesItemFolder;
     FavoriteStars stars;
     juce::File current;

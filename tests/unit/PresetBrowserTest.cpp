@@ -22,6 +22,7 @@ struct ReportingTree
 {
     explicit ReportingTree (const juce::File& folder) : root (folder, [this] (const juce::File& f) { reported.add (f); })
     {
+        view.onFilesDropped = [] (const juce::StringArray& paths, const juce::File& folder) { return PresetDrops::importFiles (paths, folder); };
         view.setRootItem (&root);
         root.setOpen (true);
     }

@@ -1,6 +1,7 @@
 // The preset library on disk: the Default preset, keys, names and safe writes.
 #include "TestSupport.h"
 #include "Library/PresetFiles.h"
+#include "Library/PresetLibrary.h"
 #include "Base/StateDocument.h"
 
 using namespace testsupport;
@@ -167,4 +168,48 @@ TEST_F (LibraryFixture, SetDefaultSizeFindsTheSizeEntriesAsTheStateReaderDoes)
     EXPECT_EQ (reloaded.extraValues().windowWidth(), 1400.0);
     EXPECT_EQ (reloaded.extraValues().windowHeight(), 399.0);
     EXPECT_EQ (testsupport::stateText (stored).indexOf ("vt_fb12_height"), testsupport::stateText (stored).lastIndexOf ("vt_fb12_height")) << "no second entry";
+}
+
+// The library keeps what it derives from its files true itself: a drop moves the
+// current preset and its star along, with no view in between.
+TEST_F (LibraryFixture, ADropCarriesTheCurrentPresetAndItsStarWithNoViewInvolved)
+{
+    TempFolder settings;
+    const auto previousSettings = PlatformPaths::userSettingsFolder();
+    PlatformPaths::setUserSettingsOverride (settings.file);
+    {
+        PluginProcessor p;
+        PresetLibrary library (p);
+        struct Heard : PresetLibrary::Listener
+        {
+            void currentPresetChanged (const juce::File& f) override { files.add (f); }
+            juce::Array<juce::File> files;
+        } heard;
+        library.addListener (&heard);
+
+        const auto kick = root().getChildFile ("Drums/Kick.FB12preset");
+        kick.getParentDirectory().createDirectory();
+        ASSERT_TRUE (savePreset (p, kick));
+        const auto keep = root().getChildFile ("Keep");
+        ASSERT_TRUE (keep.createDirectory().wasOk());
+        library.adopt (kick, false);
+        library.favorites().change ([&] (juce::StringArray& list) { PresetFavorites::add (list, kick); });
+
+        const auto moved = keep.getChildFile ("Kick.FB12preset");
+        const auto outcome = library.drop (PresetDrops::describeFiles ({ kick.getFullPathName() }), keep, false);
+        EXPECT_TRUE (outcome.changed);
+        EXPECT_TRUE (moved.existsAsFile());
+        EXPECT_EQ (library.currentFile(), moved);
+        EXPECT_EQ (p.extraValues().presetKey(), "Keep/Kick");
+        EXPECT_EQ (heard.files.getLast(), moved);
+        EXPECT_TRUE (PresetFavorites::containsExactly (library.favorites().list(), moved));
+        EXPECT_FALSE (PresetFavorites::containsExactly (library.favorites().list(), kick));
+
+        // A copy is not the current preset, nor starred.
+        library.drop (PresetDrops::describeFiles ({ moved.getFullPathName() }), root().getChildFile ("Drums"), true);
+        EXPECT_EQ (library.currentFile(), moved);
+        EXPECT_FALSE (PresetFavorites::containsExactly (library.favorites().list(), kick));
+        library.removeListener (&heard);
+    }
+    PlatformPaths::setUserSettingsOverride (previousSettings);
 }

@@ -46,6 +46,7 @@ struct PanelRig
     ~PanelRig()
     {
         panel.reset();
+        library.reset();
         processor.reset();
         PresetAlert::show() = previousAlert;
         PresetFiles::replaceHookForTests = nullptr;
@@ -59,7 +60,9 @@ struct PanelRig
     void open()
     {
         panel.reset();
-        panel = std::make_unique<PresetBrowser> (*processor);
+        library.reset();
+        library = std::make_unique<PresetLibrary> (*processor);
+        panel = std::make_unique<PresetBrowser> (*library);
         panel->setSize (583, 249);
     }
 
@@ -113,6 +116,7 @@ struct PanelRig
     PresetAlert::Show previousAlert;
     juce::StringArray alerts;
     std::unique_ptr<PluginProcessor> processor;
+    std::unique_ptr<PresetLibrary> library;
     std::unique_ptr<PresetBrowser> panel;
 };
 
@@ -126,7 +130,7 @@ TEST (PresetPanel, StartsClosedOnTheDefaultPresetWithTheLibraryInPlace)
     EXPECT_FALSE (rig.panel->isBrowserOpen());
     EXPECT_TRUE (rig.panel->nameStrip.nameBox.isVisible());
     EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), "Default");
-    EXPECT_EQ (rig.panel->library.currentFile(), rig.root().getChildFile ("Default.FB12preset"));
+    EXPECT_EQ (rig.library->currentFile(), rig.root().getChildFile ("Default.FB12preset"));
 
     PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_TRUE (rig.panel->isBrowserOpen());
@@ -238,7 +242,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.clickRow (1);
-    rig.panel->library.watchForEdits();
+    rig.library->watchForEdits();
     setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
     rig.processor->timerCallback (0);
     ASSERT_TRUE (rig.processor->redDotState);
@@ -380,7 +384,7 @@ TEST (PresetPanel, RenameKeepsTheCurrentPresetAndFavouritesOnTrack)
     EXPECT_EQ (dynamic_cast<FolderTreeItem*> (rig.panel->tree.getSelectedItem (0))->getFile(), textures);
     // The current preset was in it: the strip and the key follow.
     EXPECT_EQ (rig.storedKey(), "Textures/Glow");
-    EXPECT_EQ (rig.panel->library.currentFile(), textures.getChildFile ("Glow.FB12preset"));
+    EXPECT_EQ (rig.library->currentFile(), textures.getChildFile ("Glow.FB12preset"));
 }
 
 TEST (PresetPanel, NamesThatWouldHideAFileOrLoseCharactersAreNeverWrittenUnseen)
@@ -505,7 +509,7 @@ TEST (PresetPanel, TheNameStripFollowsACurrentPresetThatADropMoves)
     const auto moved = rig.root().getChildFile ("Keep/Pads/Warm.FB12preset");
     keep->itemDropped ({ PresetDrops::describeFiles ({ moved.getFullPathName() }), nullptr, {} }, 0);
     EXPECT_EQ (rig.storedKey(), "Keep/Warm");
-    EXPECT_EQ (rig.panel->library.currentFile(), rig.root().getChildFile ("Keep/Warm.FB12preset"));
+    EXPECT_EQ (rig.library->currentFile(), rig.root().getChildFile ("Keep/Warm.FB12preset"));
     FolderTreeView::isCopyModifierDown = previousModifier;
 }
 
@@ -575,7 +579,7 @@ TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
     EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), presets[4].name);
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
-    rig.panel->library.watchForEdits(); // a second later
+    rig.library->watchForEdits(); // a second later
     setParameter (p, ParamIndex::Focus, 21.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
@@ -593,15 +597,15 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     // watch starts a second later (the library's timer).
     rig.clickRow (1);
     EXPECT_FALSE (p.redDotState);
-    EXPECT_TRUE (rig.panel->library.clearMarkIfAsked());
-    EXPECT_FALSE (rig.panel->library.clearMarkIfAsked());
+    EXPECT_TRUE (rig.library->clearMarkIfAsked());
+    EXPECT_FALSE (rig.library->clearMarkIfAsked());
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
     setParameter (p, ParamIndex::Focus, 12.0f); // within the second: no mark
     p.timerCallback (0);
     EXPECT_FALSE (p.redDotState);
 
-    rig.panel->library.watchForEdits();
+    rig.library->watchForEdits();
     setParameter (p, ParamIndex::Focus, 13.0f);
     p.timerCallback (0);
     EXPECT_TRUE (p.redDotState);
@@ -789,7 +793,7 @@ TEST (PresetPanel, StarsFollowTheirPresetsThroughEveryFileAction)
             const PresetFavorites::Store disk (PresetFavorites::settingsFile());
             ASSERT_TRUE (disk.update ([&] (juce::StringArray& list) { PresetFavorites::add (list, otherStar); }));
 
-            auto& library = rig.panel->library;
+            auto& library = *rig.library;
             const auto drop = [&] (const juce::var& description, bool copy) {
                 rig.showFolder (rig.root());
                 auto* target = PresetBrowser::findItemForDir (rig.panel->presetRootItem, keep);
@@ -837,7 +841,7 @@ TEST (PresetPanel, AStarClickNeverWaitsForAnotherProgramHoldingTheSettingsFolder
     settingsFolder.createDirectory();
     PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
-    auto& stars = rig.panel->library.favorites();
+    auto& stars = rig.library->favorites();
     {
         const FolderLock otherProgram (settingsFolder);
         ASSERT_TRUE (otherProgram.isHeld());
