@@ -63,7 +63,7 @@ void BM_BrowserOpensAmong5000Presets (benchmark::State& state)
         b.panel.nameStrip.nameBox.setToggleState (! b.panel.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // open
         benchmark::DoNotOptimize (b.panel.list.getSelectedRow (0));
         state.PauseTiming();
-        b.panel.setPMVisibility (false);
+        b.panel.setBrowserOpen (false);
         state.ResumeTiming();
     }
 }

@@ -149,7 +149,7 @@ PathSetting busySetting (int osType)
     SignalPath path (2, 2);
     for (int k = 0; k < Globals::numBands; ++k)
         path.setValue (bandGainParam (k), 0.5f + 0.5f * (float) k / 11.0f);
-    for (const auto& [p, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f }, { ParamIndex::AirOn, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeL, 12.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::FloorNoise, 1.0f } })
+    for (const auto& [p, v] : { std::pair { ParamIndex::Foundation, 0.8f }, { ParamIndex::HighBloom, 0.6f }, { ParamIndex::Focus, 50.0f }, { ParamIndex::AirOn, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeL, 12.0f }, { ParamIndex::Density, 0.7f }, { ParamIndex::Grain, 1.0f } })
         path.setValue (p, v);
     if (osType >= 0)
     {

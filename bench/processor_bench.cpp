@@ -35,7 +35,7 @@ void makeBusy (PluginProcessor& p, bool noiseFloor)
     set (p, ParamIndex::TimeL, 12.0f);
     set (p, ParamIndex::TimeR, 30.0f);
     set (p, ParamIndex::Density, 0.7f);
-    set (p, ParamIndex::FloorNoise, noiseFloor ? 1.0f : 0.0f);
+    set (p, ParamIndex::Grain, noiseFloor ? 1.0f : 0.0f);
 }
 
 struct Run

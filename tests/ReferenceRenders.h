@@ -40,7 +40,7 @@ inline ParameterValues busyReferenceSetting()
              { ParamIndex::TimeL, 4.0f },
              { ParamIndex::TimeR, 9.0f },
              { ParamIndex::Density, 0.7f },
-             { ParamIndex::FloorNoise, 1.0f },
+             { ParamIndex::Grain, 1.0f },
              { ParamIndex::Blend, 0.8f },
          })
         s.push_back ({ id, v });
@@ -60,7 +60,7 @@ inline std::vector<GridSetting> gridSettings()
     // The busy setting without the noise floor, which never lets the path rest.
     auto quiet = busyReferenceSetting();
     for (auto& [id, v] : quiet)
-        if (id == ParamIndex::FloorNoise)
+        if (id == ParamIndex::Grain)
             v = 0.0f;
 
     std::vector<GridSetting> all;

@@ -35,7 +35,7 @@ inline std::vector<ReferenceSetting> referenceSettings()
             { P::DepthFreq, 120.0f }, { P::DepthRes, 0.6f }, { P::ParDelta, 1.0f }, { P::PolarityFlip, 1.0f },
             { P::DeltaVol, 4.0f }, { P::MainOut, -3.0f } } },
         { "oversampled_0_noise",
-          { { P::Band1400, 0.7f }, { P::OsOn, 1.0f }, { P::OsType, 0.0f }, { P::Density, 1.0f }, { P::FloorNoise, 1.0f },
+          { { P::Band1400, 0.7f }, { P::OsOn, 1.0f }, { P::OsType, 0.0f }, { P::Density, 1.0f }, { P::Grain, 1.0f },
             { P::Blend, 0.8f } } },
         { "oversampled_1", { { P::Band500, 0.7f }, { P::OsOn, 1.0f }, { P::OsType, 1.0f }, { P::Density, 0.6f } } },
         { "oversampled_2", { { P::Band2000, 0.7f }, { P::OsOn, 1.0f }, { P::OsType, 2.0f }, { P::Density, 0.6f } } },

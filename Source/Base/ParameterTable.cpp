@@ -9,84 +9,85 @@ namespace
 using T = TextRule;
 using R = ParseRule;
 
-ParameterInfo sw (const char* id, const char* name, bool on, T text = T::OnOff)
+ParameterInfo sw (const char* id, const char* key, const char* name, bool on, T text = T::OnOff)
 {
-    return { id, name, true, 0.0f, 1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f, text, R::Number, "" };
+    return { id, key, name, true, 0.0f, 1.0f, 1.0f, 1.0f, on ? 1.0f : 0.0f, text, R::Number, "" };
 }
 
 // The unit follows the text where the text shows one; levels and times say theirs.
-ParameterInfo knob (const char* id, const char* name, float lo, float hi, float interval, float skew, float def,
+ParameterInfo knob (const char* id, const char* key, const char* name, float lo, float hi, float interval, float skew, float def,
                     T text, R parse = R::Number, const char* unit = nullptr)
 {
     if (unit == nullptr)
         unit = (text == T::Percent || text == T::PercentOneDecimal) ? "%" : (text == T::FrequencyKHz || text == T::FrequencyHz) ? "Hz"
                                                                                                                                 : "";
-    return { id, name, false, lo, hi, interval, skew, def, text, parse, unit };
+    return { id, key, name, false, lo, hi, interval, skew, def, text, parse, unit };
 }
 
-ParameterInfo band (const char* id, const char* name)
+ParameterInfo band (const char* id, const char* key, const char* name)
 {
-    return knob (id, name, 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent);
+    return knob (id, key, name, 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent);
 }
 
-// The IDs are stored in host projects and preset files: they never change.
+// The IDs are stored in host projects and preset files: they never change. The
+// keys are the code's names (ParamIndex, lower camel case) as the table files use them.
 std::array<ParameterInfo, numParameters> buildTable()
 {
     return { {
-        sw ("vt_fb12_dumpinfo_btn", "InfoDump", false, T::Empty),
-        sw ("vt_fb12_bypass_btn", "Bypass SW", false),
-        knob ("vt_fb12_lpfres_sldr", "Edge Air", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
-        knob ("vt_fb12_lpffreq_sldr", "Air", 6500.0f, 20000.0f, 1.0f, 1.0f, 20000.0f, T::FrequencyKHz, R::Kilo),
-        knob ("vt_fb12_hpfres_sldr", "Edge Depth", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
-        knob ("vt_fb12_hpffreq_sldr", "Depth", 10.0f, 180.0f, 1.0f, 1.0f, 10.0f, T::FrequencyHz, R::Kilo),
-        knob ("vt_fb12_lpfgain_sldr", "Foundation", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent),
-        knob ("vt_fb12_hpfgain_sldr", "High Bloom", 0.0f, 1.0f, 0.0001f, 0.75f, 0.0f, T::PercentOneDecimal, R::Percent),
-        band ("vt_fb12_125hz_sldr", "125 Hz"),
-        band ("vt_fb12_175hz_sldr", "175 Hz"),
-        band ("vt_fb12_250hz_sldr", "250 Hz"),
-        band ("vt_fb12_350hz_sldr", "350 Hz"),
-        band ("vt_fb12_500hz_sldr", "500 Hz"),
-        band ("vt_fb12_750hz_sldr", "700 Hz"),
-        band ("vt_fb12_1000hz_sldr", "1000 Hz"),
-        band ("vt_fb12_1400hz_sldr", "1400 Hz"),
-        band ("vt_fb12_2000hz_sldr", "2000 Hz"),
-        band ("vt_fb12_2800hz_sldr", "2800 Hz"),
-        band ("vt_fb12_4000hz_sldr", "4000 Hz"),
-        band ("vt_fb12_5600hz_sldr", "5600 Hz"),
-        sw ("vt_fb12_split_btn", "Split SW", true),
-        knob ("vt_fb12_mix_sldr", "Blend", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f, T::Percent, R::Percent),
-        sw ("vt_fb12_a_btn", "A", true),
-        sw ("vt_fb12_b_btn", "B", false),
-        sw ("vt_fb12_c_btn", "C", false),
-        sw ("vt_fb12_rand_btn", "RND", false),
-        knob ("vt_fb12_outgain_sldr", "Delta Vol", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
-        knob ("vt_fb12_mainout_sldr", "Main Out", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
-        knob ("vt_fb12_ldelay_sldr", "Time L", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
-        knob ("vt_fb12_rdelay_sldr", "Time R", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
-        sw ("vt_fb12_noise_btn", "Floor Noise", false),
-        knob ("vt_fb12_tilt_sldr", "Focus", -100.0f, 100.0f, 1.0f, 1.0f, 0.0f, T::Tilt),
-        sw ("vt_fb12_125_btn", "M 125", false),
-        sw ("vt_fb12_175_btn", "M 175", false),
-        sw ("vt_fb12_250_btn", "M 250", false),
-        sw ("vt_fb12_350_btn", "M 350", false),
-        sw ("vt_fb12_500_btn", "M 500", false),
-        sw ("vt_fb12_700_btn", "M 700", false),
-        sw ("vt_fb12_1000_btn", "M 1000", false),
-        sw ("vt_fb12_1400_btn", "M 1400", false),
-        sw ("vt_fb12_2000_btn", "M 2000", false),
-        sw ("vt_fb12_2800_btn", "M 2800", false),
-        sw ("vt_fb12_4000_btn", "M 4000", false),
-        sw ("vt_fb12_5600_btn", "M 5600", false),
-        sw ("vt_fb12_os_btn", "OS SW", false),
-        knob ("vt_fb12_ostype_sldr", "OS Type", 0.0f, 2.0f, 1.0f, 1.0f, 0.0f, T::TwoDecimals),
-        sw ("vt_fb12_phaseflip_btn", "Polarity Flip", false),
-        knob ("vt_fb12_drive_sldr", "Density", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f, T::Percent, R::Percent),
-        sw ("vt_fb12_ldelayact_btn", "Time L SW", false),
-        sw ("vt_fb12_rdelayact_btn", "Time R SW", false),
-        knob ("vt_fb12_tx_sldr", "TX", 0.0f, 4.0f, 1.0f, 1.0f, 1.0f, T::TransformerNames),
-        sw ("vt_fb12_lpfact_btn", "Air SW", false),
-        sw ("vt_fb12_hpfact_btn", "Depth SW", false),
-        sw ("vt_fb12_sum_btn", "PAR/DELTA", false),
+        sw ("vt_fb12_dumpinfo_btn", "infoDump", "InfoDump", false, T::Empty),
+        sw ("vt_fb12_bypass_btn", "bypass", "Bypass SW", false),
+        knob ("vt_fb12_lpfres_sldr", "airRes", "Edge Air", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
+        knob ("vt_fb12_lpffreq_sldr", "airFreq", "Air", 6500.0f, 20000.0f, 1.0f, 1.0f, 20000.0f, T::FrequencyKHz, R::Kilo),
+        knob ("vt_fb12_hpfres_sldr", "depthRes", "Edge Depth", 0.0f, 1.0f, 0.001f, 0.5f, 0.0f, T::ThreeDecimals),
+        knob ("vt_fb12_hpffreq_sldr", "depthFreq", "Depth", 10.0f, 180.0f, 1.0f, 1.0f, 10.0f, T::FrequencyHz, R::Kilo),
+        knob ("vt_fb12_lpfgain_sldr", "foundation", "Foundation", 0.0f, 1.0f, 0.01f, 1.0f, 0.0f, T::Percent, R::Percent),
+        knob ("vt_fb12_hpfgain_sldr", "highBloom", "High Bloom", 0.0f, 1.0f, 0.0001f, 0.75f, 0.0f, T::PercentOneDecimal, R::Percent),
+        band ("vt_fb12_125hz_sldr", "band125", "125 Hz"),
+        band ("vt_fb12_175hz_sldr", "band175", "175 Hz"),
+        band ("vt_fb12_250hz_sldr", "band250", "250 Hz"),
+        band ("vt_fb12_350hz_sldr", "band350", "350 Hz"),
+        band ("vt_fb12_500hz_sldr", "band500", "500 Hz"),
+        band ("vt_fb12_750hz_sldr", "band700", "700 Hz"),
+        band ("vt_fb12_1000hz_sldr", "band1000", "1000 Hz"),
+        band ("vt_fb12_1400hz_sldr", "band1400", "1400 Hz"),
+        band ("vt_fb12_2000hz_sldr", "band2000", "2000 Hz"),
+        band ("vt_fb12_2800hz_sldr", "band2800", "2800 Hz"),
+        band ("vt_fb12_4000hz_sldr", "band4000", "4000 Hz"),
+        band ("vt_fb12_5600hz_sldr", "band5600", "5600 Hz"),
+        sw ("vt_fb12_split_btn", "split", "Split SW", true),
+        knob ("vt_fb12_mix_sldr", "blend", "Blend", 0.0f, 1.0f, 0.01f, 1.0f, 0.5f, T::Percent, R::Percent),
+        sw ("vt_fb12_a_btn", "qa", "A", true),
+        sw ("vt_fb12_b_btn", "qb", "B", false),
+        sw ("vt_fb12_c_btn", "qc", "C", false),
+        sw ("vt_fb12_rand_btn", "qRnd", "RND", false),
+        knob ("vt_fb12_outgain_sldr", "deltaVol", "Delta Vol", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
+        knob ("vt_fb12_mainout_sldr", "mainOut", "Main Out", -12.0f, 12.0f, 0.1f, 1.0f, 0.0f, T::OneDecimal, R::Number, "dB"),
+        knob ("vt_fb12_ldelay_sldr", "timeL", "Time L", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
+        knob ("vt_fb12_rdelay_sldr", "timeR", "Time R", 0.0f, 99.0f, 0.1f, 1.0f, 1.0f, T::OneDecimal, R::Number, "ms"),
+        sw ("vt_fb12_noise_btn", "grain", "Floor Noise", false),
+        knob ("vt_fb12_tilt_sldr", "focus", "Focus", -100.0f, 100.0f, 1.0f, 1.0f, 0.0f, T::Tilt),
+        sw ("vt_fb12_125_btn", "mute125", "M 125", false),
+        sw ("vt_fb12_175_btn", "mute175", "M 175", false),
+        sw ("vt_fb12_250_btn", "mute250", "M 250", false),
+        sw ("vt_fb12_350_btn", "mute350", "M 350", false),
+        sw ("vt_fb12_500_btn", "mute500", "M 500", false),
+        sw ("vt_fb12_700_btn", "mute700", "M 700", false),
+        sw ("vt_fb12_1000_btn", "mute1000", "M 1000", false),
+        sw ("vt_fb12_1400_btn", "mute1400", "M 1400", false),
+        sw ("vt_fb12_2000_btn", "mute2000", "M 2000", false),
+        sw ("vt_fb12_2800_btn", "mute2800", "M 2800", false),
+        sw ("vt_fb12_4000_btn", "mute4000", "M 4000", false),
+        sw ("vt_fb12_5600_btn", "mute5600", "M 5600", false),
+        sw ("vt_fb12_os_btn", "osOn", "OS SW", false),
+        knob ("vt_fb12_ostype_sldr", "osType", "OS Type", 0.0f, 2.0f, 1.0f, 1.0f, 0.0f, T::TwoDecimals),
+        sw ("vt_fb12_phaseflip_btn", "polarityFlip", "Polarity Flip", false),
+        knob ("vt_fb12_drive_sldr", "density", "Density", 0.0f, 1.0f, 0.001f, 1.0f, 0.0f, T::Percent, R::Percent),
+        sw ("vt_fb12_ldelayact_btn", "timeLOn", "Time L SW", false),
+        sw ("vt_fb12_rdelayact_btn", "timeROn", "Time R SW", false),
+        knob ("vt_fb12_tx_sldr", "tx", "TX", 0.0f, 4.0f, 1.0f, 1.0f, 1.0f, T::TransformerNames),
+        sw ("vt_fb12_lpfact_btn", "airOn", "Air SW", false),
+        sw ("vt_fb12_hpfact_btn", "depthOn", "Depth SW", false),
+        sw ("vt_fb12_sum_btn", "parDelta", "PAR/DELTA", false),
     } };
 }
 } // namespace
@@ -102,6 +103,15 @@ int parameterIndexOf (const juce::String& id) noexcept
     const auto& table = parameterTable();
     for (int i = 0; i < numParameters; ++i)
         if (id == table[(size_t) i].id)
+            return i;
+    return -1;
+}
+
+int parameterIndexOfKey (const juce::String& key) noexcept
+{
+    const auto& table = parameterTable();
+    for (int i = 0; i < numParameters; ++i)
+        if (key == table[(size_t) i].key)
             return i;
     return -1;
 }
@@ -180,7 +190,7 @@ juce::String parameterTooltip (ParamIndex p, float v)
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wswitch-enum")
     switch (p)
     {
-        case P::HostNotify: return {};
+        case P::InfoDump: return {};
         case P::Bypass: return "Bypass: " + onOff();
         case P::AirRes: return "Edge Air (resonance): " + percent (0);
         case P::AirFreq: return "Air (low-pass cutoff): " + plain();
@@ -198,7 +208,7 @@ juce::String parameterTooltip (ParamIndex p, float v)
         case P::MainOut: return "Main Out: " + plain() + " dB";
         case P::TimeL: return "Time L (left delay): " + plain() + " ms";
         case P::TimeR: return "Time R (right delay): " + plain() + " ms";
-        case P::FloorNoise: return "Grain (noise floor): " + onOff();
+        case P::Grain: return "Grain (noise floor): " + onOff();
         case P::Focus: return "Focus (tilt toward highs or lows): " + plain();
         case P::OsOn: return "Oversampling: " + onOff();
         case P::OsType: return "Oversampling type: " + juce::String (juce::roundToInt (v));

@@ -9,9 +9,9 @@
 // clang-format off
 enum class ParamIndex : int
 {
-    HostNotify, Bypass, AirRes, AirFreq, DepthRes, DepthFreq, Foundation, HighBloom,
+    InfoDump, Bypass, AirRes, AirFreq, DepthRes, DepthFreq, Foundation, HighBloom,
     Band125, Band175, Band250, Band350, Band500, Band700, Band1000, Band1400, Band2000, Band2800, Band4000, Band5600,
-    Split, Blend, QA, QB, QC, QRnd, DeltaVol, MainOut, TimeL, TimeR, FloorNoise, Focus,
+    Split, Blend, QA, QB, QC, QRnd, DeltaVol, MainOut, TimeL, TimeR, Grain, Focus,
     Mute125, Mute175, Mute250, Mute350, Mute500, Mute700, Mute1000, Mute1400, Mute2000, Mute2800, Mute4000, Mute5600,
     OsOn, OsType, PolarityFlip, Density, TimeLOn, TimeROn, TX, AirOn, DepthOn, ParDelta,
     Count
@@ -41,8 +41,9 @@ enum class ParseRule
 
 struct ParameterInfo
 {
-    const char* id; // stored in host projects and preset files: never changes
-    const char* name;
+    const char* id;   // stored in host projects and preset files: never changes
+    const char* key;  // the code's name (ParamIndex in lower camel case), as presets/factory.tsv writes it
+    const char* name; // what hosts show
     bool isSwitch;
     float minimum, maximum, interval, skew;
     float defaultValue;
@@ -59,6 +60,8 @@ inline const ParameterInfo& parameterInfo (ParamIndex p) { return parameterTable
 // A parameter's ID (what hosts and files store), and the index of an ID, or -1.
 inline juce::String parameterIdOf (ParamIndex p) { return parameterInfo (p).id; }
 int parameterIndexOf (const juce::String& id) noexcept;
+// The index of a key, or -1.
+int parameterIndexOfKey (const juce::String& key) noexcept;
 
 juce::String parameterValueToText (TextRule rule, float value);
 // The same with as many decimals as one step of the parameter needs to show (a

@@ -93,7 +93,7 @@ void FolderTreeItem::reloadSubItems()
         });
     }
 
-    MTreeItemFoldersFirstNaturalComparator comparator;
+    FolderOrder comparator;
     sortSubItems (comparator);
 }
 
@@ -259,7 +259,7 @@ void FavoritesTreeItem::paintItem (juce::Graphics& g, int width, int height)
 }
 
 //==============================================================================
-int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, const juce::File& b)
+int FolderOrder::compareFiles (const juce::File& a, const juce::File& b)
 {
     const bool aDir = a.isDirectory(), bDir = b.isDirectory();
     if (aDir != bDir)
@@ -307,7 +307,7 @@ int MTreeItemFoldersFirstNaturalComparator::compareFiles (const juce::File& a, c
     }
 }
 
-int MTreeItemFoldersFirstNaturalComparator::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
+int FolderOrder::compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const
 {
     auto* ia = dynamic_cast<FolderTreeItem*> (a);
     auto* ib = dynamic_cast<FolderTreeItem*> (b);
@@ -317,8 +317,8 @@ int MTreeItemFoldersFirstNaturalComparator::compareElements (juce::TreeViewItem*
 }
 
 //==============================================================================
-void LookAndFeel_MTree::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour,
-                                                  bool isOpen, bool isMouseOver)
+void FolderTreeLook::drawTreeviewPlusMinusBox (juce::Graphics& g, const juce::Rectangle<float>& area, juce::Colour,
+                                               bool isOpen, bool isMouseOver)
 {
     const auto c = area.getCentre();
     const float s = 0.35f * juce::jmin (area.getWidth(), area.getHeight());

@@ -102,13 +102,13 @@ public:
 
 // Folders first, then names compared naturally: "Folder 2" before "Folder 10",
 // case ignored, leading zeros of numbers ignored.
-struct MTreeItemFoldersFirstNaturalComparator
+struct FolderOrder
 {
     static int compareFiles (const juce::File& a, const juce::File& b);
     int compareElements (juce::TreeViewItem* a, juce::TreeViewItem* b) const;
 };
 
-class LookAndFeel_MTree : public BrowserLook::LookAndFeel
+class FolderTreeLook : public BrowserLook::LookAndFeel
 {
 public:
     void drawTreeviewPlusMinusBox (juce::Graphics&, const juce::Rectangle<float>& area, juce::Colour background,

@@ -7,7 +7,7 @@ namespace
 {
 enum TimerIDs
 {
-    redDotRepaintTimer = 0
+    markTimer = 0
 };
 } // namespace
 
@@ -39,7 +39,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     };
     listModel.onDoubleClick = [this] (const juce::File& f) {
         loadPresetIntoProcessor (f);
-        setPMVisibility (false);
+        setBrowserOpen (false);
     };
     listModel.onFavoriteToggled = [this] (const juce::File&) {
         // An un-starred favourite leaves the favourites list at once.
@@ -99,7 +99,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     renameButton.onClick = [this] { onRename(); };
     deleteButton.onClick = [this] { onDelete(); };
     newFolderButton.onClick = [this] { onNewFolder(); };
-    closeButton.onClick = [this] { setPMVisibility (false); };
+    closeButton.onClick = [this] { setBrowserOpen (false); };
 
     overwritePanel.onConfirm = [this] { saveCurrentPreset(); };
     overwritePanel.onCancel = [this] { overwritePanel.setVisible (false); resized(); };
@@ -117,14 +117,14 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     // 7.-11. The panel itself lets clicks through to its children only.
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
-    startTimer (redDotRepaintTimer, 500);
-    setPMVisibility (false);
+    startTimer (markTimer, 500);
+    setBrowserOpen (false);
     updatePresetNameBox();
 }
 
 PresetBrowser::~PresetBrowser()
 {
-    stopTimer (redDotRepaintTimer);
+    stopTimer (markTimer);
     library.removeListener (this);
     removeKeyListener (this);
     tree.setRootItem (nullptr);
@@ -162,7 +162,7 @@ void PresetBrowser::setUpButton (juce::ToggleButton& button, PanelControls::Imag
 }
 
 //==============================================================================
-void PresetBrowser::setPMVisibility (bool show)
+void PresetBrowser::setBrowserOpen (bool show)
 {
     for (juce::Component* c : std::initializer_list<juce::Component*> { &tree, &list, &newFolderButton, &saveButton, &saveAsButton, &renameButton,
                                                                         &deleteButton, &closeButton, &overwritePanel, &deletePanel, &renameWarningPanel,
@@ -254,7 +254,7 @@ void PresetBrowser::onNameBoxClicked()
         }
     }
 
-    setPMVisibility (! closeButton.isVisible());
+    setBrowserOpen (! closeButton.isVisible());
     hideInlinePanels();
     resized();
     if (list.isShowing())
@@ -341,7 +341,7 @@ juce::File PresetBrowser::selectedFile() const
 //==============================================================================
 void PresetBrowser::timerCallback (int timerID)
 {
-    if (timerID == redDotRepaintTimer)
+    if (timerID == markTimer)
     {
         // Only when the mark comes or goes: an idle window draws nothing (a new name
         // repaints its strip, the old mark's place with it).
@@ -401,7 +401,7 @@ bool PresetBrowser::keyPressed (const juce::KeyPress& key, juce::Component*)
         return false;
     if (key == juce::KeyPress::escapeKey)
     {
-        setPMVisibility (false);
+        setBrowserOpen (false);
         return true;
     }
     const auto c = key.getTextCharacter();
@@ -417,7 +417,7 @@ bool PresetBrowser::handleListKey (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::returnKey)
     {
-        setPMVisibility (false);
+        setBrowserOpen (false);
         repaint();
         return true;
     }

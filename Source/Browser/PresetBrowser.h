@@ -26,7 +26,7 @@ public:
 
     // Shows or hides the browser (tree, list, buttons, inline panels); the name box
     // and the arrows stay.
-    void setPMVisibility (bool show);
+    void setBrowserOpen (bool show);
     // Told when the browser opens (true) or closes (false).
     std::function<void (bool)> onBrowserShown;
     bool isBrowserOpen() const { return closeButton.isVisible(); }
@@ -67,7 +67,7 @@ public:
     std::unique_ptr<SuperRootItem> rootItem;
     FavoritesTreeItem* favoritesItem = nullptr;
     FolderTreeItem* presetRootItem = nullptr;
-    MListBoxModel listModel;
+    PresetListModel listModel;
     PresetListBox list { "File List", &listModel };
 
     juce::ToggleButton newFolderButton, saveButton, saveAsButton, renameButton, deleteButton, closeButton;
@@ -82,7 +82,7 @@ private:
 
     bool markShown = false; // the modified mark as last drawn
     std::function<void (const juce::File&)> itemCallback;
-    LookAndFeel_MTree treeLook;
+    FolderTreeLook treeLook;
     PanelControls::ImageKey newFolderLook { ControlLooks::Look::TextButton, false },
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },

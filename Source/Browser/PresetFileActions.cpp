@@ -72,7 +72,7 @@ void PresetBrowser::saveCurrentPreset()
     }
     relistCurrentFolder();
     selectListRowFor (file, true);
-    setPMVisibility (false);
+    setBrowserOpen (false);
 }
 
 //==============================================================================
@@ -109,7 +109,7 @@ void PresetBrowser::saveAs (const juce::String& typedName)
     listModel.setDirectory (folder);
     list.updateContent();
     selectListRowFor (target, true);
-    setPMVisibility (false);
+    setBrowserOpen (false);
     saveAsPanel.setVisible (false);
     resized();
 }

@@ -17,7 +17,7 @@ bool isDefaultPreset (const juce::File& f)
 }
 } // namespace
 
-void MListBoxModel::setDirectory (const juce::File& folder)
+void PresetListModel::setDirectory (const juce::File& folder)
 {
     favoritesMode = false;
     currentDirectory = folder;
@@ -39,7 +39,7 @@ void MListBoxModel::setDirectory (const juce::File& folder)
             files.insert (0, f);
 }
 
-void MListBoxModel::setFavoritesMode (bool on)
+void PresetListModel::setFavoritesMode (bool on)
 {
     favoritesMode = on;
     files.clear();
@@ -61,7 +61,7 @@ void MListBoxModel::setFavoritesMode (bool on)
         listBox->updateContent();
 }
 
-juce::Array<juce::File> MListBoxModel::sortThePresetsAlphabetically (juce::Array<juce::File> list)
+juce::Array<juce::File> PresetListModel::sortThePresetsAlphabetically (juce::Array<juce::File> list)
 {
     // By name, ignoring case; names equal but for case in a repeatable order. Keys
     // are made once, so thousands of presets sort in milliseconds.
@@ -87,7 +87,7 @@ juce::Array<juce::File> MListBoxModel::sortThePresetsAlphabetically (juce::Array
     return list;
 }
 
-int MListBoxModel::indexOfFile (const juce::File& file) const
+int PresetListModel::indexOfFile (const juce::File& file) const
 {
     for (int i = 0; i < files.size(); ++i)
         if (files.getReference (i).getFullPathName() == file.getFullPathName())
@@ -95,17 +95,17 @@ int MListBoxModel::indexOfFile (const juce::File& file) const
     return -1;
 }
 
-void MListBoxModel::setFavorite (const juce::File& file)
+void PresetListModel::setFavorite (const juce::File& file)
 {
     changeFavorites ([file] (juce::StringArray& list) { PresetFavorites::add (list, file); });
 }
 
-void MListBoxModel::clearFavorite (const juce::File& file)
+void PresetListModel::clearFavorite (const juce::File& file)
 {
     changeFavorites ([file] (juce::StringArray& list) { PresetFavorites::remove (list, file); });
 }
 
-void MListBoxModel::changeFavorites (std::function<void (juce::StringArray&)> change)
+void PresetListModel::changeFavorites (std::function<void (juce::StringArray&)> change)
 {
     if (stars == nullptr)
         change (favorites);
@@ -113,18 +113,18 @@ void MListBoxModel::changeFavorites (std::function<void (juce::StringArray&)> ch
         stars->change (std::move (change));
 }
 
-void MListBoxModel::reloadFavorites()
+void PresetListModel::reloadFavorites()
 {
     if (stars != nullptr)
         stars->reload();
 }
 
-bool MListBoxModel::isFavorite (const juce::File& file) const
+bool PresetListModel::isFavorite (const juce::File& file) const
 {
     return PresetFavorites::containsExactly (favoriteList(), file);
 }
 
-MListBoxModel::RowGeometry MListBoxModel::rowGeometry (int height)
+PresetListModel::RowGeometry PresetListModel::rowGeometry (int height)
 {
     RowGeometry g;
     g.pad = juce::jmax (2, height / 8);
@@ -134,7 +134,7 @@ MListBoxModel::RowGeometry MListBoxModel::rowGeometry (int height)
     return g;
 }
 
-void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
+void PresetListModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
     if (selected)
         g.fillAll (BrowserLook::selectionColour());
@@ -155,13 +155,13 @@ void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     g.drawText (name, geometry.textX, 0, juce::jmax (4, width - geometry.textX) - 4, height, juce::Justification::centredLeft, true);
 }
 
-juce::String MListBoxModel::getNameForRow (int row)
+juce::String PresetListModel::getNameForRow (int row)
 {
     // What a screen reader says for the row: the preset's name.
     return juce::isPositiveAndBelow (row, files.size()) ? files.getReference (row).getFileNameWithoutExtension() : juce::String();
 }
 
-void MListBoxModel::clickRow (int row, int x, int y)
+void PresetListModel::clickRow (int row, int x, int y)
 {
     if (row >= files.size() || listBox == nullptr)
         return;
@@ -185,7 +185,7 @@ void MListBoxModel::clickRow (int row, int x, int y)
         onClick (file);
 }
 
-void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
+void PresetListModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
 {
     if (row >= files.size() || listBox == nullptr)
         return;
@@ -196,13 +196,13 @@ void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& event)
     clickRow (row, x, y);
 }
 
-void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
+void PresetListModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
     if (row < files.size() && onDoubleClick)
         onDoubleClick (files[row]);
 }
 
-juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
+juce::var PresetListModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
 {
     juce::Array<juce::var> paths;
     for (int i = 0; i < rows.size(); ++i)

@@ -6,7 +6,7 @@
 
 // The preset list of the browser: the presets of one folder (Default first) or the
 // favourites, each row a star and the preset name.
-class MListBoxModel : public juce::ListBoxModel
+class PresetListModel : public juce::ListBoxModel
 {
 public:
     std::function<void (const juce::File&)> onDoubleClick;

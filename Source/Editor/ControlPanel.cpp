@@ -12,7 +12,7 @@ bool isUpperMute (ParamIndex p)
 }
 } // namespace
 
-ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::AudioProcessorEditor (p), presetManager (library), plugin (p)
+ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::AudioProcessorEditor (p), presetBrowser (library), plugin (p)
 {
     auto& state = p.getParameterState();
 
@@ -123,7 +123,7 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
         }
 
     // 7. The preset browser above everything.
-    addAndMakeVisible (presetManager);
+    addAndMakeVisible (presetBrowser);
 }
 
 ControlPanel::~ControlPanel()
@@ -246,7 +246,7 @@ void ControlPanel::resized()
         setSliderPos ((int) (2.0f * r.x), (int) (2.0f * r.y), (int) (2.0f * r.w), (int) (2.0f * r.h), *k.slider, *k.look,
                       area.w, area.h, area.centreX, area.centreY);
     }
-    presetManager.setBounds (scaled (PanelLayout::presetX, PanelLayout::presetY, PanelLayout::presetW, PanelLayout::presetH));
+    presetBrowser.setBounds (scaled (PanelLayout::presetX, PanelLayout::presetY, PanelLayout::presetW, PanelLayout::presetH));
 
     if (auto* osType = knobFor (ParamIndex::OsType))
     {
@@ -370,12 +370,12 @@ void ControlPanel::onCompareSlotChanged (bool bActive)
         copy->look->showFramePair (bActive ? 1 : 0); // arrow to the inactive slot
         copy->button->repaint();
     }
-    resyncPresetManager();
+    resyncPresetBrowser();
 }
 
-void ControlPanel::resyncPresetManager()
+void ControlPanel::resyncPresetBrowser()
 {
-    presetManager.followPresetOfState();
+    presetBrowser.followPresetOfState();
 }
 
 //==============================================================================

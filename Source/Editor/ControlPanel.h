@@ -58,7 +58,7 @@ public:
     Toggle* toggleFor (ParamIndex);
     Toggle* toggleOfKind (PanelLayout::Kind);
 
-    PresetBrowser presetManager;
+    PresetBrowser presetBrowser;
     // Printed beside the oversampling type, shown only while the selector is.
     juce::Label osTypeCaption;
     // The Main Out caption lit while Match Level is on; its tooltip says the gain.
@@ -76,7 +76,7 @@ public:
 
 private:
     void onCompareSlotChanged (bool bActive);
-    void resyncPresetManager();
+    void resyncPresetBrowser();
     void toggleFilterLine (juce::Button* clicked, bool invert, bool upperRow);
     int bandIndexOf (const juce::Component* c) const;
 

@@ -112,7 +112,7 @@ void PluginEditor::handleMenuResult (int id)
     else if (id == menuMatchLevel)
     {
         plugin.setMatchLevel (! plugin.isMatchLevelOn());
-        plugin.hostNotifyPending = true; // the session changed
+        plugin.infoDumpFlipPending = true; // the session changed
         showMatchLevel();
     }
 }
@@ -133,7 +133,7 @@ void PluginEditor::setDefaultSize()
         PresetAlert::showOver (*this, juce::translate ("Set Default Size"), problem);
 
     plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
-    plugin.hostNotifyPending = true;
+    plugin.infoDumpFlipPending = true;
 }
 
 void PluginEditor::showMatchLevel()

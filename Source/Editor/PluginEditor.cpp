@@ -23,14 +23,14 @@ juce::Point<int> PluginEditor::maximumSize()
 PluginEditor::PluginEditor (PluginProcessor& p)
     : juce::AudioProcessorEditor (p), presetLibrary (p), gui (p, presetLibrary), versionWindow (p), responseOverlay (p), plugin (p)
 {
-    hiddenToggleAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        p.getParameterState(), parameterIdOf (ParamIndex::HostNotify), hiddenToggle);
+    infoDumpAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
+        p.getParameterState(), parameterIdOf (ParamIndex::InfoDump), infoDumpSwitch);
 
     // 2. Under AAX the Default preset is loaded on the first opening.
     if (p.formatText.equalsIgnoreCase ("AAX") && ! ExtraValues::anyIn (p.getParameterState().copyState()))
     {
         p.loadDefaultPreset();
-        gui.presetManager.updatePresetNameBox();
+        gui.presetBrowser.updatePresetNameBox();
     }
 
     // 3. The embedded font is the default for all text.
@@ -83,9 +83,9 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     menuButton.setTooltip (juce::translate ("Menu"));
     menuButton.addListener (this);
     addAndMakeVisible (menuButton);
-    hiddenToggle.setLookAndFeel (&hiddenToggleLook);
-    hiddenToggle.addListener (this);
-    addAndMakeVisible (hiddenToggle); // never given bounds: no size, never seen
+    infoDumpSwitch.setLookAndFeel (&infoDumpLook);
+    infoDumpSwitch.addListener (this);
+    addAndMakeVisible (infoDumpSwitch); // never given bounds: no size, never seen
     addChildComponent (versionWindow);
 
     // 9.-11. Timer, version entry, and every click anywhere in the window.
@@ -98,7 +98,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     responseOverlay.onOpenChanged = [this] (bool open) { plugin.extraValues().setResponseOverlay (open); };
     responseOverlay.setOpen (p.extraValues().responseOverlay());
 
-    gui.presetManager.onBrowserShown = [this] (bool open) {
+    gui.presetBrowser.onBrowserShown = [this] (bool open) {
         // The browser covers the bands: the overlay waits under it.
         responseOverlay.setVisible (! open && responseOverlay.isOpen());
         hostKeyboard.applyToComponents();
@@ -117,7 +117,7 @@ bool PluginEditor::mayTakeKeyboard (juce::Component* c) const
 {
     if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
         return true;
-    const auto& browser = gui.presetManager;
+    const auto& browser = gui.presetBrowser;
     return browser.isBrowserOpen() && c != nullptr && (c == &browser || browser.isParentOf (c));
 }
 
@@ -143,9 +143,9 @@ PluginEditor::~PluginEditor()
     stopTimer (shellTimer);
     removeMouseListener (this);
     storeSize();
-    hiddenToggleAttachment.reset();
+    infoDumpAttachment.reset();
     menuButton.setLookAndFeel (nullptr);
-    hiddenToggle.setLookAndFeel (nullptr);
+    infoDumpSwitch.setLookAndFeel (nullptr);
 }
 
 void PluginEditor::resized()
@@ -228,9 +228,9 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
     if (versionWindow.showRequest != 0 && ! clickOn (versionWindow.link))
         versionWindow.showRequest = 0; // the next tick closes it
 
-    auto& pm = gui.presetManager;
-    if (pm.isBrowserOpen() && ! clickOn (pm))
-        pm.setPMVisibility (false);
+    auto& browser = gui.presetBrowser;
+    if (browser.isBrowserOpen() && ! clickOn (browser))
+        browser.setBrowserOpen (false);
 
     // The overlay lets clicks through to the knobs under it: a click there is the
     // knob's; one beside it closes it (but the menu's, which has its own item for it).
@@ -266,11 +266,11 @@ void PluginEditor::timerCallback (int timerID)
     if (presetLibrary.clearMarkIfAsked())
         repaint();
 
-    // 1. Tell the host the state changed: flip the hidden switch's parameter.
-    if (plugin.hostNotifyPending)
+    // 1. Tell the host the state changed: flip InfoDump, the hidden switch.
+    if (plugin.infoDumpFlipPending)
     {
-        plugin.hostNotifyPending = false;
-        hiddenToggle.triggerClick();
+        plugin.infoDumpFlipPending = false;
+        infoDumpSwitch.triggerClick();
     }
 
     // 2. Open or close the card as requested.

@@ -9,7 +9,7 @@
 // The plug-in window: the control panel filling it, the stored and aspect-locked
 // size, the background, the embedded font, the main menu, the "About" card with its
 // blurred backdrop, closing the card and the preset browser on clicks outside them,
-// and a hidden switch through which it tells the host that the state changed.
+// and the hidden InfoDump switch through which it tells the host that the state changed.
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
                      public juce::Slider::Listener,
@@ -78,10 +78,10 @@ public:
     // Over the band section, the knobs under it in reach.
     ResponseOverlay responseOverlay;
     std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
-    PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, hiddenToggleLook { ControlLooks::Look::MenuButton, false };
-    juce::ToggleButton menuButton, hiddenToggle;
+    PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, infoDumpLook { ControlLooks::Look::MenuButton, false };
+    juce::ToggleButton menuButton, infoDumpSwitch;
     PluginProcessor& plugin;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> hiddenToggleAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> infoDumpAttachment;
 
 private:
     juce::TooltipWindow tooltipWindow { this, 800 }; // shows the controls' names on hover

@@ -23,7 +23,7 @@ std::optional<ResponseCurve::Curve> ResponseCurve::measure (const PathSetting& s
                                                             const std::function<bool()>& stop)
 {
     auto measured = setting;
-    measured.values[(size_t) ParamIndex::FloorNoise] = 0.0f; // a response, not a noise
+    measured.values[(size_t) ParamIndex::Grain] = 0.0f; // a response, not a noise
     // Two identical paths, one given the impulse: the response is their difference.
     // A silent path's output may sit a few rounding steps off zero (the DC blockers'
     // single precision), and that is no part of the response.

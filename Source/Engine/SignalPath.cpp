@@ -153,7 +153,7 @@ void SignalPath::setRampTargets() noexcept
     target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOfDecibels) * match);
     target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
     target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
-    target (ramps.noiseLevel, block.on (ParamIndex::FloorNoise) ? 1.0 : 0.0);
+    target (ramps.noiseLevel, block.on (ParamIndex::Grain) ? 1.0 : 0.0);
     target (ramps.airMix, block.on (ParamIndex::AirOn) ? 1.0 : 0.0);
     target (ramps.depthMix, block.on (ParamIndex::DepthOn) ? 1.0 : 0.0);
     const auto& tilt = tiltGains.of (block[ParamIndex::Focus], FilterBankDesign::tiltGains);

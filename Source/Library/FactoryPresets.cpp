@@ -11,15 +11,6 @@ extern const char* const tableText;
 
 namespace
 {
-// "125hz" -> "vt_fb12_125hz_sldr" or "vt_fb12_125hz_btn", whichever exists.
-int parameterFor (const juce::String& key)
-{
-    for (auto* ending : { "_sldr", "_btn" })
-        if (const int index = parameterIndexOf ("vt_fb12_" + key + ending); index >= 0)
-            return index;
-    return -1;
-}
-
 juce::File listFile (const juce::File& root)
 {
     return root.getChildFile (".factory-presets");
@@ -42,7 +33,7 @@ std::vector<Preset> all()
             if (token.isEmpty())
                 continue;
             const auto key = token.upToFirstOccurrenceOf ("=", false, false);
-            const int index = parameterFor (key);
+            const int index = parameterIndexOfKey (key);
             if (index < 0 || ! token.containsChar ('='))
                 p.unknownKeys.add (token);
             else

@@ -57,7 +57,7 @@ inline constexpr Control controls[] = {
 
     { P::Bypass, "", Kind::BypassButton, 3.0f, 2.5f, 30.0f, 19.0f },
     { P::PolarityFlip, "", Kind::PhaseButton, 35.0f, 2.5f, 29.0f, 19.0f },
-    { P::FloorNoise, "", Kind::GrainButton, 66.0f, 2.5f, 42.0f, 19.0f },
+    { P::Grain, "", Kind::GrainButton, 66.0f, 2.5f, 42.0f, 19.0f },
     { P::OsOn, "", Kind::OsButton, 165.0f, 2.5f, 30.0f, 19.0f },
     { P::QA, "", Kind::AButton, 289.0f, 2.5f, 23.0f, 19.0f },
     { P::QB, "", Kind::BButton, 314.0f, 2.5f, 23.0f, 19.0f },

@@ -14,10 +14,10 @@ void PluginProcessor::parameterChanged (const juce::String& parameterID, float n
         return;
     const auto p = (ParamIndex) index;
 
-    if (modificationWatch.load() && p != ParamIndex::Bypass && p != ParamIndex::HostNotify)
-        redDotPending = true;
+    if (modificationWatch.load() && p != ParamIndex::Bypass && p != ParamIndex::InfoDump)
+        modifiedMarkPending = true;
 
-    if (p == ParamIndex::HostNotify)
+    if (p == ParamIndex::InfoDump)
         return;
 
     signalPath->setValue (p, newValue);

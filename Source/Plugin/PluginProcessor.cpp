@@ -272,7 +272,7 @@ void PluginProcessor::stopModificationWatch()
 {
     stopTimer (0);
     modificationWatch = false;
-    redDotPending = false; // a change waiting from before the stop is not an edit
+    modifiedMarkPending = false; // a change waiting from before the stop is not an edit
 }
 
 void PluginProcessor::timerCallback (int timerID)

@@ -119,8 +119,8 @@ public:
     // it is saved without them, and loading one leaves them as they are.
     void writeState (juce::MemoryBlock& destination) override { saveState (destination, false); }
     void readState (const void* data, int sizeInBytes) override { loadState (data, sizeInBytes, true); }
-    bool isModified() const override { return redDotState; }
-    void setModified (bool on) override { redDotState = on; }
+    bool isModified() const override { return modifiedMark; }
+    void setModified (bool on) override { modifiedMark = on; }
     void startModificationWatch() override;
     void stopModificationWatch() override;
     // The factory presets' states, made by one fresh processor (created at the first
@@ -160,10 +160,10 @@ public:
     // Creates the Default preset in the library when it holds none, then loads every
     // Default preset found there.
     void loadDefaultPreset();
-    std::atomic<bool> redDotPending { false };
-    bool hostNotifyPending = false;
+    std::atomic<bool> modifiedMarkPending { false };
+    bool infoDumpFlipPending = false;
 
-    bool redDotState = false;
+    bool modifiedMark = false;
 
     juce::String formatText;
     juce::String systemText;

@@ -54,6 +54,6 @@ void PluginProcessor::setCurrentProgram (int index)
     const auto windowSize = extras.storedWindowSize();
     loadState (bytes.getData(), (int) bytes.getSize(), true);
     extras.setStoredWindowSize (windowSize);
-    redDotState = false;
+    modifiedMark = false;
     afterProgramChange.triggerAsyncUpdate();
 }

@@ -151,10 +151,10 @@ void PluginProcessor::loadDefaultPreset()
 void PluginProcessor::markPendingModification()
 {
     // An edit made less than a tick ago belongs to the settings it was made in.
-    if (redDotPending.exchange (false))
+    if (modifiedMarkPending.exchange (false))
     {
         extras.setModifiedMark (true);
-        redDotState = true;
+        modifiedMark = true;
     }
 }
 

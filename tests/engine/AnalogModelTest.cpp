@@ -77,7 +77,7 @@ TEST (AirLowPass, SmoothsTargetsWithTenHertzAndBlocksDc)
     EXPECT_EQ (air.block.sallenKey.context.getSampleRate(), 96000.0);
 }
 
-TEST (StkContext, IgnoresNonPositiveRatesAndRegistersOnce)
+TEST (SampleRateContext, IgnoresNonPositiveRatesAndRegistersOnce)
 {
     analog::SampleRateContext ctx;
     struct Counter : analog::SampleRateClient

@@ -97,5 +97,5 @@ TEST (PanelLayoutTable, EveryParameterButInfoDumpHasExactlyOneControl)
         if (c.parameter != PanelLayout::noParameter)
             ++uses[(int) c.parameter];
     for (int i = 0; i < numParameters; ++i)
-        EXPECT_EQ (uses[i], i == (int) ParamIndex::HostNotify ? 0 : 1) << juce::String (parameterTable()[(size_t) i].id);
+        EXPECT_EQ (uses[i], i == (int) ParamIndex::InfoDump ? 0 : 1) << juce::String (parameterTable()[(size_t) i].id);
 }

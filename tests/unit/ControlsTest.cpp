@@ -226,7 +226,7 @@ struct Key
 };
 } // namespace
 
-TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
+TEST (ImageKey, ShowsTheFrameOfItsStateUnlessSuppressed)
 {
     Key key (ControlLooks::Look::MuteButton);
     const auto frames = key.laf.frames;
@@ -244,7 +244,7 @@ TEST (ImageButton, ShowsTheFrameOfItsStateUnlessSuppressed)
     EXPECT_TRUE (key.laf.imageFor (true, false).getPixelAt (46, 46) == frames[1].getPixelAt (46, 46));
 }
 
-TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
+TEST (ImageKey, PressDisplayFollowsTheMouseButtonNotTheState)
 {
     ImageKey arrow (ControlLooks::Look::NextArrowButton, false);
     arrow.pressDisplay = 1;
@@ -252,7 +252,7 @@ TEST (ImageButton, PressDisplayFollowsTheMouseButtonNotTheState)
     EXPECT_TRUE (arrow.imageFor (false, true).getPixelAt (11, 19) == arrow.frames[1].getPixelAt (11, 19));
 }
 
-TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
+TEST (ImageKey, CopyButtonSwitchesBetweenItsTwoFramePairs)
 {
     ImageKey copy (ControlLooks::Look::AbCopyButton, false);
     ASSERT_EQ (copy.frames.size(), 4);
@@ -264,7 +264,7 @@ TEST (ImageButton, CopyButtonSwitchesBetweenItsTwoFramePairs)
     EXPECT_TRUE (copy.onImage.getPixelAt (32, 19) == copy.frames[1].getPixelAt (32, 19));
 }
 
-TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
+TEST (ImageKey, MomentaryButtonsReleaseSilentlyAfter100ms)
 {
     Key menu (ControlLooks::Look::MenuButton, true, 62, 38);
     int notifications = 0;
@@ -279,7 +279,7 @@ TEST (ImageButton, MomentaryButtonsReleaseSilentlyAfter100ms)
     EXPECT_EQ (notifications, 0);
 }
 
-TEST (ImageButton, ClickZonesAndHitAreas)
+TEST (ImageKey, ClickZonesAndHitAreas)
 {
     // The split key: a press at 10 % height is outside the zone and flips back.
     Key split (ControlLooks::Look::SplitButton, false, 85, 65);
@@ -308,7 +308,7 @@ TEST (ImageButton, ClickZonesAndHitAreas)
     EXPECT_FALSE (b.hitTest (80, 50));
 }
 
-TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
+TEST (ImageKey, DisabledTextButtonDrawsItsLabelFaint)
 {
     // A key's lettering is ink; on a disabled key (or in a disabled panel) it fades.
     auto brightestPixel = [] (bool enabled) {
@@ -330,7 +330,7 @@ TEST (ImageButton, DisabledTextButtonDrawsItsLabelFaint)
     EXPECT_NEAR (brightestPixel (false), Palette::inkFaint.getBrightness(), 0.06f);
 }
 
-TEST (ImageButton, SnapshotsOffAndOnForEveryType)
+TEST (ImageKey, SnapshotsOffAndOnForEveryType)
 {
     struct Case
     {

@@ -1,6 +1,6 @@
 // The real editor on the real processor, headless: placement, the window size and
 // its storage, A/B compare, RND, the mute-row and keyboard shortcuts, the hidden
-// host-notify switch and the menu's guides. Folders are temporary.
+// InfoDump switch and the menu's guides. Folders are temporary.
 #include "TestSupport.h"
 #include "Editor/PluginEditor.h"
 #include "Look/Artwork.h"
@@ -172,7 +172,7 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
         defaultFile.loadFileAsData (bytes);
         return testsupport::stateText (bytes);
     };
-    const float dumpBefore = parameterOf (*rig.processor, ParamIndex::HostNotify).getValue();
+    const float dumpBefore = parameterOf (*rig.processor, ParamIndex::InfoDump).getValue();
 
     e.handleMenuResult (PluginEditor::menuSetDefaultSize);
     EXPECT_TRUE (entries().contains ("<EXTRA id=\"vt_fb12_width\" value=\"1167.0\"/>")) << entries();
@@ -189,13 +189,13 @@ TEST (Editor, SetDefaultSizeWritesTheDefaultPresetsAndTellsTheHost)
     // The host hears of it through one flip of the hidden switch per request.
     e.timerCallback (0);
     pumpMessages();
-    const float dumpAfter = parameterOf (*rig.processor, ParamIndex::HostNotify).getValue();
+    const float dumpAfter = parameterOf (*rig.processor, ParamIndex::InfoDump).getValue();
     EXPECT_NE (dumpAfter, dumpBefore);
     e.timerCallback (0);
     pumpMessages();
-    EXPECT_EQ (parameterOf (*rig.processor, ParamIndex::HostNotify).getValue(), dumpAfter);
-    EXPECT_TRUE (e.hiddenToggle.getBounds().isEmpty());
-    EXPECT_FALSE (e.hiddenToggle.isShowing() && ! e.hiddenToggle.getBounds().isEmpty());
+    EXPECT_EQ (parameterOf (*rig.processor, ParamIndex::InfoDump).getValue(), dumpAfter);
+    EXPECT_TRUE (e.infoDumpSwitch.getBounds().isEmpty());
+    EXPECT_FALSE (e.infoDumpSwitch.isShowing() && ! e.infoDumpSwitch.getBounds().isEmpty());
 
     // With no Default preset nothing on disk changes.
     defaultFile.deleteFile();
@@ -255,7 +255,7 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     EditorRig rig;
     rig.open();
     auto& p = *rig.processor;
-    auto& manager = rig.gui().presetManager;
+    auto& manager = rig.gui().presetBrowser;
     auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     const auto loadPreset = [&] (const char* name, float focus) {
         setParameter (p, ParamIndex::Focus, focus);
@@ -273,23 +273,23 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     manager.library.watchForEdits();
     setParameter (p, ParamIndex::Focus, 30.0f); // an edit in B, switched away from within its tick
     rig.clickWith (ab, {});                     // to A: unmodified
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     EXPECT_EQ (nameShown(), "Kick Punch");
     setParameter (p, ParamIndex::Focus, 7.0f); // the switch's own load is no edit ...
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     manager.library.watchForEdits(); // ... but an edit after it is
     loadPreset ("Snare Crack", 9.0f);
 
     rig.clickWith (ab, {}); // to B: Kick Punch, modified
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
     EXPECT_EQ (nameShown(), "Kick Punch");
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), 30.0f);
     rig.clickWith (ab, {}); // to A: Snare Crack, unmodified
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     EXPECT_EQ (nameShown(), "Snare Crack");
     rig.clickWith (ab, {});
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
 }
 
 TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)
@@ -428,7 +428,7 @@ TEST (Editor, InAHostOnlyTextFieldsAndTheOpenBrowserTakeTheKeyboard)
 {
     EditorRig rig;
     auto& editor = rig.open();
-    auto& browser = rig.gui().presetManager;
+    auto& browser = rig.gui().presetBrowser;
     auto& knob = *rig.gui().bandKnobs[0];
     const auto takes = [] (juce::Component& c) { return c.getMouseClickGrabsKeyboardFocus() || c.getWantsKeyboardFocus(); };
 
@@ -439,7 +439,7 @@ TEST (Editor, InAHostOnlyTextFieldsAndTheOpenBrowserTakeTheKeyboard)
     juce::TextEditor field;
     EXPECT_TRUE (editor.mayTakeKeyboard (&field));
 
-    browser.setPMVisibility (true);
+    browser.setBrowserOpen (true);
     EXPECT_TRUE (browser.tree.getWantsKeyboardFocus() && browser.tree.getMouseClickGrabsKeyboardFocus());
     EXPECT_TRUE (browser.list.getWantsKeyboardFocus());
     EXPECT_FALSE (takes (knob));
@@ -577,15 +577,15 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
 {
     EditorRig rig;
     auto& e = rig.open();
-    auto& pm = rig.gui().presetManager;
-    pm.setPMVisibility (true);
+    auto& browser = rig.gui().presetBrowser;
+    browser.setBrowserOpen (true);
     // The click's own position decides, wherever the pointer is by the time the
     // event is handled: one inside the browser keeps it open, one outside closes it.
-    const auto insideBrowser = e.getLocalPoint (&pm, pm.getLocalBounds().getCentre()).toFloat();
+    const auto insideBrowser = e.getLocalPoint (&browser, browser.getLocalBounds().getCentre()).toFloat();
     e.mouseDown (rig.mouseEvent (e, {}, 1, insideBrowser));
-    EXPECT_TRUE (pm.isBrowserOpen());
+    EXPECT_TRUE (browser.isBrowserOpen());
     e.mouseDown (rig.mouseEvent (e, {}, 1)); // the corner, nowhere near the panel
-    EXPECT_FALSE (pm.isBrowserOpen());
+    EXPECT_FALSE (browser.isBrowserOpen());
 
     e.handleMenuResult (PluginEditor::menuAbout);
     EXPECT_EQ (e.versionWindow.showRequest, 1);
@@ -694,10 +694,10 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
     }
     EXPECT_EQ (e.menuButton.getTooltip(), "Menu");
     // The browser's rows: the preset's and the folder's names.
-    auto& pm = e.gui.presetManager;
-    ASSERT_GT (pm.listModel.getNumRows(), 0);
-    EXPECT_EQ (pm.listModel.getNameForRow (0), pm.listModel.files[0].getFileNameWithoutExtension());
-    auto* folder = PresetBrowser::findItemForDir (pm.rootItem.get(), rig.presets());
+    auto& browser = e.gui.presetBrowser;
+    ASSERT_GT (browser.listModel.getNumRows(), 0);
+    EXPECT_EQ (browser.listModel.getNameForRow (0), browser.listModel.files[0].getFileNameWithoutExtension());
+    auto* folder = PresetBrowser::findItemForDir (browser.rootItem.get(), rig.presets());
     ASSERT_NE (folder, nullptr);
     EXPECT_EQ (folder->getAccessibilityName(), rig.presets().getFileName());
 }

@@ -215,14 +215,14 @@ TEST (ParameterHandling, InfoDumpAndBypassNeverMarkThePresetModified)
 {
     PluginProcessor p;
     p.startModificationWatch();
-    setParameter (p, ParamIndex::HostNotify, 1.0f);
+    setParameter (p, ParamIndex::InfoDump, 1.0f);
     setParameter (p, ParamIndex::Bypass, 1.0f);
-    EXPECT_FALSE (p.redDotPending.load());
-    EXPECT_EQ (p.getMirror (ParamIndex::HostNotify), 0.0f); // keeps its start value
+    EXPECT_FALSE (p.modifiedMarkPending.load());
+    EXPECT_EQ (p.getMirror (ParamIndex::InfoDump), 0.0f); // keeps its start value
     setParameter (p, ParamIndex::Focus, 10.0f);
-    EXPECT_TRUE (p.redDotPending.load());
+    EXPECT_TRUE (p.modifiedMarkPending.load());
     p.timerCallback (0);
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
     EXPECT_EQ (p.extraValues().modifiedMark(), true);
     p.stopModificationWatch();
 }

@@ -64,7 +64,7 @@ TEST (Favorites, SetClearAndPersistAcrossANewStore)
     const auto snare = touch (dir.file.getChildFile ("Drums/Snare.FB12preset"));
     {
         FavoriteStars stars (PresetFavorites::settingsFile());
-        MListBoxModel model;
+        PresetListModel model;
         model.stars = &stars;
         model.setFavorite (kick);
         model.setFavorite (kick);
@@ -79,7 +79,7 @@ TEST (Favorites, SetClearAndPersistAcrossANewStore)
     EXPECT_EQ (list[0], kick.getFullPathName());
 
     // Case: an entry differing only in case does not mark the row, and clearing removes both.
-    MListBoxModel model;
+    PresetListModel model;
     model.favorites = { kick.getFullPathName().toUpperCase() };
     EXPECT_FALSE (model.isFavorite (kick));
     model.setFavorite (kick);
@@ -95,7 +95,7 @@ TEST (PresetList, FolderModeListsDefaultFirstThenSortedPresets)
         touch (dir.file.getChildFile (name));
     dir.file.getChildFile ("Sub").createDirectory();
 
-    MListBoxModel model;
+    PresetListModel model;
     model.setDirectory (dir.file);
     EXPECT_EQ (names (model.files), juce::StringArray ({ "Default", "A", "b", "c10", "c9" }));
     EXPECT_EQ (model.indexOfFile (dir.file.getChildFile ("b.FB12preset")), 2);
@@ -112,7 +112,7 @@ TEST (PresetList, FavouritesModeListsExistingFavouritesSortedWithoutPromotingDef
     const auto kickA = touch (dir.file.getChildFile ("a/Kick.FB12preset"));
     const auto kickB = touch (dir.file.getChildFile ("b/Kick.FB12preset"));
     const auto def = touch (dir.file.getChildFile ("Default.FB12preset"));
-    MListBoxModel model;
+    PresetListModel model;
     model.currentDirectory = dir.file;
     model.favorites = { zed.getFullPathName(), kickA.getFullPathName(), kickB.getFullPathName(), def.getFullPathName(),
                         dir.file.getChildFile ("gone.FB12preset").getFullPathName(), dir.file.getChildFile ("a").getFullPathName() };
@@ -126,7 +126,7 @@ TEST (PresetList, FavouritesModeListsExistingFavouritesSortedWithoutPromotingDef
 
 TEST (PresetList, RowGeometryAndStarHitBoxForRowHeight19)
 {
-    const auto g = MListBoxModel::rowGeometry (19);
+    const auto g = PresetListModel::rowGeometry (19);
     EXPECT_EQ (g.pad, 2);
     EXPECT_EQ (g.star, 15);
     EXPECT_EQ (g.gap, 6);
@@ -139,7 +139,7 @@ TEST (PresetList, RowGeometryAndStarHitBoxForRowHeight19)
     // Through a real list: a star click toggles without loading; a click beside it loads.
     TempFolder dir;
     const auto preset = touch (dir.file.getChildFile ("Pad.FB12preset"));
-    MListBoxModel model;
+    PresetListModel model;
     PresetListBox list ("File List", &model);
     model.listBox = &list;
     list.setRowHeight (19);
@@ -165,7 +165,7 @@ TEST (PresetList, DragDescriptionCarriesPresetPathsOnly)
     TempFolder dir;
     touch (dir.file.getChildFile ("A.FB12preset"));
     touch (dir.file.getChildFile ("B.FB12preset"));
-    MListBoxModel model;
+    PresetListModel model;
     model.setDirectory (dir.file);
     juce::SparseSet<int> rows;
     rows.addRange ({ 0, 2 });
@@ -197,9 +197,9 @@ TEST (PresetTree, SubfoldersLoadLazilyInNaturalOrder)
     auto* presetsOnly = dynamic_cast<FolderTreeItem*> (root.getSubItem (6));
     EXPECT_FALSE (presetsOnly->mightContainSubItems()); // no chevron
     const juce::File nowhere ("/nonexistent-fb12");
-    EXPECT_EQ (MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile ("x007"), nowhere.getChildFile ("X7")), 0);
-    EXPECT_LT (MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile ("Folder 2"), nowhere.getChildFile ("folder 10")), 0);
-    EXPECT_LT (MTreeItemFoldersFirstNaturalComparator::compareFiles (dir.file.getChildFile ("b"), nowhere.getChildFile ("a")), 0); // folders first
+    EXPECT_EQ (FolderOrder::compareFiles (nowhere.getChildFile ("x007"), nowhere.getChildFile ("X7")), 0);
+    EXPECT_LT (FolderOrder::compareFiles (nowhere.getChildFile ("Folder 2"), nowhere.getChildFile ("folder 10")), 0);
+    EXPECT_LT (FolderOrder::compareFiles (dir.file.getChildFile ("b"), nowhere.getChildFile ("a")), 0); // folders first
     view.setRootItem (nullptr);
 }
 
@@ -207,7 +207,7 @@ TEST (PresetTree, NaturalOrderComparesNumbersOfAnyLength)
 {
     const juce::File nowhere ("/nonexistent-fb12");
     auto compare = [&] (const char* a, const char* b) {
-        return MTreeItemFoldersFirstNaturalComparator::compareFiles (nowhere.getChildFile (a), nowhere.getChildFile (b));
+        return FolderOrder::compareFiles (nowhere.getChildFile (a), nowhere.getChildFile (b));
     };
     struct Case
     {

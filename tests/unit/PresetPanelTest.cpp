@@ -245,14 +245,14 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     rig.library->watchForEdits();
     setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
     rig.processor->timerCallback (0);
-    ASSERT_TRUE (rig.processor->redDotState);
+    ASSERT_TRUE (rig.processor->modifiedMark);
     PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     rig.panel->saveCurrentPreset();
     PresetFiles::replaceHookForTests = nullptr;
     auto bytesOf = [] (const juce::File& f) { juce::MemoryBlock m; f.loadFileAsData (m); return m; };
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
-    EXPECT_TRUE (rig.processor->redDotState);
+    EXPECT_TRUE (rig.processor->modifiedMark);
     EXPECT_TRUE (rig.processor->extraValues().modifiedMark());
 
     // Command+S saves at once while the browser is open: the list passes it on to
@@ -264,7 +264,7 @@ TEST (PresetPanel, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFile
     const auto saved = bytesOf (lead);
     EXPECT_NE (saved, written);
 
-    rig.panel->setPMVisibility (false);
+    rig.panel->setBrowserOpen (false);
     setParameter (*rig.processor, ParamIndex::Focus, 17.0f);
     EXPECT_FALSE (rig.panel->keyPressed (commandS, rig.panel.get()));
     EXPECT_EQ (bytesOf (lead), saved);
@@ -460,7 +460,7 @@ TEST (PresetPanel, DeleteMovesToTheDesktopTrashOrAsksBeforeDeletingForGood)
     const auto info = data.getChildFile ("Trash/info/Bass.FB12preset.trashinfo").loadFileAsString();
     EXPECT_TRUE (info.startsWith ("[Trash Info]\nPath=" + bass.getFullPathName().replace (" ", "%20") + "\nDeletionDate=")) << info;
     // The settings are no longer saved anywhere: the modified mark says so.
-    EXPECT_TRUE (rig.processor->redDotState);
+    EXPECT_TRUE (rig.processor->modifiedMark);
 
     // A second file of the same name gets its own entry.
     rig.writePreset ("Bass", 6.0f);
@@ -578,11 +578,11 @@ TEST (PresetPanel, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen)
     rig.panel->timerCallback (0);
     EXPECT_EQ (rig.panel->nameStrip.nameBox.getButtonText(), presets[4].name);
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     rig.library->watchForEdits(); // a second later
     setParameter (p, ParamIndex::Focus, 21.0f);
     p.timerCallback (0);
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
 }
 
 TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
@@ -596,33 +596,33 @@ TEST (PresetPanel, TheModifiedMarkFollowsRealEditsOnly)
     // A load clears the mark, asks the editor's tick to clear it once more, and the
     // watch starts a second later (the library's timer).
     rig.clickRow (1);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     EXPECT_TRUE (rig.library->clearMarkIfAsked());
     EXPECT_FALSE (rig.library->clearMarkIfAsked());
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     setParameter (p, ParamIndex::Focus, 12.0f); // within the second: no mark
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
 
     rig.library->watchForEdits();
     setParameter (p, ParamIndex::Focus, 13.0f);
     p.timerCallback (0);
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
     EXPECT_EQ (p.extraValues().modifiedMark(), true);
 
     // The mark comes back from the plug-in state with a new panel.
     rig.open();
-    EXPECT_TRUE (p.redDotState);
+    EXPECT_TRUE (p.modifiedMark);
 
     // A save never sets it.
     PanelRig::click (rig.panel->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.panel->list.selectRow (1);
     rig.panel->saveCurrentPreset();
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
     p.timerCallback (0);
-    EXPECT_FALSE (p.redDotState);
+    EXPECT_FALSE (p.modifiedMark);
 }
 
 TEST (PresetPanel, TheModifiedMarkSitsBesideTheNameInTheDevicesRed)
@@ -716,10 +716,10 @@ TEST (PresetPanel, HostileLibraryEntriesAreNeverFollowedOrReadWhole)
     juce::StringArray shown;
     PresetBrowser::forEachSubtree (*rig.panel->presetRootItem, [&] (FolderTreeItem& item, int) { shown.add (item.getFile().getFileName()); });
     EXPECT_FALSE (shown.contains ("Loop") || shown.contains ("Everything"));
-    rig.panel->setPMVisibility (false);
+    rig.panel->setBrowserOpen (false);
     rig.showFolder (current.getParentDirectory());
     rig.clickRow (0);
-    rig.panel->setPMVisibility (false);
+    rig.panel->setBrowserOpen (false);
     PanelRig::click (rig.panel->nameStrip.nameBox);
     EXPECT_EQ (rig.panel->currentFolder(), current.getParentDirectory());
     PanelRig::click (rig.panel->nameStrip.nextButton);

@@ -25,7 +25,7 @@ std::vector<Configuration> configurations()
         { "os type 0", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 0.0f }, { ParamIndex::Density, 0.8f } } },
         { "os type 1", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 1.0f }, { ParamIndex::Density, 0.8f } } },
         { "os type 2", { { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 2.0f }, { ParamIndex::Density, 0.8f } } },
-        { "noise", { { ParamIndex::FloorNoise, 1.0f } } },
+        { "noise", { { ParamIndex::Grain, 1.0f } } },
         { "air and depth", { { ParamIndex::AirOn, 1.0f }, { ParamIndex::AirRes, 1.0f }, { ParamIndex::DepthOn, 1.0f }, { ParamIndex::DepthRes, 1.0f } } },
         { "delays", { { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 99.0f } } },
         { "parallel", { { ParamIndex::ParDelta, 1.0f }, { ParamIndex::PolarityFlip, 1.0f }, { ParamIndex::Focus, -100.0f } } },

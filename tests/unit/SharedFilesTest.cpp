@@ -92,7 +92,7 @@ TEST (SharedFiles, InstancesStarPresetsWithoutDroppingEachOthersStars)
     // read at start.
     FavoriteStars starsA (file), starsB (file);
     const PresetFavorites::Store storeA (file), storeB (file);
-    MListBoxModel a, b;
+    PresetListModel a, b;
     a.stars = &starsA;
     b.stars = &starsB;
     a.reloadFavorites();

@@ -207,7 +207,7 @@ TEST (SignalPath, FloorNoiseFollowsTheInputLevelWithinItsBounds)
             r.set (ParamIndex::ParDelta, 1.0f);
             r.set (ParamIndex::Blend, 1.0f);
             r.set (ParamIndex::DeltaVol, c.deltaVol);
-            r.set (ParamIndex::FloorNoise, noise ? 1.0f : 0.0f);
+            r.set (ParamIndex::Grain, noise ? 1.0f : 0.0f);
             r.prepare();
             juce::AudioBuffer<double> in (2, 4096);
             in.clear();
@@ -406,7 +406,7 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
              { ParamIndex::AirOn, 1.0f },
              { ParamIndex::TimeLOn, 1.0f },
              { ParamIndex::Density, 0.7f },
-             { ParamIndex::FloorNoise, 1.0f },
+             { ParamIndex::Grain, 1.0f },
              { ParamIndex::OsOn, 1.0f },
          })
         rig.set (id, v);

@@ -129,7 +129,7 @@ TEST (Silence, NeverRestsWhileSomethingStillSoundsOrMoves)
     // With the noise floor on the path never rests: its noise runs on.
     {
         Rig rig (256);
-        setParameter (rig.processor, ParamIndex::FloorNoise, 1.0f);
+        setParameter (rig.processor, ParamIndex::Grain, 1.0f);
         rig.play (1.0, true);
         rig.play (6.0, false);
         EXPECT_FALSE (rig.processor.getSignalPath().isResting());
@@ -244,7 +244,7 @@ TEST (Silence, EverySettingWithoutTheNoiseFloorRestsOnceItsTailHasPassed)
         Rig rig (512, [&state = state] (P& p) {
             if (state.getSize() > 0)
                 p.setStateInformation (state.getData(), (int) state.getSize());
-            setParameter (p, ParamIndex::FloorNoise, 0.0f);
+            setParameter (p, ParamIndex::Grain, 0.0f);
         });
         const auto& p = rig.processor;
         // The settings' coefficient glides arrive within seconds at this block size.

@@ -61,7 +61,7 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndExtraValue)
         SCOPED_TRACE (id);
         EXPECT_EQ (restored.getParameterState().getParameter (id)->getValue(),
                    source.getParameterState().getParameter (id)->getValue());
-        if (i != (int) ParamIndex::HostNotify)
+        if (i != (int) ParamIndex::InfoDump)
         {
             EXPECT_EQ (restored.getMirror ((ParamIndex) i), source.getMirror ((ParamIndex) i));
         }

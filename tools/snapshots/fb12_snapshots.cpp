@@ -117,16 +117,16 @@ int main (int argc, char** argv)
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("editor-1x.png"));
 
     // The preset browser: a folder listed, one favourite, a selected row, the mark on.
-    auto& pm = editor.gui.presetManager;
+    auto& browser = editor.gui.presetBrowser;
     const auto drums = root.getChildFile ("Drums");
-    pm.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
-    pm.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
-    pm.nameStrip.nameBox.setToggleState (! pm.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
-    processor.redDotState = true;
+    browser.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
+    browser.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
+    browser.nameStrip.nameBox.setToggleState (! browser.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
+    processor.modifiedMark = true;
     settle();
-    const auto strip = pm.getBounds().withHeight (pm.nameStrip.nameBox.getBottom() + 4).expanded (8, 4);
+    const auto strip = browser.getBounds().withHeight (browser.nameStrip.nameBox.getBottom() + 4).expanded (8, 4);
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-browser.png"));
-    pm.setPMVisibility (false);
+    browser.setBrowserOpen (false);
     writePng (editor.createComponentSnapshot (strip, true, scale), out.getChildFile ("preset-strip.png"));
 
     // The response overlay with the analyser running: a second of pink noise played
