@@ -101,8 +101,7 @@ target_compile_definitions(FB12Tesselon
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
-    JucePlugin_LV2URI="${FB12_LV2_URI}"
-    FB12_VERSION_STRING="${PROJECT_VERSION}")
+    JucePlugin_LV2URI="${FB12_LV2_URI}")
 
 target_link_libraries(FB12Tesselon
   PRIVATE

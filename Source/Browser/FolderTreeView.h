@@ -61,7 +61,6 @@ public:
     void refreshWholeTreeAndSelect (const juce::File& target);
     // Later on the message thread: reload the preset root and select folder.
     static void refreshEntireTreeAsyncSelect (FolderTreeView* view, const juce::File& folder);
-    void removeAllSubItemsFromList() { clearSubItems(); }
 
     // The folder's visible subfolders (no dot names, no hidden entries).
     static juce::Array<juce::File> visibleSubfolders (const juce::File& folder);

@@ -13,10 +13,10 @@ enum TimerIDs
 
 PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLibrary)
 {
-    // 1. The library's news: the strip follows its preset; the list its stars.
+    // The library's news: the strip follows its preset; the list its stars.
     library.addListener (this);
 
-    // 2. The tree: favourites, then the preset root, under a root item that shows.
+    // The tree: favourites, then the preset root, under a root item that shows.
     tree.setRootItemVisible (true);
     // Folders open when asked (their contents load then); open by default they would
     // show as open but empty.
@@ -28,7 +28,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     list.setColour (juce::ScrollBar::thumbColourId, Palette::inkFaint);
     rebuildTree ({});
 
-    // 3. The list of the preset root.
+    // The list of the preset root.
     listModel.listBox = &list;
     listModel.setDirectory (library.root());
     list.updateContent();
@@ -50,10 +50,10 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
             favoritesItem->setSelected (true, true);
     };
 
-    // 4. The favourites of this user.
+    // The favourites of this user.
     listModel.stars = &library.favorites();
 
-    // 5. Tree and list with their dark backgrounds and key handlers.
+    // Tree and list with their dark backgrounds and key handlers.
     addAndMakeVisible (tree);
     addAndMakeVisible (list);
     list.setColour (juce::ListBox::backgroundColourId, Palette::well);
@@ -62,7 +62,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     tree.onDrop = [this] (const juce::var& description, const juce::File& folder, bool copy) { return library.drop (description, folder, copy); };
     tree.onFilesDropped = [this] (const juce::StringArray& paths, const juce::File& folder) { return library.importFiles (paths, folder); };
 
-    // 6. Buttons and inline panels; later children paint over earlier ones.
+    // Buttons and inline panels; later children paint over earlier ones.
     setUpButton (saveButton, saveLook, "Save");
     addChildComponent (overwritePanel);
     setUpButton (newFolderButton, newFolderLook, "New Folder");
@@ -114,7 +114,7 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     renamePanel.onConfirm = [this] (const juce::String& name) { rename (name); };
     renamePanel.onCancel = [this] { renamePanel.setVisible (false); resized(); };
 
-    // 7.-11. The panel itself lets clicks through to its children only.
+    // The panel itself lets clicks through to its children only.
     setOpaque (false);
     setInterceptsMouseClicks (false, true);
     startTimer (markTimer, 500);

@@ -16,7 +16,7 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
 {
     auto& state = p.getParameterState();
 
-    // 1. One control per row of the layout table, each named after its parameter.
+    // One control per row of the layout table, each named after its parameter.
     for (const auto& row : PanelLayout::controls)
     {
         const bool bound = row.parameter != PanelLayout::noParameter;
@@ -82,7 +82,7 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
     addChildComponent (matchLevelCaption);
     showMatchLevel (p.isMatchLevelOn(), describeMatchLevel (p.matchLevelReading(), p.isOn (ParamIndex::ParDelta)));
 
-    // 2.-3. The panel at its base size; every control configured.
+    // The panel at its base size; every control configured.
     setSize ((int) PanelLayout::baseWidth, (int) PanelLayout::baseHeight);
     for (auto& t : toggles)
         if (t.layout->parameter != ParamIndex::OsOn)
@@ -100,11 +100,11 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
     // With notification: "OS Type" shows only while OS is on, from the first frame.
     setupButton (*toggleFor (ParamIndex::OsOn)->button, *toggleFor (ParamIndex::OsOn)->look, juce::sendNotification);
 
-    // 4. The Q tables: exactly one on.
+    // The Q tables: exactly one on.
     for (auto q : { ParamIndex::QA, ParamIndex::QB, ParamIndex::QC, ParamIndex::QRnd })
         toggleFor (q)->button->setRadioGroupId (1, juce::dontSendNotification);
 
-    // 5. The Blend strip shows the mode "PAR/DELTA" selects.
+    // The Blend strip shows the mode "PAR/DELTA" selects.
     if (auto* blend = knobFor (ParamIndex::Blend))
     {
         blend->look->parallelMode = p.getMirror (ParamIndex::ParDelta) == 0.0f;
@@ -112,7 +112,7 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
         setupSlider (*blend->slider, *blend->look, juce::dontSendNotification);
     }
 
-    // 6. Tab walks the band knobs in ascending frequency.
+    // Tab walks the band knobs in ascending frequency.
     for (int band = 0; band < Globals::numBands; ++band)
         if (auto* k = knobFor (bandGainParam (band)))
         {
@@ -122,7 +122,7 @@ ControlPanel::ControlPanel (PluginProcessor& p, PresetLibrary& library) : juce::
             k->slider->addKeyListener (this);
         }
 
-    // 7. The preset browser above everything.
+    // The preset browser above everything.
     addAndMakeVisible (presetBrowser);
 }
 

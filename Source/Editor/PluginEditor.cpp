@@ -26,14 +26,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     infoDumpAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         p.getParameterState(), parameterIdOf (ParamIndex::InfoDump), infoDumpSwitch);
 
-    // 2. Under AAX the Default preset is loaded on the first opening.
-    if (p.formatText.equalsIgnoreCase ("AAX") && ! ExtraValues::anyIn (p.getParameterState().copyState()))
-    {
-        p.loadDefaultPreset();
-        gui.presetBrowser.updatePresetNameBox();
-    }
-
-    // 3. The embedded font is the default for all text.
+    // The embedded font is the default for all text.
     Artwork::installDefaultTypeface (juce::LookAndFeel::getDefaultLookAndFeel());
     Artwork::installDefaultTypeface (getLookAndFeel());
     // Tooltips in the device's colours.
@@ -41,13 +34,13 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     getLookAndFeel().setColour (juce::TooltipWindow::textColourId, Palette::ink);
     getLookAndFeel().setColour (juce::TooltipWindow::outlineColourId, Palette::sectionEdge);
 
-    // 4.-5. Guide paths and the background (decoded once per process).
+    // Guide paths and the background (decoded once per process).
     for (int id = 3; id <= 14; ++id)
         guideFiles[(size_t) (id - 3)] = guideFor (id);
     background = Artwork::image ("background");
     smallBackground = Artwork::image ("background_small");
 
-    // 6. The size stored in the state, or the default size.
+    // The size stored in the state, or the default size.
     const auto storedWidth = (float) p.extraValues().windowWidth();
     const auto storedHeight = (float) p.extraValues().windowHeight();
     // Clamped to the limits before anything is laid out: a state may hold 1e9.
@@ -67,14 +60,14 @@ PluginEditor::PluginEditor (PluginProcessor& p)
             desktopScaleApplied = true;
         }
 
-    // 7. Resizable by the host and by the corner, within limits, aspect locked (after
+    // Resizable by the host and by the corner, within limits, aspect locked (after
     // the stored size, which the limits alone constrain).
     setResizable (true, true);
     setResizeLimits (defaultWidth, defaultHeight, largest.x, largest.y);
     if (auto* limits = getConstrainer())
         limits->setFixedAspectRatio (aspectRatio);
 
-    // 8. The children, later ones on top.
+    // The children, later ones on top.
     addAndMakeVisible (gui);
     addChildComponent (responseOverlay);
     menuButton.setLookAndFeel (&menuButtonLook);
@@ -88,7 +81,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     addAndMakeVisible (infoDumpSwitch); // never given bounds: no size, never seen
     addChildComponent (versionWindow);
 
-    // 9.-11. Timer, version entry, and every click anywhere in the window.
+    // Timer, version entry, and every click anywhere in the window.
     startTimer (shellTimer, 100);
     p.extraValues().setEditorVersion (Globals::VersionText);
     addMouseListener (this, true);
@@ -266,14 +259,14 @@ void PluginEditor::timerCallback (int timerID)
     if (presetLibrary.clearMarkIfAsked())
         repaint();
 
-    // 1. Tell the host the state changed: flip InfoDump, the hidden switch.
+    // Tell the host the state changed: flip InfoDump, the hidden switch.
     if (plugin.infoDumpFlipPending)
     {
         plugin.infoDumpFlipPending = false;
         infoDumpSwitch.triggerClick();
     }
 
-    // 2. Open or close the card as requested.
+    // Open or close the card as requested.
     if (versionWindow.showRequest != versionWindow.appliedRequest)
     {
         const bool open = versionWindow.showRequest != 0;

@@ -12,7 +12,6 @@
 // and the hidden InfoDump switch through which it tells the host that the state changed.
 class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
-                     public juce::Slider::Listener,
                      public juce::MultiTimer
 {
 public:
@@ -26,15 +25,8 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
-    void mouseMove (const juce::MouseEvent&) override {}
-    void mouseEnter (const juce::MouseEvent&) override {}
-    void mouseExit (const juce::MouseEvent&) override {}
     void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override {}
-    void mouseUp (const juce::MouseEvent&) override {}
-    void mouseDoubleClick (const juce::MouseEvent&) override {}
     void buttonClicked (juce::Button*) override;
-    void sliderValueChanged (juce::Slider*) override {}
     void timerCallback (int timerID) override;
     void setScaleFactor (float newScale) override;
     void parentHierarchyChanged() override;

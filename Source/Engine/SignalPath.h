@@ -121,7 +121,6 @@ public:
     // New "RND" values: used from the next block.
     void setRandomQTable (const std::array<float, Globals::numFilterSlots>& values) noexcept;
     std::array<float, Globals::numFilterSlots> getRandomQTable() const noexcept { return randomQ.snapshot(); }
-    std::array<float, Globals::numFilterSlots> getCurrentQTable() const noexcept { return currentQ.snapshot(); }
 
     static int oversamplerIndexFor (bool osOn, float osType, double sampleRate) noexcept;
 

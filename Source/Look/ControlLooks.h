@@ -14,7 +14,6 @@ enum class Look
     // Sliders: a frame of a filmstrip chosen by the value, or text.
     BandTopKnob, BandBottomKnob, DensityKnob, FocusStrip, BlendStrip, FoundationKnob, HighBloomKnob, DepthKnob,
     EdgeDepthKnob, AirKnob, EdgeAirKnob, DeltaVolStrip, MainOutStrip, DelayTime, OsTypeSelect, TxSelect,
-    WideStrip, ThreeStepSelect,
     // Keys: the off or on frame of a sprite, or text.
     MuteButton, BypassButton, PhaseButton, GrainButton, OsButton, AirButton, DepthButton, RndButton, AButton,
     BButton, CButton, SplitButton, SumButton, AbSelectButton, AbCopyButton, TimeLeftButton, TimeRightButton,
@@ -76,8 +75,6 @@ inline constexpr Row rows[] = {
     { L::DelayTime, true, nullptr, nullptr, 0, false, false, false, { 0.5f, 0.5f, 1.0f, 1.0f, 1.0f, true } },
     { L::OsTypeSelect, true, "select_ostype", nullptr, 3, true, false, false, plainBox },
     { L::TxSelect, true, "select_tx", nullptr, 5, true, false, false, plainBox },
-    { L::WideStrip, true, "strip_wide", nullptr, 131, false, false, false, { 0.5f, 0.8f, 0.2f, 0.4f, 0.06f, false } },
-    { L::ThreeStepSelect, true, "select_three", nullptr, 3, true, false, false, plainBox },
 
     { L::MuteButton, false, "btn_mute", nullptr, 2, false, false, false, {}, { 0.225f, 0.225f, 0.55f, 0.55f }, keyMargins, true },
     { L::BypassButton, false, "btn_bypass", nullptr, 2 },

@@ -39,7 +39,6 @@ FilmstripKnob::~FilmstripKnob()
     stopTimer (lingerTimer);
     if (slider != nullptr)
     {
-        slider->removeListener (this);
         slider->removeMouseListener (this);
         slider->removeKeyListener (this);
     }
@@ -91,7 +90,6 @@ juce::Rectangle<float> FilmstripKnob::getDrawRectangle() const
 void FilmstripKnob::attachToSlider (juce::Slider& s)
 {
     slider = &s;
-    s.addListener (this);
     s.addMouseListener (this, true);
     s.addKeyListener (this);
 
@@ -241,41 +239,28 @@ void FilmstripKnob::hideValueBoxNow()
         valueBox->setAlpha (0.0f);
 }
 
-void FilmstripKnob::mouseMove (const juce::MouseEvent& e)
+void FilmstripKnob::mouseMove (const juce::MouseEvent&)
 {
-    lastMousePosition = e.getPosition();
     if (! isTimerRunning (fadeInTimer) && ! textMode && getValueBoxAlpha() < 1.0f)
         showValueBox();
 }
 
-void FilmstripKnob::mouseEnter (const juce::MouseEvent& e)
+void FilmstripKnob::mouseEnter (const juce::MouseEvent&)
 {
-    lastMousePosition = e.getPosition();
-    mouseActivity = true;
     if (textMode)
         return;
     showValueBox();
 }
 
-void FilmstripKnob::mouseExit (const juce::MouseEvent& e)
+void FilmstripKnob::mouseExit (const juce::MouseEvent&)
 {
-    lastMousePosition = e.getPosition();
-    mouseActivity = true;
     // Gone soon after the pointer leaves: the box covers the label beneath.
     if (! textMode)
         startTimer (lingerTimer, 300);
 }
 
-void FilmstripKnob::mouseDrag (const juce::MouseEvent& e)
-{
-    lastMousePosition = e.getPosition();
-    mouseActivity = true;
-}
-
 void FilmstripKnob::mouseDown (const juce::MouseEvent& e)
 {
-    lastMousePosition = e.getPosition();
-    mouseActivity = true;
     if (slider == nullptr)
         return;
 

@@ -12,8 +12,7 @@ class FilmstripKnob : public juce::Component,
                       public juce::LookAndFeel_V4,
                       public juce::MultiTimer,
                       public juce::Label::Listener,
-                      public juce::KeyListener,
-                      public juce::Slider::Listener
+                      public juce::KeyListener
 {
 public:
     enum TimerIDs
@@ -41,7 +40,6 @@ public:
     void mouseEnter (const juce::MouseEvent&) override;
     void mouseExit (const juce::MouseEvent&) override;
     void mouseDown (const juce::MouseEvent&) override;
-    void mouseDrag (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
     void mouseDoubleClick (const juce::MouseEvent&) override;
 
@@ -51,7 +49,6 @@ public:
     void fillTextEditorBackground (juce::Graphics&, int width, int height, juce::TextEditor&) override;
     void drawTextEditorOutline (juce::Graphics&, int, int, juce::TextEditor&) override {}
     void timerCallback (int timerID) override;
-    void sliderValueChanged (juce::Slider*) override {}
     bool keyPressed (const juce::KeyPress&, juce::Component*) override;
     using juce::Component::keyPressed;
     void editorShown (juce::Label*, juce::TextEditor&) override {}
@@ -81,10 +78,8 @@ public:
     juce::Component::SafePointer<juce::Slider> slider;  // the slider may go before its look-and-feel
     juce::Component::SafePointer<juce::Label> valueBox; // owned by the slider
     juce::Font font { 17.0f };
-    juce::Point<int> lastMousePosition;
     int normalDragPixels = 250;  // the plain drag's pixels for the full range
     bool fineDragActive = false; // this drag moves a tenth as fast
-    bool mouseActivity = false;
 
     // Takes the slider's events and sets up its value box (again after each new geometry).
     void attachToSlider (juce::Slider&);

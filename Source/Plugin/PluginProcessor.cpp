@@ -46,7 +46,7 @@ PluginProcessor::PluginProcessor (DefaultPreset defaultPreset)
     for (auto& id : parameterIDs)
         parameterState.addParameterListener (id, this);
 
-    if (defaultPreset == DefaultPreset::load && ! formatText.equalsIgnoreCase ("AAX"))
+    if (defaultPreset == DefaultPreset::load)
         loadDefaultPreset();
 
     setProcessingPrecision (doublePrecision);

@@ -537,7 +537,6 @@ int main (int argc, char** argv)
 
     const StringArray txLabels { "LOW", "LM", "MID", "MH", "HIGH" };
     const StringArray osLabels { "2X", "2X HQ", "8X" };
-    const StringArray threeLabels { "I", "II", "III" };
 
     const Strip strips[] = {
         { "knob_band_top", 130, 130, [] (Graphics& g, Rectangle<float> f, float p, int) { drawKnob (g, f, p, amber, 1.0f); } },
@@ -548,9 +547,7 @@ int main (int argc, char** argv)
         { "strip_focus", 57, 379, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, amber, {}); } },
         { "strip_blend_parallel", 56, 381, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, teal, "||"); } },
         { "strip_blend_delta", 56, 381, [] (Graphics& g, Rectangle<float> f, float p, int) { drawFader (g, f, p, pink, String::fromUTF8 ("\xce\x94")); } },
-        { "strip_wide", 450, 52, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f.withWidth (f.getWidth() * 1.8f), p); } },
         { "bar_level", 116, 34, [] (Graphics& g, Rectangle<float> f, float p, int) { drawLevelBar (g, f, p); } },
-        { "select_three", 56, 38, [threeLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, threeLabels, amber); } },
         { "select_ostype", 89, 34, [osLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, osLabels, cyan); } },
         { "select_tx", 67, 38, [txLabels] (Graphics& g, Rectangle<float> f, float, int i) { drawSelector (g, f, i, txLabels, amber); } },
     };
