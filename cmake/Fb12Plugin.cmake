@@ -82,6 +82,14 @@ file(READ "${CMAKE_SOURCE_DIR}/presets/factory.tsv" FB12_FACTORY_TABLE)
 configure_file("${CMAKE_SOURCE_DIR}/cmake/FactoryPresetTable.cpp.in" "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp" @ONLY)
 target_sources(FB12Tesselon PRIVATE "${CMAKE_BINARY_DIR}/generated/FactoryPresetTable.cpp")
 
+# The guides' file names, listed once: for the build that sets them
+# (cmake/Manuals.cmake) and for the editor's menu that opens them.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/docs/manual/guides.txt")
+file(STRINGS "${CMAKE_SOURCE_DIR}/docs/manual/guides.txt" FB12_GUIDES REGEX "^[^#]")
+string(JOIN "\n" FB12_GUIDE_LIST ${FB12_GUIDES})
+configure_file("${CMAKE_SOURCE_DIR}/cmake/GuideList.cpp.in" "${CMAKE_BINARY_DIR}/generated/GuideList.cpp" @ONLY)
+target_sources(FB12Tesselon PRIVATE "${CMAKE_BINARY_DIR}/generated/GuideList.cpp")
+
 # The layers above the engine: state and library, frame, look, browser, editor.
 set(FB12_SOURCES)
 foreach(layer State Library Plugin Look Browser Editor)
@@ -92,22 +100,14 @@ target_sources(FB12Tesselon PRIVATE ${FB12_SOURCES})
 target_include_directories(FB12Tesselon PUBLIC "${CMAKE_SOURCE_DIR}/Source")
 target_link_libraries(FB12Tesselon PUBLIC fb12_engine)
 
-target_compile_definitions(FB12Tesselon
-  PUBLIC
-    JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
-    JUCE_USE_FLAC=0
-    JUCE_USE_OGGVORBIS=0
-    JUCE_VST3_CAN_REPLACE_VST2=0
-    JUCE_DISPLAY_SPLASH_SCREEN=0
-    JUCE_REPORT_APP_USAGE=0
-    JucePlugin_LV2URI="${FB12_LV2_URI}")
+target_compile_definitions(FB12Tesselon PUBLIC JucePlugin_LV2URI="${FB12_LV2_URI}")
 
 target_link_libraries(FB12Tesselon
   PRIVATE
     juce::juce_audio_utils
     juce::juce_dsp
   PUBLIC
+    fb12_framework_config
     fb12_binary_data
     juce::juce_recommended_config_flags
     juce::juce_recommended_warning_flags)

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Builds the twelve guide PDFs the editor's Manuals menu opens: the user guide and the
-quick guide in English, German and Japanese, each dark (light text on the panel's
-colour) and for print (dark on white). Markdown sources in docs/manual are set with
-WeasyPrint; the pictures come from docs/.
+"""Builds the guide PDFs the editor's Manuals menu opens, as docs/manual/guides.txt
+names them: the user guide and the quick guide in English, German and Japanese,
+each dark (light text on the panel's colour, "_D") and for print (dark on white).
+Markdown sources in docs/manual are set with WeasyPrint; the pictures come from docs/.
 
 usage: build-manuals.py OUTDIR"""
 import pathlib
@@ -14,9 +14,17 @@ from weasyprint import HTML
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MANUAL = ROOT / "docs" / "manual"
-PRODUCT = "FB12 Tesselon"
 LANGUAGES = {"EN": "en", "DE": "de", "JA": "ja"}
 DOCUMENTS = {"User Guide": "user-guide.md", "Quick Guide": "quick-guide.md"}
+NAME = re.compile(r"^.* (User Guide|Quick Guide)-(EN|DE|JA)(_D)?\.pdf$")
+
+
+def guides():
+    """(file name, kind, language suffix, dark) for every guide the list names."""
+    for line in (MANUAL / "guides.txt").read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            kind, suffix, dark = NAME.match(line.strip()).groups()
+            yield line.strip(), kind, suffix, dark is not None
 
 
 def page(source: pathlib.Path, language: str, dark: bool, quick: bool) -> str:
@@ -43,16 +51,15 @@ def main() -> int:
         return 2
     out = pathlib.Path(sys.argv[1])
     out.mkdir(parents=True, exist_ok=True)
-    for suffix, language in LANGUAGES.items():
-        for kind, name in DOCUMENTS.items():
-            source = MANUAL / language / name
-            for dark in (True, False):
-                target = out / f"{PRODUCT} {kind}-{suffix}{'_D' if dark else ''}.pdf"
-                html = page(source, language, dark, kind == "Quick Guide")
-                partial = target.with_name("." + target.name + ".part")
-                HTML(string=html, base_url=str(source)).write_pdf(partial)
-                partial.replace(target)  # complete files only
-                print(target)
+    for file_name, kind, suffix, dark in guides():
+        language = LANGUAGES[suffix]
+        source = MANUAL / language / DOCUMENTS[kind]
+        target = out / file_name
+        html = page(source, language, dark, kind == "Quick Guide")
+        partial = target.with_name("." + target.name + ".part")
+        HTML(string=html, base_url=str(source)).write_pdf(partial)
+        partial.replace(target)  # complete files only
+        print(target)
     return 0
 
 

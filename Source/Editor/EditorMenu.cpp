@@ -5,30 +5,25 @@
 #include "../Library/PresetFiles.h"
 #include "../Browser/PresetAlert.h"
 
+namespace Guides
+{
+extern const char* const listText; // docs/manual/guides.txt, compiled in
+}
+
 namespace
 {
-struct Guide
+// The guides' file names in the order of their menu ids, the first id 3.
+const juce::StringArray& guideNames()
 {
-    int id;
-    const char* kind;   // " User Guide-" or " Quick Guide-"
-    const char* suffix; // language and variant
-};
-
-// Ids as the menu numbers them: Print 3-5 and 9-11, Dark 6-8 and 12-14.
-constexpr Guide guides[] = {
-    { 3, " User Guide-", "EN.pdf" },
-    { 4, " User Guide-", "DE.pdf" },
-    { 5, " User Guide-", "JA.pdf" },
-    { 6, " User Guide-", "EN_D.pdf" },
-    { 7, " User Guide-", "DE_D.pdf" },
-    { 8, " User Guide-", "JA_D.pdf" },
-    { 9, " Quick Guide-", "EN.pdf" },
-    { 10, " Quick Guide-", "DE.pdf" },
-    { 11, " Quick Guide-", "JA.pdf" },
-    { 12, " Quick Guide-", "EN_D.pdf" },
-    { 13, " Quick Guide-", "DE_D.pdf" },
-    { 14, " Quick Guide-", "JA_D.pdf" },
-};
+    static const auto names = [] {
+        juce::StringArray list;
+        for (const auto& line : juce::StringArray::fromLines (Guides::listText))
+            if (line.trim().isNotEmpty() && ! line.startsWithChar ('#'))
+                list.add (line.trim());
+        return list;
+    }();
+    return names;
+}
 } // namespace
 
 std::function<bool (const juce::File&)> PluginEditor::openDocument = [] (const juce::File& f) {
@@ -50,18 +45,15 @@ juce::String PluginEditor::missingGuideMessage (const juce::String& guideName)
 
 juce::File PluginEditor::guideFor (int menuId) const
 {
-    for (const auto& g : guides)
-        if (g.id == menuId)
-        {
-            // The first place that has it; else the first place, so the message names it.
-            const auto name = Globals::PluginFolderName + g.kind + g.suffix;
-            const auto folders = PlatformPaths::guideFolders();
-            for (const auto& folder : folders)
-                if (folder.getChildFile (name).existsAsFile())
-                    return folder.getChildFile (name);
-            return folders.getFirst().getChildFile (name);
-        }
-    return {};
+    const auto name = guideNames()[menuId - 3];
+    if (name.isEmpty())
+        return {};
+    // The first place that has it; else the first place, so the message names it.
+    const auto folders = PlatformPaths::guideFolders();
+    for (const auto& folder : folders)
+        if (folder.getChildFile (name).existsAsFile())
+            return folder.getChildFile (name);
+    return folders.getFirst().getChildFile (name);
 }
 
 juce::PopupMenu PluginEditor::makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId)
