@@ -109,18 +109,15 @@ juce::AudioBuffer<Sample> renderGrid (const GridSetting& s, int channels, int bl
     }
 
     juce::MidiBuffer midi;
-    for (int start = 0; start < length; start += blockSize)
-    {
+    forEachBlock (audio, blockSize, [&] (juce::AudioBuffer<Sample>& block, int start) {
         if (! s.automation.empty() && start <= length / 3 && start + blockSize > length / 3)
             for (auto& [id, v] : s.automation)
                 setParameter (p, id, v);
         if (! s.automation.empty() && start <= 2 * length / 3 && start + blockSize > 2 * length / 3)
             for (auto& [id, v] : before)
                 setParameter (p, id, v);
-        const int n = juce::jmin (blockSize, length - start);
-        juce::AudioBuffer<Sample> view (audio.getArrayOfWritePointers(), channels, start, n);
-        p.processBlock (view, midi);
-    }
+        p.processBlock (block, midi);
+    });
     return audio;
 }
 } // namespace testsupport

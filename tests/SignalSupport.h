@@ -9,6 +9,19 @@
 
 namespace testsupport
 {
+// Hands each block of the buffer in turn (the last may be shorter) to process, as a
+// view into the buffer with the block's first sample: the loop of a host's callback.
+template <typename Sample, typename Process>
+void forEachBlock (juce::AudioBuffer<Sample>& buffer, int blockSize, Process&& process)
+{
+    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
+    {
+        juce::AudioBuffer<Sample> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                        juce::jmin (blockSize, buffer.getNumSamples() - start));
+        process (view, start);
+    }
+}
+
 inline juce::AudioBuffer<double> makeSine (int channels, int n, double freq, double fs, double amp = 0.5)
 {
     juce::AudioBuffer<double> b (channels, n);

@@ -73,16 +73,20 @@ inline juce::RangedAudioParameter& parameterOf (PluginProcessor& p, ParamIndex i
     return *p.getParameterState().getParameter (parameterIdOf (index));
 }
 
-// Processes a whole buffer in blocks of blockSize through the double callback.
-inline void processInBlocks (PluginProcessor& p, juce::AudioBuffer<double>& buffer, int blockSize)
+// Processes a whole buffer in blocks of blockSize through the processor's callback.
+template <typename Sample>
+void processInBlocks (PluginProcessor& p, juce::AudioBuffer<Sample>& buffer, int blockSize)
 {
     juce::MidiBuffer midi;
-    for (int start = 0; start < buffer.getNumSamples(); start += blockSize)
-    {
-        const int len = juce::jmin (blockSize, buffer.getNumSamples() - start);
-        juce::AudioBuffer<double> view (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, len);
-        p.processBlock (view, midi);
-    }
+    forEachBlock (buffer, blockSize, [&] (juce::AudioBuffer<Sample>& block, int) { p.processBlock (block, midi); });
+}
+
+// A file with a few bytes in it, its folders made.
+inline juce::File touch (const juce::File& f)
+{
+    f.getParentDirectory().createDirectory();
+    f.replaceWithText ("preset");
+    return f;
 }
 
 // The state's byte form: the magic number, the stored text length (the real one

@@ -223,15 +223,13 @@ TEST (MatchLevel, ABBetweenSettingsSixLUApartComparesAtEqualLoudnessWithoutAClic
     auto sine = makeSine (2, 48000 * 2, 125.0, fs, 0.25);
     juce::MidiBuffer midi;
     const int switchAt = 24064;
-    for (int start = 0; start < sine.getNumSamples(); start += 256)
-    {
+    forEachBlock (sine, 256, [&] (juce::AudioBuffer<double>& block, int start) {
         if (start == switchAt)
             p.switchCompareSlot (1);
         if (start == switchAt + 256)
             waitForMatch (p); // the new gain comes in the next block
-        juce::AudioBuffer<double> view (sine.getArrayOfWritePointers(), 2, start, 256);
-        p.processBlock (view, midi);
-    }
+        p.processBlock (block, midi);
+    });
     double natural = 0.0, worst = 0.0;
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 1; i < sine.getNumSamples(); ++i)

@@ -74,12 +74,7 @@ std::vector<double> play (double rate, const Render& r, double impulse, int& lat
     audio.clear();
     for (int ch = 0; ch < 2; ++ch)
         audio.setSample (ch, impulseAt, impulse);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < total; start += block)
-    {
-        juce::AudioBuffer<double> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (block, total - start));
-        p.processBlock (view, midi);
-    }
+    processInBlocks (p, audio, block);
     return { audio.getReadPointer (0, impulseAt), audio.getReadPointer (0, impulseAt) + fftSize };
 }
 

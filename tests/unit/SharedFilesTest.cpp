@@ -66,13 +66,6 @@ struct PlatformLocations
     ScopedEnvironment unredirected { { "FB12_COMMON_DOCUMENTS", nullptr }, { "FB12_USER_SETTINGS", nullptr } };
 };
 
-juce::File touch (const juce::File& f)
-{
-    f.getParentDirectory().createDirectory();
-    f.replaceWithText ("preset");
-    return f;
-}
-
 juce::StringArray installedList (const juce::File& library)
 {
     auto list = juce::StringArray::fromLines (library.getChildFile (".factory-presets").loadFileAsString());

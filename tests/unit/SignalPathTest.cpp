@@ -423,11 +423,7 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
     const auto input = makeNoise (2, 4000, 3);
     const auto fromPlugin = rig.run (input);
     auto fromEngine = input;
-    for (int start = 0; start < input.getNumSamples(); start += 256)
-    {
-        juce::AudioBuffer<double> view (fromEngine.getArrayOfWritePointers(), 2, start, juce::jmin (256, input.getNumSamples() - start));
-        engine.process (view);
-    }
+    forEachBlock (fromEngine, 256, [&] (juce::AudioBuffer<double>& block, int) { engine.process (block); });
     EXPECT_EQ (maxAbsDifference (fromPlugin, fromEngine), 0.0);
     EXPECT_GT (fromEngine.getRMSLevel (0, 0, 4000), 0.01);
 }

@@ -68,12 +68,7 @@ struct Rig
                 for (int i = 0; i < n; ++i)
                     audio.setSample (ch, i, (float) noise.getSample (ch, i));
         }
-        juce::MidiBuffer midi;
-        for (int start = 0; start < n; start += block)
-        {
-            juce::AudioBuffer<float> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (block, n - start));
-            processor.processBlock (view, midi);
-        }
+        processInBlocks (processor, audio, block);
         return audio;
     }
 

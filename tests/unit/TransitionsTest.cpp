@@ -86,13 +86,11 @@ juce::AudioBuffer<double> play (const Change& c, float initial, int changeAt, in
 
     auto audio = makeSine (2, length, 125.0, fs, 0.5);
     juce::MidiBuffer midi;
-    for (int start = 0; start < length; start += blockSize)
-    {
+    forEachBlock (audio, blockSize, [&] (juce::AudioBuffer<double>& block, int start) {
         if (start == changeAt)
             setParameter (p, c.id, c.to);
-        juce::AudioBuffer<double> view (audio.getArrayOfWritePointers(), 2, start, juce::jmin (blockSize, length - start));
-        p.processBlock (view, midi);
-    }
+        p.processBlock (block, midi);
+    });
     return audio;
 }
 
