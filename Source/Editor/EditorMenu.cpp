@@ -104,7 +104,7 @@ void PluginEditor::handleMenuResult (int id)
     else if (id == menuMatchLevel)
     {
         plugin.setMatchLevel (! plugin.isMatchLevelOn());
-        plugin.infoDumpFlipPending = true; // the session changed
+        plugin.requestInfoDumpFlip(); // the session changed
         showMatchLevel();
     }
 }
@@ -125,7 +125,7 @@ void PluginEditor::setDefaultSize()
         PresetAlert::showOver (*this, juce::translate ("Set Default Size"), problem);
 
     plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
-    plugin.infoDumpFlipPending = true;
+    plugin.requestInfoDumpFlip();
 }
 
 void PluginEditor::showMatchLevel()

@@ -260,11 +260,8 @@ void PluginEditor::timerCallback (int timerID)
         repaint();
 
     // Tell the host the state changed: flip InfoDump, the hidden switch.
-    if (plugin.infoDumpFlipPending)
-    {
-        plugin.infoDumpFlipPending = false;
+    if (plugin.takeInfoDumpFlipRequest())
         infoDumpSwitch.triggerClick();
-    }
 
     // Open or close the card as requested.
     if (versionWindow.showRequest != versionWindow.appliedRequest)

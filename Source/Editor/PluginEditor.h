@@ -14,6 +14,10 @@ class PluginEditor : public juce::AudioProcessorEditor,
                      public juce::Button::Listener,
                      public juce::MultiTimer
 {
+    // The preset library the browser shows: the editor's, given to its views, so
+    // made before them.
+    PresetLibrary presetLibrary;
+
 public:
     // The smallest size, where every text is still comfortably readable.
     static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
@@ -36,16 +40,10 @@ public:
 
     // The main menu (EditorMenu.cpp).
     juce::PopupMenu makeMainMenu();
-    juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
     void handleMenuResult (int id);
-    void displayNoFileFoundMessage (const juce::File& missingGuide);
     // What the missing-guide alert says: the guide, every folder looked in, and how
     // the guides are installed.
     static juce::String missingGuideMessage (const juce::String& guideName);
-    void openVersionWindow();
-    void setDefaultSize();
-    // Lights the Main Out caption while Match Level is on and keeps its tooltip true.
-    void showMatchLevel();
     // The response overlay's place: over the band section, in base units.
     static constexpr float overlayX = 292.0f, overlayY = 33.0f, overlayW = 573.0f, overlayH = 289.0f;
     juce::File guideFor (int menuId) const;
@@ -57,29 +55,36 @@ public:
     // The largest size: 99 % of the area of all displays.
     static juce::Point<int> maximumSize();
 
-    // The preset library the browser shows: the editor's, given to its views.
-    PresetLibrary presetLibrary;
     ControlPanel gui;
     HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
-    // The window opened at the base size enlarged to the desktop's scale.
-    bool desktopScaleApplied = false;
     PopupMenuLookAndFeel menuLook;
-    juce::Image background, smallBackground, backdrop;
-    const juce::Colour dimColour { 0xff232323 };
+    // The About card's blurred view of the panel.
+    juce::Image backdrop;
     AboutCard versionWindow;
     // Over the band section, the knobs under it in reach.
     ResponseOverlay responseOverlay;
-    std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
     PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, infoDumpLook { ControlLooks::Look::MenuButton, false };
     juce::ToggleButton menuButton, infoDumpSwitch;
-    PluginProcessor& plugin;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> infoDumpAttachment;
 
 private:
-    juce::TooltipWindow tooltipWindow { this, 800 }; // shows the controls' names on hover
+    juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
+    void displayNoFileFoundMessage (const juce::File& missingGuide);
+    void openVersionWindow();
+    void setDefaultSize();
+    // Lights the Main Out caption while Match Level is on and keeps its tooltip true.
+    void showMatchLevel();
     void storeSize();
-    juce::Point<int> sizeInState; // (0, 0) until the constructor has placed the window
     void buildBackdrop();
+
+    PluginProcessor& plugin;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> infoDumpAttachment;
+    juce::TooltipWindow tooltipWindow { this, 800 }; // shows the controls' names on hover
+    // The window opened at the base size enlarged to the desktop's scale.
+    bool desktopScaleApplied = false;
+    juce::Image background, smallBackground;
+    const juce::Colour dimColour { 0xff232323 };
+    std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
+    juce::Point<int> sizeInState;          // (0, 0) until the constructor has placed the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

@@ -33,7 +33,7 @@ public:
 
     // The frame shown for a value: stepped types by value, others by proportion.
     int frameIndexFor (double value, float proportion) const;
-    juce::Rectangle<float> getDrawRectangle() const;
+    // The delay selector's readout: milliseconds with one decimal.
     static juce::String delayTimeText (double value) { return juce::String (value, 1); }
 
     void mouseMove (const juce::MouseEvent&) override;
@@ -64,14 +64,23 @@ public:
     float getValueBoxAlpha() const noexcept { return valueBox != nullptr ? valueBox->getAlpha() : 0.0f; }
     // Fades this knob's value box in, and hides any other knob's at once.
     void showValueBox();
-    void hideValueBoxNow();
 
     ControlLooks::Look type;
     bool stepped;
-    bool textMode = false;
     int frameCount = 3;
     juce::Array<juce::Image> frames;
+    // The Blend strip's mode: parallel ("||") or delta.
     bool parallelMode = false;
+
+    // Takes the slider's events and sets up its value box (again after each new geometry).
+    void attachToSlider (juce::Slider&);
+
+private:
+    void changeBoxAlpha (float delta);
+    void hideValueBoxNow();
+    juce::Rectangle<float> getDrawRectangle() const;
+
+    bool textMode = false;
     float sliderWidth = 90.0f, sliderHeight = 90.0f;
     float imageAreaW = 0.0f, imageAreaH = 0.0f;
     float imageCentreX = 0.0f, imageCentreY = 0.0f;
@@ -80,12 +89,6 @@ public:
     juce::Font font { 17.0f };
     int normalDragPixels = 250;  // the plain drag's pixels for the full range
     bool fineDragActive = false; // this drag moves a tenth as fast
-
-    // Takes the slider's events and sets up its value box (again after each new geometry).
-    void attachToSlider (juce::Slider&);
-
-private:
-    void changeBoxAlpha (float delta);
 
     JUCE_DECLARE_NON_COPYABLE (FilmstripKnob)
 };

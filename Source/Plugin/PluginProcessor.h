@@ -13,6 +13,7 @@
 #include "InlineDisplay.h"
 
 #include <atomic>
+#include <utility>
 
 class SignalPath;
 class LevelMatcher;
@@ -157,14 +158,12 @@ private:
 public:
     // The preset library's root folder.
     juce::File presetFolder;
-    // Creates the Default preset in the library when it holds none, then loads every
-    // Default preset found there.
-    void loadDefaultPreset();
-    std::atomic<bool> modifiedMarkPending { false };
-    bool infoDumpFlipPending = false;
+    // The host is to hear that the session changed: the editor flips InfoDump, the
+    // hidden switch, at its next tick (message thread).
+    void requestInfoDumpFlip() noexcept { infoDumpFlipRequested = true; }
+    bool takeInfoDumpFlipRequest() noexcept { return std::exchange (infoDumpFlipRequested, false); }
 
-    bool modifiedMark = false;
-
+    // What the About card shows: the plug-in format and the system.
     juce::String formatText;
     juce::String systemText;
     // The A/B compare. A switch stores the settings in use, with an edit not yet
@@ -176,6 +175,9 @@ public:
     void copyToInactiveCompareSlot();
 
 private:
+    // Creates the Default preset in the library when it holds none, then loads every
+    // Default preset found there.
+    void loadDefaultPreset();
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
     void saveState (juce::MemoryBlock& destination, bool withListeningAids);
@@ -190,6 +192,9 @@ private:
     void markPendingModification();
 
     std::atomic<bool> modificationWatch { false };
+    std::atomic<bool> modifiedMarkPending { false }; // an edit since the last tick of the watch
+    bool modifiedMark = false;
+    bool infoDumpFlipRequested = false;
     std::atomic<bool> latencyReportPending { false };
     juce::AudioBuffer<double> doubleScratch; // the float callback's double copy
     juce::AudioBuffer<double> doubleView;    // refers to the chunk a callback is processing

@@ -273,23 +273,23 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     manager.library.watchForEdits();
     setParameter (p, ParamIndex::Focus, 30.0f); // an edit in B, switched away from within its tick
     rig.clickWith (ab, {});                     // to A: unmodified
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     EXPECT_EQ (nameShown(), "Kick Punch");
     setParameter (p, ParamIndex::Focus, 7.0f); // the switch's own load is no edit ...
     p.timerCallback (0);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     manager.library.watchForEdits(); // ... but an edit after it is
     loadPreset ("Snare Crack", 9.0f);
 
     rig.clickWith (ab, {}); // to B: Kick Punch, modified
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
     EXPECT_EQ (nameShown(), "Kick Punch");
     EXPECT_EQ (p.getMirror (ParamIndex::Focus), 30.0f);
     rig.clickWith (ab, {}); // to A: Snare Crack, unmodified
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     EXPECT_EQ (nameShown(), "Snare Crack");
     rig.clickWith (ab, {});
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
 }
 
 TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)

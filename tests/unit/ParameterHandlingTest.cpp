@@ -217,12 +217,12 @@ TEST (ParameterHandling, InfoDumpAndBypassNeverMarkThePresetModified)
     p.startModificationWatch();
     setParameter (p, ParamIndex::InfoDump, 1.0f);
     setParameter (p, ParamIndex::Bypass, 1.0f);
-    EXPECT_FALSE (p.modifiedMarkPending.load());
+    p.timerCallback (0); // the watch's tick
+    EXPECT_FALSE (p.isModified());
     EXPECT_EQ (p.getMirror (ParamIndex::InfoDump), 0.0f); // keeps its start value
     setParameter (p, ParamIndex::Focus, 10.0f);
-    EXPECT_TRUE (p.modifiedMarkPending.load());
     p.timerCallback (0);
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
     EXPECT_EQ (p.extraValues().modifiedMark(), true);
     p.stopModificationWatch();
 }

@@ -245,14 +245,14 @@ TEST (PresetBrowser, SaveOverwritesExactlyWhatTheProcessorExportsOrKeepsTheOldFi
     rig.library->watchForEdits();
     setParameter (*rig.processor, ParamIndex::Focus, -42.0f);
     rig.processor->timerCallback (0);
-    ASSERT_TRUE (rig.processor->modifiedMark);
+    ASSERT_TRUE (rig.processor->isModified());
     PresetFiles::replaceHookForTests = [] (const juce::File&, const juce::File&) { return false; };
     rig.browser->saveCurrentPreset();
     PresetFiles::replaceHookForTests = nullptr;
     auto bytesOf = [] (const juce::File& f) { juce::MemoryBlock m; f.loadFileAsData (m); return m; };
     EXPECT_EQ (bytesOf (lead), written);
     EXPECT_EQ (rig.alerts, juce::StringArray ({ "Error whilst saving / Couldn't overwrite the selected preset!" }));
-    EXPECT_TRUE (rig.processor->modifiedMark);
+    EXPECT_TRUE (rig.processor->isModified());
     EXPECT_TRUE (rig.processor->extraValues().modifiedMark());
 
     // Command+S saves at once while the browser is open: the list passes it on to
@@ -460,7 +460,7 @@ TEST (PresetBrowser, DeleteMovesToTheDesktopTrashOrAsksBeforeDeletingForGood)
     const auto info = data.getChildFile ("Trash/info/Bass.FB12preset.trashinfo").loadFileAsString();
     EXPECT_TRUE (info.startsWith ("[Trash Info]\nPath=" + bass.getFullPathName().replace (" ", "%20") + "\nDeletionDate=")) << info;
     // The settings are no longer saved anywhere: the modified mark says so.
-    EXPECT_TRUE (rig.processor->modifiedMark);
+    EXPECT_TRUE (rig.processor->isModified());
 
     // A second file of the same name gets its own entry.
     rig.writePreset ("Bass", 6.0f);
@@ -578,11 +578,11 @@ TEST (PresetBrowser, TheNameStripFollowsAStateOrProgramTheHostLoadsWhileItIsOpen
     rig.browser->timerCallback (0);
     EXPECT_EQ (rig.browser->nameStrip.nameBox.getButtonText(), presets[4].name);
     p.timerCallback (0);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     rig.library->watchForEdits(); // a second later
     setParameter (p, ParamIndex::Focus, 21.0f);
     p.timerCallback (0);
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
 }
 
 TEST (PresetBrowser, TheModifiedMarkFollowsRealEditsOnly)
@@ -596,33 +596,33 @@ TEST (PresetBrowser, TheModifiedMarkFollowsRealEditsOnly)
     // A load clears the mark, asks the editor's tick to clear it once more, and the
     // watch starts a second later (the library's timer).
     rig.clickRow (1);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     EXPECT_TRUE (rig.library->clearMarkIfAsked());
     EXPECT_FALSE (rig.library->clearMarkIfAsked());
     p.timerCallback (0);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     setParameter (p, ParamIndex::Focus, 12.0f); // within the second: no mark
     p.timerCallback (0);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
 
     rig.library->watchForEdits();
     setParameter (p, ParamIndex::Focus, 13.0f);
     p.timerCallback (0);
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
     EXPECT_EQ (p.extraValues().modifiedMark(), true);
 
     // The mark comes back from the plug-in state with a new panel.
     rig.open();
-    EXPECT_TRUE (p.modifiedMark);
+    EXPECT_TRUE (p.isModified());
 
     // A save never sets it.
     BrowserRig::click (rig.browser->nameStrip.nameBox);
     rig.showFolder (rig.root());
     rig.browser->list.selectRow (1);
     rig.browser->saveCurrentPreset();
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
     p.timerCallback (0);
-    EXPECT_FALSE (p.modifiedMark);
+    EXPECT_FALSE (p.isModified());
 }
 
 TEST (PresetBrowser, TheModifiedMarkSitsBesideTheNameInTheDevicesRed)

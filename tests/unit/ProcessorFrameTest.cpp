@@ -149,7 +149,7 @@ TEST (ProcessorFrame, AProgramLoadsItsPresetAsTheBrowserDoes)
             EXPECT_EQ (p.extraValues().presetKey(), presets[(size_t) program - 1].key());
         }
         EXPECT_EQ (valuesOf (p), valuesOf (loaded)) << "program " << program;
-        EXPECT_FALSE (p.modifiedMark);
+        EXPECT_FALSE (p.isModified());
     }
 
     // A restored state brings its program back; a number out of range changes nothing.

@@ -122,7 +122,7 @@ int main (int argc, char** argv)
     browser.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
     browser.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
     browser.nameStrip.nameBox.setToggleState (! browser.nameStrip.nameBox.getToggleState(), juce::sendNotificationSync); // a click on the name
-    processor.modifiedMark = true;
+    processor.setModified (true);
     settle();
     const auto strip = browser.getBounds().withHeight (browser.nameStrip.nameBox.getBottom() + 4).expanded (8, 4);
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, scale), out.getChildFile ("editor-browser.png"));
