@@ -124,11 +124,11 @@ void PluginEditor::setDefaultSize()
         problem.isNotEmpty())
         PresetAlert::showOver (*this, juce::translate ("Set Default Size"), problem);
 
-    plugin.extraValues().setWindowSize (gui.getWidth(), gui.getHeight());
+    plugin.extraValues().setWindowSize (controlPanel.getWidth(), controlPanel.getHeight());
     plugin.requestInfoDumpFlip();
 }
 
 void PluginEditor::showMatchLevel()
 {
-    gui.showMatchLevel (plugin.isMatchLevelOn(), ControlPanel::describeMatchLevel (plugin.matchLevelReading(), plugin.isOn (ParamIndex::ParDelta)));
+    controlPanel.showMatchLevel (plugin.isMatchLevelOn(), ControlPanel::describeMatchLevel (plugin.matchLevelReading(), plugin.isOn (ParamIndex::ParDelta)));
 }

@@ -21,7 +21,7 @@ juce::Point<int> PluginEditor::maximumSize()
 }
 
 PluginEditor::PluginEditor (PluginProcessor& p)
-    : juce::AudioProcessorEditor (p), presetLibrary (p), gui (p, presetLibrary), versionWindow (p), responseOverlay (p), plugin (p)
+    : juce::AudioProcessorEditor (p), presetLibrary (p), controlPanel (p, presetLibrary), aboutCard (p), responseOverlay (p), plugin (p)
 {
     infoDumpAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
         p.getParameterState(), parameterIdOf (ParamIndex::InfoDump), infoDumpSwitch);
@@ -68,7 +68,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
         limits->setFixedAspectRatio (aspectRatio);
 
     // The children, later ones on top.
-    addAndMakeVisible (gui);
+    addAndMakeVisible (controlPanel);
     addChildComponent (responseOverlay);
     menuButton.setLookAndFeel (&menuButtonLook);
     menuButton.setClickingTogglesState (true);
@@ -79,7 +79,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     infoDumpSwitch.setLookAndFeel (&infoDumpLook);
     infoDumpSwitch.addListener (this);
     addAndMakeVisible (infoDumpSwitch); // never given bounds: no size, never seen
-    addChildComponent (versionWindow);
+    addChildComponent (aboutCard);
 
     // Timer, version entry, and every click anywhere in the window.
     startTimer (shellTimer, 100);
@@ -91,7 +91,7 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     responseOverlay.onOpenChanged = [this] (bool open) { plugin.extraValues().setResponseOverlay (open); };
     responseOverlay.setOpen (p.extraValues().responseOverlay());
 
-    gui.presetBrowser.onBrowserShown = [this] (bool open) {
+    controlPanel.presetBrowser.onBrowserShown = [this] (bool open) {
         // The browser covers the bands: the overlay waits under it.
         responseOverlay.setVisible (! open && responseOverlay.isOpen());
         hostKeyboard.applyToComponents();
@@ -110,7 +110,7 @@ bool PluginEditor::mayTakeKeyboard (juce::Component* c) const
 {
     if (dynamic_cast<juce::TextEditor*> (c) != nullptr)
         return true;
-    const auto& browser = gui.presetBrowser;
+    const auto& browser = controlPanel.presetBrowser;
     return browser.isBrowserOpen() && c != nullptr && (c == &browser || browser.isParentOf (c));
 }
 
@@ -149,7 +149,7 @@ void PluginEditor::resized()
     // the editor is open.
     if (sizeInState.x > 0 && sizeInState != juce::Point<int> (W, H))
         storeSize();
-    gui.setBounds (0, 0, W, H);
+    controlPanel.setBounds (0, 0, W, H);
     using PanelLayout::baseWidth, PanelLayout::baseHeight;
     menuButton.setBounds ((int) (1133.0f * (float) W / baseWidth), (int) (2.5f * (float) H / baseHeight),
                           (int) ((float) W * 31.0f / baseWidth), (int) ((float) H * 19.0f / baseHeight));
@@ -159,7 +159,7 @@ void PluginEditor::resized()
     responseOverlay.setBounds (scaled (overlayX, W, baseWidth), scaled (overlayY, H, baseHeight), scaled (overlayW, W, baseWidth), scaled (overlayH, H, baseHeight));
 
     const int w = (int) (0.6 * W), h = (int) (0.8 * H);
-    versionWindow.setBounds ((int) (0.5 * W) - w / 2, (int) (0.5 * H) - h / 2, w, h);
+    aboutCard.setBounds ((int) (0.5 * W) - w / 2, (int) (0.5 * H) - h / 2, w, h);
 }
 
 void PluginEditor::paint (juce::Graphics& g)
@@ -170,7 +170,7 @@ void PluginEditor::paint (juce::Graphics& g)
     if (responseOverlay.coversItsArea())
         g.excludeClipRegion (responseOverlay.getBounds());
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    if (versionWindow.showRequest != 0)
+    if (aboutCard.showRequest != 0)
     {
         if (backdrop.isValid())
             g.drawImage (backdrop, area, juce::RectanglePlacement::stretchToFit);
@@ -181,9 +181,9 @@ void PluginEditor::paint (juce::Graphics& g)
     {
         // At (about) its smallest size the panel drawn for that size, pixel for pixel;
         // larger, the large artwork scaled down.
-        const auto& panel = smallBackground.isValid() && getWidth() <= smallBackground.getWidth() * 11 / 10 ? smallBackground : background;
-        if (panel.isValid())
-            g.drawImage (panel, area, juce::RectanglePlacement::stretchToFit);
+        const auto& picture = smallBackground.isValid() && getWidth() <= smallBackground.getWidth() * 11 / 10 ? smallBackground : background;
+        if (picture.isValid())
+            g.drawImage (picture, area, juce::RectanglePlacement::stretchToFit);
     }
 }
 
@@ -207,7 +207,7 @@ void PluginEditor::buildBackdrop()
 void PluginEditor::openVersionWindow()
 {
     buildBackdrop();
-    versionWindow.showRequest = 1;
+    aboutCard.showRequest = 1;
 }
 
 void PluginEditor::mouseDown (const juce::MouseEvent& e)
@@ -218,10 +218,10 @@ void PluginEditor::mouseDown (const juce::MouseEvent& e)
     const auto clickOn = [&e] (juce::Component& c) {
         return c.isVisible() && c.getLocalBounds().contains (e.getEventRelativeTo (&c).getPosition());
     };
-    if (versionWindow.showRequest != 0 && ! clickOn (versionWindow.link))
-        versionWindow.showRequest = 0; // the next tick closes it
+    if (aboutCard.showRequest != 0 && ! clickOn (aboutCard.link))
+        aboutCard.showRequest = 0; // the next tick closes it
 
-    auto& browser = gui.presetBrowser;
+    auto& browser = controlPanel.presetBrowser;
     if (browser.isBrowserOpen() && ! clickOn (browser))
         browser.setBrowserOpen (false);
 
@@ -264,14 +264,14 @@ void PluginEditor::timerCallback (int timerID)
         infoDumpSwitch.triggerClick();
 
     // Open or close the card as requested.
-    if (versionWindow.showRequest != versionWindow.appliedRequest)
+    if (aboutCard.showRequest != aboutCard.appliedRequest)
     {
-        const bool open = versionWindow.showRequest != 0;
-        versionWindow.setVisible (open);
-        gui.setVisible (! open);
+        const bool open = aboutCard.showRequest != 0;
+        aboutCard.setVisible (open);
+        controlPanel.setVisible (! open);
         responseOverlay.setVisible (! open && responseOverlay.isOpen());
         menuButton.setVisible (! open);
-        versionWindow.appliedRequest = versionWindow.showRequest;
+        aboutCard.appliedRequest = aboutCard.showRequest;
         repaint();
     }
 }

@@ -55,12 +55,12 @@ public:
     // The largest size: 99 % of the area of all displays.
     static juce::Point<int> maximumSize();
 
-    ControlPanel gui;
+    ControlPanel controlPanel;
     HostKeyboard hostKeyboard { *this, [this] (juce::Component* c) { return mayTakeKeyboard (c); } };
     PopupMenuLookAndFeel menuLook;
     // The About card's blurred view of the panel.
     juce::Image backdrop;
-    AboutCard versionWindow;
+    AboutCard aboutCard;
     // Over the band section, the knobs under it in reach.
     ResponseOverlay responseOverlay;
     PanelControls::ImageKey menuButtonLook { ControlLooks::Look::MenuButton, true }, infoDumpLook { ControlLooks::Look::MenuButton, false };

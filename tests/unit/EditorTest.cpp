@@ -34,7 +34,7 @@ struct EditorRig
     void close() { editor.reset(); }
 
     juce::File presets() const { return PlatformPaths::presetRootFolder(); }
-    ControlPanel& gui() { return editor->gui; }
+    ControlPanel& controlPanel() { return editor->controlPanel; }
 
     void clickWith (juce::ToggleButton& b, juce::ModifierKeys mods)
     {
@@ -76,17 +76,17 @@ TEST (Editor, PlacesItsPartsFromTheLayoutAtEverySize)
     {
         SCOPED_TRACE (c.w);
         e.setSize (c.w, c.h);
-        EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band125)->slider->getBounds(), c.knob125);
-        EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band250)->slider->getBounds().getPosition(), c.knob250.getPosition());
+        EXPECT_EQ (rig.controlPanel().knobFor (ParamIndex::Band125)->slider->getBounds(), c.knob125);
+        EXPECT_EQ (rig.controlPanel().knobFor (ParamIndex::Band250)->slider->getBounds().getPosition(), c.knob250.getPosition());
         EXPECT_EQ (e.menuButton.getBounds(), c.menu);
-        EXPECT_EQ (e.versionWindow.getBounds(), c.card);
-        EXPECT_EQ (e.versionWindow.link.getBounds(), c.link);
+        EXPECT_EQ (e.aboutCard.getBounds(), c.card);
+        EXPECT_EQ (e.aboutCard.link.getBounds(), c.link);
     }
     // The card at its own base size.
-    e.versionWindow.setSize (500, 250);
-    EXPECT_EQ (e.versionWindow.link.getBounds(), juce::Rectangle<int> (100, 225, 300, 25));
-    EXPECT_TRUE (e.versionWindow.cardText().startsWith ("FB12 Tesselon v2.0.2\n\nBuild date: "));
-    EXPECT_TRUE (e.versionWindow.cardText().endsWith ("Plug-in for Linux")); // no wrapper here
+    e.aboutCard.setSize (500, 250);
+    EXPECT_EQ (e.aboutCard.link.getBounds(), juce::Rectangle<int> (100, 225, 300, 25));
+    EXPECT_TRUE (e.aboutCard.cardText().startsWith ("FB12 Tesselon v2.0.2\n\nBuild date: "));
+    EXPECT_TRUE (e.aboutCard.cardText().endsWith ("Plug-in for Linux")); // no wrapper here
     for (auto [format, line] : {
              std::pair { "VST3", "VST3 plug-in for Linux" },
              { "LV2", "LV2 plug-in for Linux" },
@@ -210,7 +210,7 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     EditorRig rig;
     rig.open();
     auto& p = *rig.processor;
-    auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    auto& ab = *rig.controlPanel().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     setParameter (p, ParamIndex::Focus, 40.0f);
 
     rig.clickWith (ab, {}); // to B: slot B is empty, the settings stay
@@ -227,7 +227,7 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
 
     // The copy key fills the slot not in use; a click leaves its light as it was.
     p.compareSlots.slot (0).reset();
-    auto& copyKey = *rig.gui().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button;
+    auto& copyKey = *rig.controlPanel().toggleOfKind (PanelLayout::Kind::AbCopyButton)->button;
     const bool lit = copyKey.getToggleState();
     copyKey.triggerClick();
     pumpMessages();
@@ -241,7 +241,7 @@ TEST (Editor, CompareSlotsKeepAndRestoreWholeStates)
     setParameter (p, ParamIndex::Focus, 10.0f);
     rig.close();
     rig.open();
-    auto& reopened = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    auto& reopened = *rig.controlPanel().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     EXPECT_TRUE (reopened.getToggleState());
     rig.clickWith (reopened, {});
     EXPECT_EQ (p.compareSlots.active(), 0);
@@ -255,8 +255,8 @@ TEST (Editor, EachCompareSlotKeepsItsPresetNameAndModifiedMark)
     EditorRig rig;
     rig.open();
     auto& p = *rig.processor;
-    auto& manager = rig.gui().presetBrowser;
-    auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+    auto& manager = rig.controlPanel().presetBrowser;
+    auto& ab = *rig.controlPanel().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
     const auto loadPreset = [&] (const char* name, float focus) {
         setParameter (p, ParamIndex::Focus, focus);
         const auto file = rig.presets().getChildFile (juce::String (name) + ".FB12preset");
@@ -302,7 +302,7 @@ TEST (Editor, TheStandaloneKeepsBothCompareSlotsAndTheActiveOne)
         auto& p = *rig.processor;
         p.compareSlots.keepIn (file);
         rig.open();
-        auto& ab = *rig.gui().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
+        auto& ab = *rig.controlPanel().toggleOfKind (PanelLayout::Kind::AbSelectButton)->button;
         setParameter (p, ParamIndex::Focus, 20.0f);
         rig.clickWith (ab, {}); // B
         setParameter (p, ParamIndex::Focus, -20.0f);
@@ -350,7 +350,7 @@ TEST (Editor, RandomQSetFollowsTheClockSecondAndTravelsWithTheState)
 
     EditorRig rig;
     rig.open();
-    rig.clickWith (*rig.gui().toggleFor (ParamIndex::QRnd)->button, {});
+    rig.clickWith (*rig.controlPanel().toggleFor (ParamIndex::QRnd)->button, {});
     EXPECT_TRUE (rig.processor->isOn (ParamIndex::QRnd));
     EXPECT_FALSE (rig.processor->isOn (ParamIndex::QA)); // one table at a time
     const auto drawn = rig.processor->getRandomQTable();
@@ -367,7 +367,7 @@ TEST (Editor, MuteRowShortcutsSetOrLocallyInvertTheRows)
     EditorRig rig;
     rig.open();
     auto& p = *rig.processor;
-    auto mute = [&] (int band) -> juce::ToggleButton& { return *rig.gui().toggleFor (bandMuteParam (band))->button; };
+    auto mute = [&] (int band) -> juce::ToggleButton& { return *rig.controlPanel().toggleFor (bandMuteParam (band))->button; };
 
     rig.clickWith (mute (2), commandAlt | Mods::leftButtonModifier); // "M 250": the upper row follows
     for (int band = 0; band < 12; ++band)
@@ -401,24 +401,24 @@ TEST (Editor, TabWalksTheBandsAndDoubleClicksReset)
 {
     EditorRig rig;
     rig.open();
-    auto& gui = rig.gui();
+    auto& controlPanel = rig.controlPanel();
     const juce::KeyPress tab (juce::KeyPress::tabKey), shiftTab (juce::KeyPress::tabKey, Mods::shiftModifier, 0);
-    gui.currentBand = 11; // 5600 Hz
-    EXPECT_TRUE (gui.keyPressed (tab, gui.bandKnobs[11]));
-    EXPECT_EQ (gui.currentBand, 0);
-    EXPECT_TRUE (gui.keyPressed (shiftTab, gui.bandKnobs[0]));
-    EXPECT_EQ (gui.currentBand, 11);
-    EXPECT_FALSE (gui.keyPressed (juce::KeyPress ('a'), gui.bandKnobs[0]));
+    controlPanel.currentBand = 11; // 5600 Hz
+    EXPECT_TRUE (controlPanel.keyPressed (tab, controlPanel.bandKnobs[11]));
+    EXPECT_EQ (controlPanel.currentBand, 0);
+    EXPECT_TRUE (controlPanel.keyPressed (shiftTab, controlPanel.bandKnobs[0]));
+    EXPECT_EQ (controlPanel.currentBand, 11);
+    EXPECT_FALSE (controlPanel.keyPressed (juce::KeyPress ('a'), controlPanel.bandKnobs[0]));
 
-    auto& knob700 = *gui.bandKnobs[5];
-    gui.mouseDown (rig.mouseEvent (knob700, {}, 1));
-    EXPECT_EQ (gui.currentBand, 5);
-    gui.mouseDoubleClick (rig.mouseEvent (knob700, Mods::shiftModifier, 2));
+    auto& knob700 = *controlPanel.bandKnobs[5];
+    controlPanel.mouseDown (rig.mouseEvent (knob700, {}, 1));
+    EXPECT_EQ (controlPanel.currentBand, 5);
+    controlPanel.mouseDoubleClick (rig.mouseEvent (knob700, Mods::shiftModifier, 2));
     pumpMessages();
     EXPECT_FLOAT_EQ (rig.processor->getMirror (ParamIndex::Band700), 0.5f);
 
     setParameter (*rig.processor, ParamIndex::Band4000, 0.8f);
-    gui.mouseDoubleClick (rig.mouseEvent (gui, commandAlt, 2));
+    controlPanel.mouseDoubleClick (rig.mouseEvent (controlPanel, commandAlt, 2));
     pumpMessages();
     for (int band = 0; band < 12; ++band)
         EXPECT_EQ (rig.processor->getMirror (bandGainParam (band)), 0.0f) << band;
@@ -428,8 +428,8 @@ TEST (Editor, InAHostOnlyTextFieldsAndTheOpenBrowserTakeTheKeyboard)
 {
     EditorRig rig;
     auto& editor = rig.open();
-    auto& browser = rig.gui().presetBrowser;
-    auto& knob = *rig.gui().bandKnobs[0];
+    auto& browser = rig.controlPanel().presetBrowser;
+    auto& knob = *rig.controlPanel().bandKnobs[0];
     const auto takes = [] (juce::Component& c) { return c.getMouseClickGrabsKeyboardFocus() || c.getWantsKeyboardFocus(); };
 
     ASSERT_TRUE (editor.hostKeyboard.isActive()); // the tests are no Standalone
@@ -455,31 +455,31 @@ TEST (Editor, OsTypeShowsOnlyWithOversamplingAndBlendFollowsParDelta)
 {
     EditorRig rig;
     auto& e = rig.open();
-    auto& osType = *rig.gui().knobFor (ParamIndex::OsType)->slider;
+    auto& osType = *rig.controlPanel().knobFor (ParamIndex::OsType)->slider;
     EXPECT_FALSE (osType.isVisible());
-    rig.clickWith (*rig.gui().toggleFor (ParamIndex::OsOn)->button, {});
+    rig.clickWith (*rig.controlPanel().toggleFor (ParamIndex::OsOn)->button, {});
     EXPECT_TRUE (osType.isVisible());
     rig.close();
     rig.open();
-    EXPECT_TRUE (rig.gui().knobFor (ParamIndex::OsType)->slider->isVisible()) << "from the first frame";
+    EXPECT_TRUE (rig.controlPanel().knobFor (ParamIndex::OsType)->slider->isVisible()) << "from the first frame";
     juce::ignoreUnused (e);
 
-    auto& blendLook = *rig.gui().knobFor (ParamIndex::Blend)->look;
+    auto& blendLook = *rig.controlPanel().knobFor (ParamIndex::Blend)->look;
     EXPECT_TRUE (blendLook.parallelMode);
-    rig.clickWith (*rig.gui().toggleFor (ParamIndex::ParDelta)->button, {});
+    rig.clickWith (*rig.controlPanel().toggleFor (ParamIndex::ParDelta)->button, {});
     EXPECT_FALSE (blendLook.parallelMode);
     // Every control is named for screen readers.
-    for (auto& k : rig.gui().knobs)
+    for (auto& k : rig.controlPanel().knobs)
         EXPECT_TRUE (k.slider->getTitle().isNotEmpty());
-    EXPECT_EQ (rig.gui().knobFor (ParamIndex::Band700)->slider->getTitle(), "700 Hz");
+    EXPECT_EQ (rig.controlPanel().knobFor (ParamIndex::Band700)->slider->getTitle(), "700 Hz");
 }
 
 TEST (Editor, AFineDragShowsTheFinerValue)
 {
     EditorRig rig;
     auto& e = rig.open();
-    e.createComponentSnapshot (e.getLocalBounds());          // a first paint joins each knob to its look
-    auto& knob = *rig.gui().knobFor (ParamIndex::HighBloom); // steps of 0.01 %, shown to 0.1 %
+    e.createComponentSnapshot (e.getLocalBounds());                   // a first paint joins each knob to its look
+    auto& knob = *rig.controlPanel().knobFor (ParamIndex::HighBloom); // steps of 0.01 %, shown to 0.1 %
     const auto normal = knob.slider->getTextFromValue (0.1234);
     knob.look->mouseDown (rig.mouseEvent (*knob.slider, juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::leftButtonModifier), 1));
     EXPECT_EQ (knob.slider->getTextFromValue (0.1234), "12.34  ");
@@ -492,8 +492,8 @@ TEST (Editor, OneValueBoxShowsAtATime)
 {
     EditorRig rig;
     rig.open();
-    auto& a = *rig.gui().knobFor (ParamIndex::Band700)->look;
-    auto& b = *rig.gui().knobFor (ParamIndex::Band1000)->look;
+    auto& a = *rig.controlPanel().knobFor (ParamIndex::Band700)->look;
+    auto& b = *rig.controlPanel().knobFor (ParamIndex::Band1000)->look;
     a.showValueBox();
     for (int tick = 0; tick < 6; ++tick)
         a.timerCallback (PanelControls::FilmstripKnob::fadeInTimer);
@@ -577,7 +577,7 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
 {
     EditorRig rig;
     auto& e = rig.open();
-    auto& browser = rig.gui().presetBrowser;
+    auto& browser = rig.controlPanel().presetBrowser;
     browser.setBrowserOpen (true);
     // The click's own position decides, wherever the pointer is by the time the
     // event is handled: one inside the browser keeps it open, one outside closes it.
@@ -588,15 +588,15 @@ TEST (Editor, ClicksOutsideCloseTheBrowserAndTheCard)
     EXPECT_FALSE (browser.isBrowserOpen());
 
     e.handleMenuResult (PluginEditor::menuAbout);
-    EXPECT_EQ (e.versionWindow.showRequest, 1);
+    EXPECT_EQ (e.aboutCard.showRequest, 1);
     EXPECT_TRUE (e.backdrop.isValid());
     e.timerCallback (0);
-    EXPECT_TRUE (e.versionWindow.isVisible());
-    EXPECT_FALSE (rig.gui().isVisible());
+    EXPECT_TRUE (e.aboutCard.isVisible());
+    EXPECT_FALSE (rig.controlPanel().isVisible());
     e.mouseDown (rig.mouseEvent (e, {}, 1));
     e.timerCallback (0);
-    EXPECT_FALSE (e.versionWindow.isVisible());
-    EXPECT_TRUE (rig.gui().isVisible());
+    EXPECT_FALSE (e.aboutCard.isVisible());
+    EXPECT_TRUE (rig.controlPanel().isVisible());
     EXPECT_EQ (rig.processor->extraValues().editorVersion(), "2.0.2");
 }
 
@@ -671,7 +671,7 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
     EditorRig rig;
     auto& e = rig.open();
     auto& state = rig.processor->getParameterState();
-    for (auto& k : rig.gui().knobs)
+    for (auto& k : rig.controlPanel().knobs)
     {
         auto* parameter = state.getParameter (k.slider->getName());
         SCOPED_TRACE (k.slider->getName().toStdString());
@@ -681,7 +681,7 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
         EXPECT_TRUE (k.slider->getTooltip().startsWith (parameterTooltip (k.layout->parameter, (float) k.slider->getValue())))
             << k.slider->getTooltip();
     }
-    for (auto& t : rig.gui().toggles)
+    for (auto& t : rig.controlPanel().toggles)
     {
         if (t.layout->parameter == PanelLayout::noParameter)
             continue;
@@ -694,7 +694,7 @@ TEST (Editor, EveryControlGivesScreenReadersItsNameAndValue)
     }
     EXPECT_EQ (e.menuButton.getTooltip(), "Menu");
     // The browser's rows: the preset's and the folder's names.
-    auto& browser = e.gui.presetBrowser;
+    auto& browser = e.controlPanel.presetBrowser;
     ASSERT_GT (browser.listModel.getNumRows(), 0);
     EXPECT_EQ (browser.listModel.getNameForRow (0), browser.listModel.files[0].getFileNameWithoutExtension());
     auto* folder = PresetBrowser::findItemForDir (browser.rootItem.get(), rig.presets());
@@ -780,7 +780,7 @@ TEST (Editor, ResponseOverlayFollowsTheSettingLetsKnobsBeTurnedAndClosesAsTheBro
     ASSERT_NE (first, nullptr);
 
     // The 1 kHz knob under the overlay takes the mouse, and the curve follows its value.
-    auto* knob = rig.gui().knobFor (ParamIndex::Band1000);
+    auto* knob = rig.controlPanel().knobFor (ParamIndex::Band1000);
     const auto onKnob = e.getLocalPoint (knob->slider.get(), knob->slider->getLocalBounds().getCentre());
     ASSERT_TRUE (overlay.getBounds().contains (onKnob));
     e.setVisible (true); // as in a window: what is hit depends on what shows

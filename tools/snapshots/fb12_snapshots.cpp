@@ -117,7 +117,7 @@ int main (int argc, char** argv)
     writePng (editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f), out.getChildFile ("editor-1x.png"));
 
     // The preset browser: a folder listed, one favourite, a selected row, the mark on.
-    auto& browser = editor.gui.presetBrowser;
+    auto& browser = editor.controlPanel.presetBrowser;
     const auto drums = root.getChildFile ("Drums");
     browser.listModel.setFavorite (drums.getChildFile ("Snare Crack.FB12preset"));
     browser.library.adopt (drums.getChildFile ("Room Glue.FB12preset"), false);
