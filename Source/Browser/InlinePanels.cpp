@@ -1,7 +1,7 @@
 #include "InlinePanels.h"
 #include "../Look/TextFonts.h"
 
-namespace PresetPanels
+namespace InlinePanels
 {
 namespace
 {
@@ -147,4 +147,4 @@ void NameEntryPanel::resized()
     placeKey (cancelButton, cancelLook, fraction (*this, 0.3f, 0.7f, 0.2f, 0.25f));
     placeKey (confirmButton, confirmLook, fraction (*this, 0.5f, 0.7f, 0.2f, 0.25f));
 }
-} // namespace PresetPanels
+} // namespace InlinePanels

@@ -5,10 +5,10 @@
 
 // The small panels the preset browser draws over itself for questions, refusals
 // and name entry, instead of opening windows.
-namespace PresetPanels
+namespace InlinePanels
 {
 // Text editors of the browser: the well behind the text.
-class TreeEditorLAF : public BrowserLook::LookAndFeel
+class NameEntryLook : public BrowserLook::LookAndFeel
 {
 public:
     void fillTextEditorBackground (juce::Graphics& g, int, int, juce::TextEditor&) override { g.fillAll (Palette::well); }
@@ -65,4 +65,4 @@ private:
 // Both panels: the section colour, framed.
 void paintPanelBackground (juce::Graphics&, const juce::Component&);
 void placeKey (juce::ToggleButton&, PanelControls::ImageKey&, juce::Rectangle<int> bounds);
-} // namespace PresetPanels
+} // namespace InlinePanels

@@ -17,9 +17,9 @@ class PresetBrowser : public juce::Component,
                       private PresetLibrary::Listener
 {
 public:
-    using WarningInlinePanel = PresetPanels::WarningInlinePanel;
-    using NameEntryPanel = PresetPanels::NameEntryPanel;
-    using TreeEditorLAF = PresetPanels::TreeEditorLAF;
+    using WarningInlinePanel = InlinePanels::WarningInlinePanel;
+    using NameEntryPanel = InlinePanels::NameEntryPanel;
+    using NameEntryLook = InlinePanels::NameEntryLook;
 
     explicit PresetBrowser (PresetLibrary&);
     ~PresetBrowser() override;
@@ -87,7 +87,7 @@ private:
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
         closeLook { ControlLooks::Look::TextButton, false };
-    TreeEditorLAF editorLook;
+    NameEntryLook editorLook;
     float backdropAlpha = 0.0f;
     void onSave();
     void onSaveAs();
