@@ -88,7 +88,7 @@ juce::PopupMenu PluginEditor::makeMainMenu()
 void PluginEditor::handleMenuResult (int id)
 {
     if (id == menuAbout)
-        openVersionWindow();
+        openAboutCard();
     else if (id >= 3 && id <= 14)
     {
         const auto file = guideFiles[(size_t) (id - 3)];

@@ -204,7 +204,7 @@ void PluginEditor::buildBackdrop()
     kernel.applyToImage (backdrop, snapshot, backdrop.getBounds());
 }
 
-void PluginEditor::openVersionWindow()
+void PluginEditor::openAboutCard()
 {
     buildBackdrop();
     aboutCard.showRequest = 1;

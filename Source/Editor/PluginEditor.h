@@ -69,7 +69,7 @@ public:
 private:
     juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
     void displayNoFileFoundMessage (const juce::File& missingGuide);
-    void openVersionWindow();
+    void openAboutCard();
     void setDefaultSize();
     // Lights the Main Out caption while Match Level is on and keeps its tooltip true.
     void showMatchLevel();
