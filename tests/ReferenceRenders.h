@@ -90,7 +90,7 @@ juce::AudioBuffer<Sample> renderGrid (const GridSetting& s, int channels, int bl
     for (auto& [id, v] : s.values)
         setParameter (p, id, v);
     p.prepareToPlay (rate, blockSize);
-    p.getSignalPath().noiseSource->setSeed (1234);
+    p.getSignalPath().grainNoise->setSeed (1234);
 
     const int sound = gridSoundSamples, gap = (int) (s.silentGapSeconds * rate);
     const int length = s.silentGapSeconds > 0.0 ? 2 * sound + gap : sound;

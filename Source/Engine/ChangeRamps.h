@@ -44,7 +44,7 @@ struct ChangeRamps
     Ramp wetLevel, polarity, parallelBlend, mainOut;
     Ramp bypassMix;  // 1 = the dry input only
     Ramp deltaMix;   // 1 = "PAR/DELTA" on (parallel), 0 = the crossfading mixer
-    Ramp noiseLevel; // 1 = "Floor Noise" on
+    Ramp grainLevel; // 1 = "Floor Noise" on
     Ramp airMix, depthMix;
     std::array<Ramp, Globals::numFilterSlots> tilt;
     Ramp duck { 1.0 }; // fades the output out and in around a change of the oversampling path
@@ -57,7 +57,7 @@ private:
     static void forEachChangeRamp (Self& self, Fn&& fn)
     {
         for (auto* r : { &self.wetLevel, &self.polarity, &self.parallelBlend, &self.mainOut, &self.bypassMix, &self.deltaMix,
-                         &self.noiseLevel, &self.airMix, &self.depthMix })
+                         &self.grainLevel, &self.airMix, &self.depthMix })
             fn (*r);
         for (auto& r : self.tilt)
             fn (r);

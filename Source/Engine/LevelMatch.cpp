@@ -81,7 +81,7 @@ std::optional<LevelMatch::Result> LevelMatch::measure (const PathSetting& settin
     measured.values[(size_t) ParamIndex::Bypass] = 0.0f;
     measured.values[(size_t) ParamIndex::ParDelta] = 0.0f;
     auto path = measured.makePath (sampleRate, blockSize);
-    path->noiseSource->setSeed (noiseSeed);
+    path->grainNoise->setSeed (noiseSeed);
 
     std::vector<float> left (total), right (total);
     juce::AudioBuffer<double> block (2, blockSize);

@@ -153,7 +153,7 @@ void SignalPath::setRampTargets() noexcept
     target (ramps.mainOut, (double) mainOutGain.of (block[ParamIndex::MainOut], gainOfDecibels) * match);
     target (ramps.bypassMix, block.on (ParamIndex::Bypass) ? 1.0 : 0.0);
     target (ramps.deltaMix, block.on (ParamIndex::ParDelta) ? 1.0 : 0.0);
-    target (ramps.noiseLevel, block.on (ParamIndex::Grain) ? 1.0 : 0.0);
+    target (ramps.grainLevel, block.on (ParamIndex::Grain) ? 1.0 : 0.0);
     target (ramps.airMix, block.on (ParamIndex::AirOn) ? 1.0 : 0.0);
     target (ramps.depthMix, block.on (ParamIndex::DepthOn) ? 1.0 : 0.0);
     const auto& tilt = tiltGains.of (block[ParamIndex::Focus], FilterBankDesign::tiltGains);
@@ -178,8 +178,8 @@ FB12_BLOCK_CODE void SignalPath::processWet (juce::AudioBuffer<double>& buffer, 
 
     wetDelay->process (wetSum);
     saturate (numChannels, n);
-    if (ChangeRamps::isActive (ramps.noiseLevel))
-        addNoiseFloor (buffer, n);
+    if (ChangeRamps::isActive (ramps.grainLevel))
+        addGrain (buffer, n);
     runAirAndDepth (numChannels, n);
     applyWetGain (numChannels, n);
 
@@ -522,18 +522,18 @@ void SignalPath::runOversampledSaturation (int n) noexcept
     }
 }
 
-FB12_BLOCK_CODE void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>& input, int n) noexcept
+FB12_BLOCK_CODE void SignalPath::addGrain (const juce::AudioBuffer<double>& input, int n) noexcept
 {
     const double peak = input.hasBeenCleared() ? 0.0 : input.getMagnitude (0, 0, n);
     const double inputLevelDb = peak > 0.0 ? juce::jmax (-100.0, 20.0 * std::log10 (peak)) : -100.0;
     const float noiseDb = juce::jlimit (0.0f, 12.0f, block[ParamIndex::DeltaVol]) - 40.0f;
-    const float noiseGain = noiseFloorGain.of (noiseDb, gainOfDecibels);
+    const float noiseGain = grainGain.of (noiseDb, gainOfDecibels);
     const float follow = (float) juce::jlimit (0.0, 1.0, (inputLevelDb + 100.0) / 100.0);
     const float amplitude = 2.0f * noiseGain * follow;
-    const float level = noiseSource->getLevel();
+    const float level = grainNoise->getLevel();
 
     // Switching the noise on or off fades it; the fade is the same for every channel.
-    auto& fade = ramps.noiseLevel;
+    auto& fade = ramps.grainLevel;
     const bool fading = fade.isSmoothing();
     const double* fadeValues = nullptr;
     if (fading)
@@ -562,7 +562,7 @@ FB12_BLOCK_CODE void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>&
     const int chans = wetSum.getNumChannels();
     if (chans * n <= maxDraws)
     {
-        noiseSource->drawBlock (draws, chans * n);
+        grainNoise->drawBlock (draws, chans * n);
         for (int ch = 0; ch < chans; ++ch)
             addDraws (wetSum.getWritePointer (ch), draws + ch * n, n, fadeValues);
         return;
@@ -573,7 +573,7 @@ FB12_BLOCK_CODE void SignalPath::addNoiseFloor (const juce::AudioBuffer<double>&
         for (int start = 0; start < n; start += maxDraws)
         {
             const int m = juce::jmin (maxDraws, n - start);
-            noiseSource->drawBlock (draws, m);
+            grainNoise->drawBlock (draws, m);
             addDraws (d + start, draws, m, fading ? fadeValues + start : nullptr);
         }
     }

@@ -136,7 +136,7 @@ public:
     std::array<std::unique_ptr<HalfBandOversampler>, 4> oversamplers;
     int oversamplerIndex = 0;
     std::unique_ptr<HoldOversampler> customOversampler;
-    std::unique_ptr<WhiteNoise> noiseSource;
+    std::unique_ptr<WhiteNoise> grainNoise;
     std::unique_ptr<AirLowPass> airFilterL, airFilterR;
     std::unique_ptr<ParametricFilter> depthFilter;
     StereoDelayLine dryDelay { 4 }; // the input at the oversampling path's latency
@@ -232,7 +232,9 @@ private:
     void runAirAndDepth (int numChannels, int n) noexcept;
     void runSaturationStages (const juce::dsp::AudioBlock<double>& audio) noexcept;
     void runOversampledSaturation (int numSamples) noexcept;
-    void addNoiseFloor (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
+    // Grain: the noise floor, white noise at -40 dB (raised by a positive Delta Vol)
+    // that follows the input's level.
+    void addGrain (const juce::AudioBuffer<double>& input, int numSamples) noexcept;
 
     // clang-format off
     enum DirtyBits : uint32_t
@@ -257,7 +259,7 @@ private:
     // oversampling path and latency the block actually runs with.
     BlockSettings block;
     ChangeRamps ramps;
-    LastResult<float> wetLevelGain, mainOutGain, noiseFloorGain;
+    LastResult<float> wetLevelGain, mainOutGain, grainGain;
     LastResult<std::array<double, Globals::numFilterSlots>> tiltGains;
     SaturationPath appliedPath = pathPlain;
     int appliedLatency = 0, duckHoldSamples = 0;

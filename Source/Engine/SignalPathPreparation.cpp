@@ -26,7 +26,7 @@ SignalPath::SignalPath (int numInputChannels, int numOutputChannels)
         oversamplers[i]->setWholeSampleLatency (true);
     }
     customOversampler = std::make_unique<HoldOversampler>();
-    noiseSource = std::make_unique<WhiteNoise>();
+    grainNoise = std::make_unique<WhiteNoise>();
     airFilterL = std::make_unique<AirLowPass> (dspContext);
     airFilterR = std::make_unique<AirLowPass> (dspContext);
     depthFilter = std::make_unique<ParametricFilter> (ParametricFilter::HighPass);

@@ -42,7 +42,7 @@ bool SignalPath::mayEnd (const juce::AudioBuffer<double>& block) noexcept
 
 bool SignalPath::isSteady() const noexcept
 {
-    if (ramps.isMoving() || ramps.duck.getTargetValue() != 1.0 || duckHoldSamples > 0 || ChangeRamps::isActive (ramps.noiseLevel))
+    if (ramps.isMoving() || ramps.duck.getTargetValue() != 1.0 || duckHoldSamples > 0 || ChangeRamps::isActive (ramps.grainLevel))
         return false;
 
     const bool stereo = outputChannels.load (std::memory_order_relaxed) > 1 && inputChannels.load (std::memory_order_relaxed) > 1;

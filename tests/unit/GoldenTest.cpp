@@ -19,7 +19,7 @@ juce::Array<double> render (const ReferenceSetting& c)
     for (auto& [id, v] : c.values)
         setParameter (p, id, v);
     p.prepareToPlay (48000.0, 256);
-    p.getSignalPath().noiseSource->setSeed (1234);
+    p.getSignalPath().grainNoise->setSeed (1234);
     auto audio = makeNoise (2, 8192, 77, 0.5);
     processInBlocks (p, audio, 256);
 

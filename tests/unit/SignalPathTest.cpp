@@ -411,13 +411,13 @@ TEST (SignalPath, RunsHeadlessWithTheSamplesThePluginGives)
          })
         rig.set (id, v);
     rig.prepare();
-    rig.p.getSignalPath().noiseSource->setSeed (5);
+    rig.p.getSignalPath().grainNoise->setSeed (5);
 
     SignalPath engine (2, 2);
     for (int i = 0; i < numParameters; ++i)
         engine.setValue ((ParamIndex) i, rig.p.getMirror ((ParamIndex) i));
     engine.prepare (fs, 256);
-    engine.noiseSource->setSeed (5);
+    engine.grainNoise->setSeed (5);
     EXPECT_EQ (engine.latencySamples(), rig.p.getLatencySamples());
 
     const auto input = makeNoise (2, 4000, 3);

@@ -82,7 +82,7 @@ juce::AudioBuffer<double> play (const Change& c, float initial, int changeAt, in
         setParameter (p, id, v);
     setParameter (p, c.id, initial);
     p.prepareToPlay (fs, blockSize);
-    p.getSignalPath().noiseSource->setSeed (99);
+    p.getSignalPath().grainNoise->setSeed (99);
 
     auto audio = makeSine (2, length, 125.0, fs, 0.5);
     juce::MidiBuffer midi;

@@ -134,7 +134,7 @@ std::unique_ptr<PluginProcessor> SoundSettings::makeProcessor() const
 void SoundSettings::seedNoise (PluginProcessor& processor) const
 {
     if (seed)
-        processor.getSignalPath().noiseSource->setSeed (*seed);
+        processor.getSignalPath().grainNoise->setSeed (*seed);
 }
 
 juce::String SoundSettings::usage()
