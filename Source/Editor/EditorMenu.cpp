@@ -2,7 +2,6 @@
 // Default Size", "Match Level" and "Response".
 #include "PluginEditor.h"
 #include "../Base/PlatformPaths.h"
-#include "../Library/PresetFiles.h"
 #include "../Browser/PresetAlert.h"
 
 namespace Guides
@@ -117,10 +116,7 @@ void PluginEditor::displayNoFileFoundMessage (const juce::File& missingGuide)
 
 void PluginEditor::setDefaultSize()
 {
-    const int width = getWidth(), height = getHeight();
-    const auto folder = plugin.presetFolder;
-
-    if (const auto problem = PresetFiles::storeWindowSizeInDefaults (folder, width, height, PanelLayout::baseWidth, PanelLayout::baseHeight);
+    if (const auto problem = presetLibrary.storeWindowSizeInDefaults (getWidth(), getHeight(), PanelLayout::baseWidth, PanelLayout::baseHeight);
         problem.isNotEmpty())
         PresetAlert::showOver (*this, juce::translate ("Set Default Size"), problem);
 

@@ -263,6 +263,11 @@ PresetDrops::Outcome PresetLibrary::importFiles (const juce::StringArray& paths,
     return PresetDrops::importFiles (paths, folder);
 }
 
+juce::String PresetLibrary::storeWindowSizeInDefaults (int width, int height, float baseWidth, float baseHeight)
+{
+    return PresetFiles::storeWindowSizeInDefaults (rootFolder, width, height, baseWidth, baseHeight);
+}
+
 juce::Result PresetLibrary::newFolderIn (const juce::File& folder, juce::File& created)
 {
     folder.createDirectory();

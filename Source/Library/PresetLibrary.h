@@ -95,6 +95,9 @@ public:
     juce::Result deleteForGood (const juce::File& item);
     // A new folder inside a folder, "New Folder" or the first free "New Folder (n)".
     juce::Result newFolderIn (const juce::File& folder, juce::File& created);
+    // "Set Default Size": the window's size into every Default preset of the library
+    // (PresetFiles::storeWindowSizeInDefaults); answers why nothing was written.
+    juce::String storeWindowSizeInDefaults (int width, int height, float baseWidth, float baseHeight);
 
     // A drag from the browser dropped on a folder: presets or a folder moved (or
     // copied), the current preset and the stars following what moved.

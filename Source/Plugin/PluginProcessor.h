@@ -156,8 +156,6 @@ private:
     } afterProgramChange { *this };
 
 public:
-    // The preset library's root folder.
-    juce::File presetFolder;
     // The host is to hear that the session changed: the editor flips InfoDump, the
     // hidden switch, at its next tick (message thread).
     void requestInfoDumpFlip() noexcept { infoDumpFlipRequested = true; }
@@ -178,6 +176,7 @@ private:
     // Creates the Default preset in the library when it holds none, then loads every
     // Default preset found there.
     void loadDefaultPreset();
+    juce::File presetFolder; // the preset library's root folder
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void keepCurrentValuesWhereUnreadable (juce::ValueTree& tree);
     void saveState (juce::MemoryBlock& destination, bool withListeningAids);
