@@ -44,7 +44,7 @@ struct ChangeRamps
     Ramp wetLevel, polarity, parallelBlend, mainOut;
     Ramp bypassMix;  // 1 = the dry input only
     Ramp deltaMix;   // 1 = "PAR/DELTA" on (parallel), 0 = the crossfading mixer
-    Ramp grainLevel; // 1 = "Floor Noise" on
+    Ramp grainLevel; // 1 = Grain on
     Ramp airMix, depthMix;
     std::array<Ramp, Globals::numFilterSlots> tilt;
     Ramp duck { 1.0 }; // fades the output out and in around a change of the oversampling path

@@ -36,7 +36,7 @@ TEST (LevelMatch, EverySettingGetsAFiniteGainWithinTheCaps)
         { "initial settings", settingOf ({}), 48000.0, false },
         { "every band muted, fully wet", mutedAll, 48000.0, true },
         { "near silence: fully wet at the lowest Delta Vol", settingOf ({ { ParamIndex::Blend, 1.0f }, { ParamIndex::DeltaVol, -60.0f } }), 48000.0, true },
-        { "Floor Noise, the noise counted", settingOf ({ { ParamIndex::Grain, 1.0f } }), 48000.0, false },
+        { "Grain, the noise counted", settingOf ({ { ParamIndex::Grain, 1.0f } }), 48000.0, false },
         { "both delays at their longest", settingOf ({ { ParamIndex::TimeLOn, 1.0f }, { ParamIndex::TimeROn, 1.0f }, { ParamIndex::TimeL, 99.0f } }), 48000.0, false },
         { "OS type 0", settingOf ({ { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 0.0f }, { ParamIndex::Density, 1.0f } }), 48000.0, false },
         { "OS type 2 at 96 kHz", settingOf ({ { ParamIndex::OsOn, 1.0f }, { ParamIndex::OsType, 2.0f }, { ParamIndex::Density, 1.0f } }), 96000.0, false },

@@ -64,7 +64,7 @@ std::vector<Change> changes()
         { "Air off", plus (b, { { ParamIndex::AirFreq, 6500.0f }, { ParamIndex::AirRes, 1.0f } }), ParamIndex::AirOn, 1.0f, 0.0f },
         { "Depth on", plus (b, { { ParamIndex::DepthFreq, 180.0f }, { ParamIndex::DepthRes, 1.0f } }), ParamIndex::DepthOn, 0.0f, 1.0f },
         { "Depth off", plus (b, { { ParamIndex::DepthFreq, 180.0f }, { ParamIndex::DepthRes, 1.0f } }), ParamIndex::DepthOn, 1.0f, 0.0f },
-        { "Floor Noise", b, ParamIndex::Grain, 0.0f, 1.0f, false },
+        { "Grain", b, ParamIndex::Grain, 0.0f, 1.0f, false },
         { "OS on", b, ParamIndex::OsOn, 0.0f, 1.0f },
         { "OS Type", plus (b, { { ParamIndex::OsOn, 1.0f } }), ParamIndex::OsType, 0.0f, 2.0f },
         { "Q table C", plus (b, { { ParamIndex::QA, 0.0f } }), ParamIndex::QC, 0.0f, 1.0f },

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-// Uniform noise source of "Floor Noise"; every instance has its own random sequence.
+// Uniform noise source of Grain, the noise floor; every instance has its own random sequence.
 class WhiteNoise
 {
 public:
