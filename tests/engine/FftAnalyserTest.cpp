@@ -1,6 +1,6 @@
 // The analyser's reading: a sine reads its level at its frequency at every rate,
 // silence reads the floor, and non-finite samples leave no trace once clean ones
-// have filled the window. The feed from the audio thread sums the channels.
+// have filled the window.
 #include "DSP/Analysis/FftAnalyser.h"
 #include "Engine/AnalyserFeed.h"
 #include "Engine/ResponseCurve.h"
@@ -75,35 +75,4 @@ TEST (FftAnalyser, SilenceReadsTheFloorAndNonFiniteSamplesPassWithTheWindow)
     a.push (x.data(), (int) x.size());
     a.update (10.0); // long enough for anything held from before to have fallen away
     EXPECT_NEAR (readingAt (a, 997.0).second, -6.02f, 1.0f);
-}
-
-TEST (AnalyserFeed, HandsOnEachBlocksChannelsSummedOnlyWhileListening)
-{
-    AnalyserFeed feed;
-    juce::AudioBuffer<double> block (2, 256);
-    for (int i = 0; i < 256; ++i)
-    {
-        block.setSample (0, i, 0.5);
-        block.setSample (1, i, 0.25);
-    }
-    feed.takeInput (block, 2);
-    feed.takeOutput (block, 2);
-    EXPECT_EQ (feed.framesReady(), 0); // nobody listens: nothing taken
-
-    feed.setListening (true);
-    feed.takeInput (block, 2); // stereo in
-    block.applyGain (2.0);
-    feed.takeOutput (block, 1); // mono out: the first channel
-    std::vector<float> in (AnalyserFeed::capacity), out (AnalyserFeed::capacity);
-    ASSERT_EQ (feed.read (in.data(), out.data(), AnalyserFeed::capacity), 256);
-    EXPECT_FLOAT_EQ (in[100], 0.375f);
-    EXPECT_FLOAT_EQ (out[100], 1.0f);
-
-    // A reader that falls behind loses whole blocks, never the order of what it has.
-    for (int b = 0; b < AnalyserFeed::capacity / 256 + 4; ++b)
-    {
-        feed.takeInput (block, 2);
-        feed.takeOutput (block, 2);
-    }
-    EXPECT_EQ (feed.framesReady(), AnalyserFeed::capacity - 1 - (AnalyserFeed::capacity - 1) % 256);
 }

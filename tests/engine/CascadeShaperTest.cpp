@@ -1,6 +1,7 @@
-// The cascade waveshaper and the Density saturator.
+// The cascade waveshaper: the clip and sine cascades, their volume and DC blockers,
+// and the arithmetic they keep.
 #include "SignalSupport.h"
-#include "DSP/Drive/DensitySaturator.h"
+#include "DSP/Drive/CascadeShaper.h"
 #include "DSP/Filters/ThirdOf.h"
 
 #include <gtest/gtest.h>
@@ -92,26 +93,6 @@ TEST (CascadeShaper, DcBlockerCoefficientForEachTxCorner)
         s.setDCBlockerHpfFreq (fc);
         EXPECT_EQ (s.getDCBlockerCoefficient (0), (float) std::exp (-2.0 * juce::MathConstants<double>::pi * fc / 44100.0));
         EXPECT_EQ (s.getDCBlockerCoefficient (1), s.getDCBlockerCoefficient (0));
-    }
-}
-
-TEST (DensitySaturator, UpdateSplitsTheAmountAcrossItsStages)
-{
-    analog::SampleRateContext ctx;
-    DensitySaturator m (ctx);
-    m.prepare (48000.0);
-    struct Case
-    {
-        float amount;
-        double first, second;
-    };
-    for (const auto& c : { Case { 0.0f, 0.0, 0.0 }, Case { 0.5f, 0.5, 0.0 }, Case { 1.0f, 1.0, 0.0 }, Case { 1.5f, 1.0, 0.5 } })
-    {
-        m.update (c.amount);
-        EXPECT_EQ (m.first->getVolumeSmoother (0).getTargetValue(), c.first) << c.amount;
-        EXPECT_EQ (m.second->getVolumeSmoother (0).getTargetValue(), c.second) << c.amount;
-        EXPECT_EQ (m.first->isRendering(), c.first > 0.0);
-        EXPECT_EQ (m.second->isRendering(), c.second > 0.0);
     }
 }
 

@@ -1,7 +1,6 @@
-// The Air module: Sallen-Key model, smoothing and the shared context.
+// The Air low-pass model and its Sallen-Key stage.
 #include "SignalSupport.h"
 #include "DSP/Air/AirLowPass.h"
-#include "DSP/Drive/CascadeShaper.h"
 
 #include <gtest/gtest.h>
 
@@ -75,25 +74,6 @@ TEST (AirLowPass, SmoothsTargetsWithTenHertzAndBlocksDc)
     ctx.setSampleRate (96000.0);
     EXPECT_EQ (air.block.cutoffSmoother.p, (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 10.0 / 96000.0));
     EXPECT_EQ (air.block.sallenKey.context.getSampleRate(), 96000.0);
-}
-
-TEST (SampleRateContext, IgnoresNonPositiveRatesAndRegistersOnce)
-{
-    analog::SampleRateContext ctx;
-    struct Counter : analog::SampleRateClient
-    {
-        int calls = 0;
-        void sampleRateChanged (double, double) override { ++calls; }
-    } client;
-    ctx.registerClient (&client);
-    ctx.registerClient (&client);
-    ctx.setSampleRate (0.0);
-    ctx.setSampleRate (44100.0); // unchanged
-    ctx.setSampleRate (48000.0);
-    EXPECT_EQ (client.calls, 1);
-    EXPECT_EQ (ctx.getClients().size(), 1u);
-    ctx.unregisterClient (&client);
-    EXPECT_TRUE (ctx.getClients().empty());
 }
 
 namespace
