@@ -75,10 +75,10 @@ PresetBrowser::PresetBrowser (PresetLibrary& presetLibrary) : library (presetLib
     setUpButton (renameButton, renameLook, "Rename");
     addChildComponent (renameWarningPanel);
     setUpButton (closeButton, closeLook, "Close");
-    renamePanel.editor.setLookAndFeel (&editorLook);
+    renamePanel.editor.setLookAndFeel (&nameEntryLook);
     addChildComponent (renamePanel);
     setUpButton (saveAsButton, saveAsLook, "Save as");
-    saveAsPanel.editor.setLookAndFeel (&editorLook);
+    saveAsPanel.editor.setLookAndFeel (&nameEntryLook);
     addChildComponent (saveAsPanel);
     addKeyListener (this);
     addAndMakeVisible (nameStrip);

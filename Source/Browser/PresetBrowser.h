@@ -87,7 +87,7 @@ private:
         saveLook { ControlLooks::Look::TextButton, false }, saveAsLook { ControlLooks::Look::TextButton, false },
         renameLook { ControlLooks::Look::TextButton, false }, deleteLook { ControlLooks::Look::TextButton, false },
         closeLook { ControlLooks::Look::TextButton, false };
-    NameEntryLook editorLook;
+    NameEntryLook nameEntryLook;
     float backdropAlpha = 0.0f;
     void onSave();
     void onSaveAs();

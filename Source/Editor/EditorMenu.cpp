@@ -2,6 +2,7 @@
 // Default Size", "Match Level" and "Response".
 #include "PluginEditor.h"
 #include "../Base/PlatformPaths.h"
+#include "../Base/TableText.h"
 #include "../Browser/PresetAlert.h"
 
 namespace Guides
@@ -11,17 +12,31 @@ extern const char* const listText; // docs/manual/guides.txt, compiled in
 
 namespace
 {
-// The guides' file names in the order of their menu ids, the first id 3.
-const juce::StringArray& guideNames()
+struct Guide
 {
-    static const auto names = [] {
-        juce::StringArray list;
-        for (const auto& line : juce::StringArray::fromLines (Guides::listText))
-            if (line.trim().isNotEmpty() && ! line.startsWithChar ('#'))
-                list.add (line.trim());
-        return list;
+    juce::String file, kind, language; // "FB12 Tesselon User Guide-EN_D.pdf", "User Guide", "EN"
+    bool dark;                         // "_D"
+};
+
+// The guides in the order of their menu ids, from PluginEditor::firstGuideId on:
+// kind, language and theme read from each name, as the build reads them.
+const std::vector<Guide>& guides()
+{
+    static const auto list = [] {
+        std::vector<Guide> out;
+        for (const auto& row : TableText::rows (Guides::listText))
+        {
+            const auto file = row.trim();
+            const auto stem = file.upToLastOccurrenceOf (".", false, false);
+            const auto variant = stem.fromLastOccurrenceOf ("-", false, false); // "EN" or "EN_D"
+            const auto kind = stem.upToLastOccurrenceOf ("-", false, false).fromFirstOccurrenceOf (Globals::PluginFolderName + " ", false, false);
+            out.push_back ({ file, kind, variant.upToFirstOccurrenceOf ("_", false, false), variant.endsWith ("_D") });
+        }
+        // Their ids end before the menu's next item.
+        jassert ((int) out.size() <= PluginEditor::menuSetDefaultSize - PluginEditor::firstGuideId);
+        return out;
     }();
-    return names;
+    return list;
 }
 } // namespace
 
@@ -44,9 +59,10 @@ juce::String PluginEditor::missingGuideMessage (const juce::String& guideName)
 
 juce::File PluginEditor::guideFor (int menuId) const
 {
-    const auto name = guideNames()[menuId - 3];
-    if (name.isEmpty())
+    const auto index = (size_t) (menuId - firstGuideId);
+    if (menuId < firstGuideId || index >= guides().size())
         return {};
+    const auto& name = guides()[index].file;
     // The first place that has it; else the first place, so the message names it.
     const auto folders = PlatformPaths::guideFolders();
     for (const auto& folder : folders)
@@ -55,24 +71,26 @@ juce::File PluginEditor::guideFor (int menuId) const
     return folders.getFirst().getChildFile (name);
 }
 
-juce::PopupMenu PluginEditor::makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId)
-{
-    juce::PopupMenu dark, print, language;
-    dark.addItem (darkUserGuideId, "User Guide");
-    dark.addItem (darkQuickGuideId, "Quick Guide");
-    print.addItem (printUserGuideId, "User Guide");
-    print.addItem (printQuickGuideId, "Quick Guide");
-    language.addSubMenu ("Dark", dark);
-    language.addSubMenu ("Print", print);
-    return language;
-}
-
 juce::PopupMenu PluginEditor::makeMainMenu()
 {
+    // Manuals: a submenu per language, each with its dark and print guides.
+    juce::StringArray languages;
+    for (const auto& guide : guides())
+        languages.addIfNotAlreadyThere (guide.language);
     juce::PopupMenu manuals;
-    manuals.addSubMenu ("EN", makeThemeMenu (6, 12, 3, 9));
-    manuals.addSubMenu ("DE", makeThemeMenu (7, 13, 4, 10));
-    manuals.addSubMenu ("JA", makeThemeMenu (8, 14, 5, 11));
+    for (const auto& language : languages)
+    {
+        juce::PopupMenu themes;
+        for (const bool dark : { true, false })
+        {
+            juce::PopupMenu theme;
+            for (size_t i = 0; i < guides().size(); ++i)
+                if (guides()[i].language == language && guides()[i].dark == dark)
+                    theme.addItem (firstGuideId + (int) i, guides()[i].kind);
+            themes.addSubMenu (dark ? "Dark" : "Print", theme);
+        }
+        manuals.addSubMenu (language, themes);
+    }
 
     juce::PopupMenu menu;
     menu.addItem (menuAbout, "About");
@@ -88,9 +106,9 @@ void PluginEditor::handleMenuResult (int id)
 {
     if (id == menuAbout)
         openAboutCard();
-    else if (id >= 3 && id <= 14)
+    else if (id >= firstGuideId && id < firstGuideId + (int) guideFiles.size())
     {
-        const auto file = guideFiles[(size_t) (id - 3)];
+        const auto file = guideFiles[(size_t) (id - firstGuideId)];
         if (file.existsAsFile())
             openDocument (file);
         else

@@ -35,8 +35,8 @@ PluginEditor::PluginEditor (PluginProcessor& p)
     getLookAndFeel().setColour (juce::TooltipWindow::outlineColourId, Palette::sectionEdge);
 
     // Guide paths and the background (decoded once per process).
-    for (int id = 3; id <= 14; ++id)
-        guideFiles[(size_t) (id - 3)] = guideFor (id);
+    for (auto guide = guideFor (firstGuideId); guide != juce::File(); guide = guideFor (firstGuideId + (int) guideFiles.size()))
+        guideFiles.push_back (guide);
     background = Artwork::image ("background");
     smallBackground = Artwork::image ("background_small");
 

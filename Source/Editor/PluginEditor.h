@@ -22,7 +22,8 @@ public:
     // The smallest size, where every text is still comfortably readable.
     static constexpr int defaultWidth = (int) (PanelLayout::baseWidth * PanelLayout::smallestScale + 0.5f);
     static constexpr int defaultHeight = (int) (PanelLayout::baseHeight * PanelLayout::smallestScale + 0.5f);
-    static constexpr int menuAbout = 1, menuSetDefaultSize = 15, menuMatchLevel = 16, menuResponse = 17;
+    // The guides' ids run from firstGuideId, one per guide (docs/manual/guides.txt).
+    static constexpr int menuAbout = 1, firstGuideId = 3, menuSetDefaultSize = 15, menuMatchLevel = 16, menuResponse = 17;
 
     explicit PluginEditor (PluginProcessor&);
     ~PluginEditor() override;
@@ -67,7 +68,6 @@ public:
     juce::ToggleButton menuButton, infoDumpSwitch;
 
 private:
-    juce::PopupMenu makeThemeMenu (int darkUserGuideId, int darkQuickGuideId, int printUserGuideId, int printQuickGuideId);
     void displayNoFileFoundMessage (const juce::File& missingGuide);
     void openAboutCard();
     void setDefaultSize();
@@ -83,8 +83,8 @@ private:
     bool desktopScaleApplied = false;
     juce::Image background, smallBackground;
     const juce::Colour dimColour { 0xff232323 };
-    std::array<juce::File, 12> guideFiles; // menu ids 3 to 14
-    juce::Point<int> sizeInState;          // (0, 0) until the constructor has placed the window
+    std::vector<juce::File> guideFiles; // from menu id firstGuideId on
+    juce::Point<int> sizeInState;       // (0, 0) until the constructor has placed the window
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

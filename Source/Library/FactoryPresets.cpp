@@ -1,6 +1,7 @@
 #include "FactoryPresets.h"
 #include "../Base/Globals.h"
 #include "../Base/ParameterTable.h"
+#include "../Base/TableText.h"
 #include "PresetFiles.h"
 #include "../Base/FolderLock.h"
 #include "../Base/StateDocument.h"
@@ -20,10 +21,8 @@ juce::File listFile (const juce::File& root)
 std::vector<Preset> all()
 {
     std::vector<Preset> presets;
-    for (const auto& line : juce::StringArray::fromLines (tableText))
+    for (const auto& line : TableText::rows (tableText))
     {
-        if (line.trim().isEmpty() || line.startsWithChar ('#'))
-            continue;
         const auto cells = juce::StringArray::fromTokens (line, "\t", {});
         if (cells.size() < 4)
             continue;

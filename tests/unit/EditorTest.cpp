@@ -563,6 +563,22 @@ TEST (Editor, MenuOpensTheGuideOfEachItemOrSaysItIsMissing)
     while (it.next())
         top.add (it.getItem().text + ":" + juce::String (it.getItem().itemID));
     EXPECT_EQ (top, juce::StringArray ({ "About:1", "Manuals:0", "Set Default Size:15", ":0", "Match Level:16", "Response:17" }));
+    // The manuals: a language, its dark and print guides, each with the id of its file.
+    juce::StringArray manuals;
+    std::function<void (const juce::PopupMenu&, const juce::String&)> walk = [&] (const juce::PopupMenu& m, const juce::String& path) {
+        for (juce::PopupMenu::MenuItemIterator item (m); item.next();)
+        {
+            const auto& i = item.getItem();
+            if (i.subMenu != nullptr)
+                walk (*i.subMenu, path + i.text + "/");
+            else if (path.startsWith ("Manuals/"))
+                manuals.add (path.fromFirstOccurrenceOf ("Manuals/", false, false) + i.text + ":" + juce::String (i.itemID));
+        }
+    };
+    walk (menu, {});
+    EXPECT_EQ (manuals.joinIntoString (" "), "EN/Dark/User Guide:6 EN/Dark/Quick Guide:12 EN/Print/User Guide:3 EN/Print/Quick Guide:9 "
+                                             "DE/Dark/User Guide:7 DE/Dark/Quick Guide:13 DE/Print/User Guide:4 DE/Print/Quick Guide:10 "
+                                             "JA/Dark/User Guide:8 JA/Dark/Quick Guide:14 JA/Print/User Guide:5 JA/Print/Quick Guide:11");
     e.setSize (1404, 400);
     PopupMenuLookAndFeel look;
     look.menuFontHeight = 0.05f * 400.0f;
